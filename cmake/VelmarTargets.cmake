@@ -1,0 +1,61 @@
+# Shared compile settings and helpers for libraries, tests and benchmarks.
+
+add_library(velmar_options INTERFACE)
+target_compile_options(velmar_options INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(VELMAR_WERROR)
+  target_compile_options(velmar_options INTERFACE -Werror)
+endif()
+if(VELMAR_SANITIZE)
+  target_compile_options(velmar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(velmar_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(velmar_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# velmar_add_library(<name> DEPS <targets...>)
+# A static library of every .cpp in the calling folder and its sub-folders.
+function(velmar_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A layer that has no code yet still links.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${placeholder} "namespace { [[maybe_unused]] int ${name}_empty; }\n")
+    set(sources ${placeholder})
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC velmar_options ${ARG_DEPS})
+endfunction()
+
+# velmar_add_test(<name> [LABELS <labels...>] DEPS <targets...>)
+# One GoogleTest binary of every .cpp in the calling folder (not its sub-folders).
+function(velmar_add_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS;PROPERTIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE velmar_options velmar_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(labels unit)
+  if(ARG_LABELS)
+    set(labels ${ARG_LABELS})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" ${ARG_PROPERTIES}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# velmar_add_benchmark(<name> DEPS <targets...>)
+function(velmar_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE velmar_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# velmar_add_fuzzer(<name> SOURCES <file> DEPS <targets...>)
+function(velmar_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE velmar_options ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "framework/core/ApplicationListener.h"
+#include "framework/core/ApplicationType.h"
+#include "framework/core/Clipboard.h"
+#include "framework/core/DesktopFacilities.h"
+#include "framework/core/FileHandle.h"
+#include "framework/core/Input.h"
+#include "framework/core/Preferences.h"
+#include "framework/core/TaskQueue.h"
+
+namespace fw {
+
+// The running application: what the platform offers the game. One is
+// current per process; back-ends (desktop, headless, the iOS stand-in)
+// derive from it and drive the frame loop through runFrame.
+class Application {
+ public:
+  Application(ApplicationListener& listener, ApplicationType type, Files files);
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  static Application& current();
+  static bool hasCurrent();
+
+  ApplicationListener& getListener() { return listener_; }
+  ApplicationType getType() const { return type_.load(); }
+  // Tests force a platform: many behaviours differ between mobile and desktop.
+  void setType(ApplicationType type) { type_.store(type); }
+  bool isMobile() const { return fw::isMobile(getType()); }
+
+  // Runs the task on the render thread at the start of the next frame, in
+  // posting order. Any thread.
+  void postRunnable(Task task) { tasks_.post(std::move(task)); }
+  TaskQueue& tasks() { return tasks_; }
+  bool isRenderThread() const;
+
+  void log(const std::string& tag, const std::string& text);
+  void error(const std::string& tag, const std::string& text);
+  void debug(const std::string& tag, const std::string& text);
+
+  // Asks the loop to end after the current frame.
+  virtual void exit() { exitRequested_.store(true); }
+  bool exitRequested() const { return exitRequested_.load(); }
+
+  float getDeltaTime() const { return deltaTime_; }
+  int getFramesPerSecond() const { return framesPerSecond_; }
+  int64_t getFrameId() const { return frameId_; }
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  // Size of the drawable surface in pixels (the same as the window on desktop).
+  int getBackBufferWidth() const { return width_; }
+  int getBackBufferHeight() const { return height_; }
+
+  Input& getInput() { return input_; }
+  const Files& getFiles() const { return files_; }
+  Clipboard& getClipboard() { return *clipboard_; }
+  void setClipboard(std::unique_ptr<Clipboard> clipboard) { clipboard_ = std::move(clipboard); }
+  // The same store object for the same name, for the life of the application.
+  Preferences& getPreferences(const std::string& name);
+
+  // Opens a link in the system browser; false when it could not.
+  virtual bool openUri(const std::string& uri);
+  void setUriOpener(std::function<bool(const std::string&)> opener) { uriOpener_ = std::move(opener); }
+
+  // Window operations, or none on platforms without windows.
+  virtual DesktopFacilities* desktop() { return nullptr; }
+
+  // One frame: posted tasks, then the listener renders; delta in seconds.
+  void runFrame(float deltaSeconds);
+  // Calls create then resize with the current size.
+  void startListener();
+  void resizeTo(int width, int height);
+  void stopListener();
+
+ protected:
+  void setSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+
+ private:
+  ApplicationListener& listener_;
+  std::atomic<ApplicationType> type_;
+  Files files_;
+  TaskQueue tasks_;
+  Input input_;
+  std::unique_ptr<Clipboard> clipboard_;
+  std::mutex preferencesMutex_;
+  std::map<std::string, std::unique_ptr<Preferences>> preferences_;
+  std::function<bool(const std::string&)> uriOpener_;
+  std::atomic<bool> exitRequested_{false};
+  float deltaTime_ = 0;
+  int framesPerSecond_ = 0;
+  int64_t frameId_ = 0;
+  int framesThisSecond_ = 0;
+  double secondAccumulator_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::thread::id renderThread_;
+  Application* previous_;
+};
+
+}  // namespace fw

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/core/ApplicationListener.h"
+#include "framework/core/Screen.h"
+
+namespace fw {
+
+// An application listener that forwards the lifecycle to its current screen.
+// Screens are shared: the game keeps the current one alive, callers may keep
+// others to show again.
+class Game : public ApplicationListener {
+ public:
+  void resize(int width, int height) override;
+  void render() override;
+  void pause() override;
+  void resume() override;
+  void dispose() override;
+
+  // Hides the old screen, makes the new one current, then shows and sizes it.
+  void setScreen(std::shared_ptr<Screen> screen);
+  Screen* getScreen() const { return screen_.get(); }
+  std::shared_ptr<Screen> getScreenShared() const { return screen_; }
+
+ private:
+  std::shared_ptr<Screen> screen_;
+};
+
+}  // namespace fw

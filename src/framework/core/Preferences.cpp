@@ -1,0 +1,126 @@
+#include "framework/core/Preferences.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "framework/core/FileHandle.h"
+#include "framework/core/Log.h"
+#include "framework/core/Numbers.h"
+
+namespace fw {
+
+namespace fs = std::filesystem;
+
+Preferences::Preferences(std::string name, fs::path file) : name_(std::move(name)), file_(std::move(file)) { load(); }
+
+void Preferences::load() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;
+  pugi::xml_document doc;
+  auto result = doc.load_file(file_.c_str());
+  if (!result) {
+    Log::error("Preferences", "Unreadable preferences file " + file_.string() + ": " + result.description());
+    return;
+  }
+  for (auto entry : doc.child("map").children("entry")) {
+    values_[entry.attribute("key").as_string()] = entry.text().as_string();
+  }
+}
+
+void Preferences::reload() { load(); }
+
+std::string Preferences::getString(const std::string& key, const std::string& fallback) const {
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+int32_t Preferences::getInteger(const std::string& key, int32_t fallback) const {
+  int32_t value;
+  return Numbers::parseInt(getString(key, ""), value) ? value : fallback;
+}
+
+int64_t Preferences::getLong(const std::string& key, int64_t fallback) const {
+  int64_t value;
+  return Numbers::parseLong(getString(key, ""), value) ? value : fallback;
+}
+
+float Preferences::getFloat(const std::string& key, float fallback) const {
+  float value;
+  return Numbers::parseFloat(getString(key, ""), value) ? value : fallback;
+}
+
+bool Preferences::getBoolean(const std::string& key, bool fallback) const {
+  std::string text = getString(key, "");
+  if (text == "true") return true;
+  if (text == "false") return false;
+  return fallback;
+}
+
+void Preferences::putString(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  values_[key] = value;
+}
+
+void Preferences::putInteger(const std::string& key, int32_t value) { putString(key, std::to_string(value)); }
+void Preferences::putLong(const std::string& key, int64_t value) { putString(key, std::to_string(value)); }
+void Preferences::putFloat(const std::string& key, float value) { putString(key, Numbers::floatToString(value)); }
+void Preferences::putBoolean(const std::string& key, bool value) { putString(key, value ? "true" : "false"); }
+
+bool Preferences::contains(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return values_.count(key) > 0;
+}
+
+void Preferences::remove(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  values_.erase(key);
+}
+
+void Preferences::clear() {
+  std::lock_guard lock(mutex_);
+  values_.clear();
+}
+
+std::vector<std::string> Preferences::keys() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> result;
+  for (const auto& [k, v] : values_) result.push_back(k);
+  return result;
+}
+
+void Preferences::flush() {
+  pugi::xml_document doc;
+  {
+    std::lock_guard lock(mutex_);
+    auto map = doc.append_child("map");
+    for (const auto& [k, v] : values_) {
+      auto entry = map.append_child("entry");
+      entry.append_attribute("key") = k.c_str();
+      entry.text() = v.c_str();
+    }
+  }
+  std::error_code ec;
+  fs::create_directories(file_.parent_path(), ec);
+  fs::path temporary = file_;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw FileError("Cannot write preferences " + name_ + " to " + temporary.string());
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    out.flush();
+    if (!out) throw FileError("Cannot write preferences " + name_ + " to " + temporary.string());
+  }
+  fs::rename(temporary, file_, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    throw FileError("Cannot replace preferences " + name_ + " at " + file_.string());
+  }
+}
+
+}  // namespace fw
