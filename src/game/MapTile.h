@@ -15,8 +15,9 @@ class MapTile {
 
   // The first identifier takes the first slot; later ones go to the second list.
   void addTileId(int id) {
-    if (firstId_ == -1) {
+    if (!hasFirst_) {
       firstId_ = id;
+      hasFirst_ = true;
     } else {
       lists_[1].push_back(id);
     }
@@ -25,7 +26,7 @@ class MapTile {
   // The first identifier when set, then the three lists in order.
   std::vector<int> getTileIds() const {
     std::vector<int> ids;
-    if (firstId_ != -1) ids.push_back(firstId_);
+    if (hasFirst_) ids.push_back(firstId_);
     for (const auto& list : lists_) ids.insert(ids.end(), list.begin(), list.end());
     return ids;
   }
@@ -35,6 +36,7 @@ class MapTile {
   int y_;
   int floor_;
   int firstId_ = -1;
+  bool hasFirst_ = false;
   std::vector<int> lists_[3];
 };
 
