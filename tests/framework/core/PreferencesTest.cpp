@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "framework/core/FileHandle.h"
+#include "framework/core/Preferences.h"
+
+namespace {
+
+using fw::Preferences;
+
+TEST(Preferences, FlushedValuesSurviveAReopen) {
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    prefs.putString("name", "Ana & <Bo>");
+    prefs.putInteger("level", 42);
+    prefs.putBoolean("on", true);
+    prefs.putFloat("volume", 0.35f);
+    prefs.flush();
+  }
+  Preferences reopened("store", file);
+  EXPECT_EQ(reopened.getString("name"), "Ana & <Bo>");
+  EXPECT_EQ(reopened.getInteger("level"), 42);
+  EXPECT_TRUE(reopened.getBoolean("on"));
+  EXPECT_FLOAT_EQ(reopened.getFloat("volume"), 0.35f);
+  EXPECT_TRUE(reopened.contains("level"));
+  EXPECT_FALSE(reopened.contains("missing"));
+}
+
+TEST(Preferences, AnUnflushedChangeIsLost) {
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    prefs.putString("kept", "1");
+    prefs.flush();
+    prefs.putString("lost", "2");
+    prefs.remove("kept");
+  }
+  Preferences reopened("store", file);
+  EXPECT_EQ(reopened.getString("kept"), "1");
+  EXPECT_FALSE(reopened.contains("lost"));
+}
+
+TEST(Preferences, ATornWriteLeavesTheOldFileIntact) {
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    prefs.putString("key", "old");
+    prefs.flush();
+  }
+  // A crash mid-write leaves only a partial temporary file behind.
+  std::ofstream(dir / "store.xml.tmp") << "<map><entry key=\"key\">ne";
+  Preferences reopened("store", file);
+  EXPECT_EQ(reopened.getString("key"), "old");
+  reopened.putString("key", "new");
+  reopened.flush();
+  EXPECT_EQ(Preferences("store", file).getString("key"), "new");
+}
+
+TEST(Preferences, FlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    prefs.putString("key", "old");
+    prefs.flush();
+  }
+  // The temporary file's place is taken by a directory: the write must fail.
+  std::filesystem::create_directories(dir / "store.xml.tmp");
+  Preferences prefs("store", file);
+  prefs.putString("key", "new");
+  EXPECT_THROW(prefs.flush(), fw::FileError);
+  EXPECT_EQ(Preferences("store", file).getString("key"), "old");
+}
+
+TEST(Preferences, WrongTypesFallBack) {
+  velmar::test::TempDir dir;
+  Preferences prefs("store", dir / "store.xml");
+  prefs.putString("text", "abc");
+  EXPECT_EQ(prefs.getInteger("text", 7), 7);
+  EXPECT_FALSE(prefs.getBoolean("text", false));
+  EXPECT_EQ(prefs.getInteger("absent", -3), -3);
+}
+
+}  // namespace

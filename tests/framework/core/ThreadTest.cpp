@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "framework/core/Thread.h"
+
+namespace {
+
+class DefaultHandlerScope {
+ public:
+  explicit DefaultHandlerScope(fw::FailureHandler handler) { fw::Thread::setDefaultFailureHandler(std::move(handler)); }
+  ~DefaultHandlerScope() { fw::Thread::setDefaultFailureHandler(nullptr); }
+};
+
+TEST(Thread, AFailureEscapingANamedThreadReachesTheDefaultHandlerOnce) {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::string>> seen;
+  DefaultHandlerScope scope([&](const std::string& name, std::exception_ptr failure) {
+    std::lock_guard lock(mutex);
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      seen.emplace_back(name, e.what());
+    }
+  });
+  fw::Thread thread("Worker-1", [] { throw std::runtime_error("boom"); });
+  thread.start();
+  EXPECT_TRUE(thread.join(5000));
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, "Worker-1");
+  EXPECT_EQ(seen[0].second, "boom");
+}
+
+TEST(Thread, TimedJoinReportsWhetherTheBodyEnded) {
+  std::atomic<bool> release{false};
+  fw::Thread thread("Sleeper", [&] {
+    while (!release.load()) fw::Thread::sleepMillis(1);
+  });
+  thread.start();
+  EXPECT_TRUE(thread.isAlive());
+  EXPECT_FALSE(thread.join(20));
+  release = true;
+  EXPECT_TRUE(thread.join(5000));
+  EXPECT_FALSE(thread.isAlive());
+}
+
+TEST(Thread, TheBodyKnowsItsName) {
+  std::string name;
+  fw::Thread thread("GameResponseListener", [&] { name = fw::Thread::currentName(); });
+  thread.start();
+  thread.join();
+  EXPECT_EQ(name, "GameResponseListener");
+  EXPECT_EQ(fw::Thread::currentName(), "main");
+}
+
+TEST(Thread, ADaemonStillRunningDoesNotBlockItsOwnerGoingAway) {
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  {
+    fw::Thread daemon("Daemon", [release] {
+      while (!release->load()) fw::Thread::sleepMillis(1);
+    }, true);
+    daemon.start();
+  }  // detached, not joined
+  release->store(true);
+}
+
+}  // namespace
