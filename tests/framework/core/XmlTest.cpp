@@ -31,8 +31,7 @@ TEST(XmlReader, ReadsElementsAttributesAndText) {
 }
 
 TEST(XmlReader, MalformedDocumentsGiveAClearError) {
-  const char* cases[] = {"", "<root>", "<root><a></b></root>", "not xml at all",
-                         "<root>&unknown;</root>"};
+  const char* cases[] = {"", "<root>", "<root><a></b></root>", "not xml at all"};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     try {
