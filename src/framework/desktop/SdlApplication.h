@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/core/Application.h"
+
+struct SDL_Window;
+
+namespace fw {
+
+struct SdlConfig {
+  std::string title = "VELMAR";
+  int width = 1280;
+  int height = 720;
+  bool visible = true;
+  std::filesystem::path internalRoot;
+  std::filesystem::path localRoot;
+  // Stop after this many frames (0: run until closed). Used by tests.
+  int maxFrames = 0;
+  // Called after each frame is rendered, before the buffers swap.
+  std::function<void(int frame)> afterFrame;
+};
+
+// The desktop back-end: an SDL2 window with an OpenGL ES 2.0 context, the
+// event pump feeding Input, the clipboard and the desktop facilities.
+class SdlApplication : public Application {
+ public:
+  SdlApplication(ApplicationListener& listener, SdlConfig config);
+  ~SdlApplication() override;
+
+  // Creates the window, runs the loop until exit or the window closes, then
+  // disposes the listener. Returns the process exit status.
+  int run();
+
+  DesktopFacilities* desktop() override { return facilities_.get(); }
+  bool openUri(const std::string& uri) override;
+
+  // The local data root on this machine: $XDG_DATA_HOME/velmar, or
+  // ~/.local/share/velmar.
+  static std::filesystem::path defaultLocalRoot();
+
+ private:
+  void pumpEvents(bool& quit);
+
+  SdlConfig config_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<DesktopFacilities> facilities_;
+};
+
+}  // namespace fw
