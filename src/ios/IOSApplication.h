@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/core/Application.h"
+#include "ios/IOSApplicationConfiguration.h"
+
+namespace velmar::ios {
+
+// The iOS back-end as far as this machine can have it: the application type
+// is iOS, the on-screen keyboard exists, links go to the system browser, and
+// frames are driven by the caller (the device's display link on a phone).
+class IOSApplication : public fw::Application {
+ public:
+  IOSApplication(std::unique_ptr<fw::ApplicationListener> listener, IOSApplicationConfiguration config,
+                 fw::Files files);
+
+  const IOSApplicationConfiguration& configuration() const { return config_; }
+  bool openUri(const std::string& uri) override;
+
+  void start() { startListener(); }
+  void frame(float deltaSeconds = 1.0f / 60.0f) { runFrame(deltaSeconds); }
+
+ private:
+  std::unique_ptr<fw::ApplicationListener> ownedListener_;
+  IOSApplicationConfiguration config_;
+};
+
+}  // namespace velmar::ios
