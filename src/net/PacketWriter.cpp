@@ -65,19 +65,33 @@ std::string_view PacketWriter::cutUtf8(std::string_view text, size_t maxBytes) {
   return text.substr(0, end);
 }
 
-void PacketWriter::writeString(const std::optional<std::string_view>& text) {
-  if (!text || text->empty()) {
+void PacketWriter::writeString(const char* text) { writeString(text == nullptr ? std::string_view() : std::string_view(text)); }
+
+void PacketWriter::writeString(const std::optional<std::string>& text) {
+  writeString(text ? std::string_view(*text) : std::string_view());
+}
+
+void PacketWriter::writeLongString(const char* text) {
+  writeLongString(text == nullptr ? std::string_view() : std::string_view(text));
+}
+
+void PacketWriter::writeLongString(const std::optional<std::string>& text) {
+  writeLongString(text ? std::string_view(*text) : std::string_view());
+}
+
+void PacketWriter::writeString(std::string_view text) {
+  if (text.empty()) {
     writeU8(0);
     return;
   }
-  std::string_view bytes = cutUtf8(*text, kMaxShortStringBytes);
+  std::string_view bytes = cutUtf8(text, kMaxShortStringBytes);
   reserve(1 + bytes.size());
   writeU8(static_cast<int>(bytes.size()));
   writeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-void PacketWriter::writeLongString(const std::optional<std::string_view>& text) {
-  std::string_view bytes = text ? *text : std::string_view();
+void PacketWriter::writeLongString(std::string_view text) {
+  std::string_view bytes = text;
   if (bytes.size() > kMaxLongStringBytes) {
     throw BufferOverflowError("Text too long for a long string: " + std::to_string(bytes.size()) + " bytes");
   }

@@ -32,14 +32,17 @@ class PacketWriter {
   void writeBytePair(std::initializer_list<int> values);
   // One length byte, then the UTF-8 bytes, cut at a character boundary to
   // at most 254 bytes. No text writes the single byte 0.
-  void writeString(const std::optional<std::string_view>& text);
-  void writeString(std::string_view text) { writeString(std::optional<std::string_view>(text)); }
-  void writeString(const char* text) { writeString(std::optional<std::string_view>(text)); }
+  void writeString(std::string_view text);
+  void writeString(const std::string& text) { writeString(std::string_view(text)); }
+  // nullptr is no text.
+  void writeString(const char* text);
+  void writeString(const std::optional<std::string>& text);
   // The reader's length form: n <= 254 as one byte, else 255 and a u16.
-  // Texts over 65535 bytes throw BufferOverflowError.
-  void writeLongString(const std::optional<std::string_view>& text);
-  void writeLongString(std::string_view text) { writeLongString(std::optional<std::string_view>(text)); }
-  void writeLongString(const char* text) { writeLongString(std::optional<std::string_view>(text)); }
+  // Texts over 65535 bytes throw BufferOverflowError. No text counts as empty.
+  void writeLongString(std::string_view text);
+  void writeLongString(const std::string& text) { writeLongString(std::string_view(text)); }
+  void writeLongString(const char* text);
+  void writeLongString(const std::optional<std::string>& text);
 
   // The bytes written so far; the writer takes no further field.
   std::vector<uint8_t> toBytes();
