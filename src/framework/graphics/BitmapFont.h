@@ -43,6 +43,8 @@ class GlyphSource {
   // False when the font has no glyph for the code point.
   virtual bool loadGlyph(uint32_t codePoint, GlyphBitmap& out) = 0;
   virtual int kerning(uint32_t, uint32_t) const { return 0; }
+  // The glyph shown for characters the font lacks (a box); false for none.
+  virtual bool loadMissingGlyph(GlyphBitmap&) { return false; }
 };
 
 // One glyph placed in the font's atlas.
@@ -113,7 +115,9 @@ class BitmapFont {
   void draw(Batch& batch, std::string_view text, float x, float y);
   // Wrapped (when wrap) at targetWidth and aligned within it (Align bits).
   void draw(Batch& batch, std::string_view text, float x, float y, float targetWidth, int halign, bool wrap);
+  // The layout's colours as laid out, or multiplied by a tint (fading).
   void draw(Batch& batch, const GlyphLayout& layout, float x, float y);
+  void draw(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint);
 
   // The glyph for a code point, rasterised on first use; nullptr when the
   // font has none and no replacement either.

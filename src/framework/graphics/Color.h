@@ -15,9 +15,13 @@ struct Color {
   constexpr Color(float red, float green, float blue, float alpha) : r(red), g(green), b(blue), a(alpha) {}
 
   // From 0xRRGGBBAA.
-  static Color fromRgba8888(uint32_t rgba);
+  static constexpr Color fromRgba8888(uint32_t rgba) {
+    return Color(byteToFloat(rgba >> 24), byteToFloat(rgba >> 16), byteToFloat(rgba >> 8), byteToFloat(rgba));
+  }
   // From 0xRRGGBB, opaque.
-  static Color fromRgb888(uint32_t rgb);
+  static constexpr Color fromRgb888(uint32_t rgb) {
+    return Color(byteToFloat(rgb >> 16), byteToFloat(rgb >> 8), byteToFloat(rgb), 1.0f);
+  }
   // "RRGGBB" or "RRGGBBAA", an optional leading '#'. Nullopt on anything else.
   static std::optional<Color> tryParseHex(std::string_view hex);
   // As tryParseHex but throws std::invalid_argument naming the text.
@@ -41,6 +45,8 @@ struct Color {
   Color operator*(const Color& other) const;
 
   bool operator==(const Color& other) const = default;
+
+  static constexpr float byteToFloat(uint32_t bits) { return static_cast<float>(bits & 0xFFu) / 255.0f; }
 
   static const Color WHITE, LIGHT_GRAY, GRAY, DARK_GRAY, BLACK, CLEAR;
   static const Color RED, GREEN, BLUE, YELLOW, ORANGE, CYAN, MAGENTA, PINK, PURPLE;

@@ -44,8 +44,10 @@ class FreeTypeFontGenerator {
   const std::string& getName() const { return name_; }
   void dispose();
 
- private:
+  // The font file as FreeType reads it; shared with the fonts.
   struct FileData;
+
+ private:
   std::shared_ptr<FileData> file_;
   std::string name_;
 };

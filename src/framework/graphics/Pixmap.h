@@ -75,6 +75,8 @@ class Pixmap {
 
   // Increments on every change, so textures know when to upload again.
   uint64_t revision() const { return revision_; }
+  // For writes made through getPixels().
+  void markChanged() { ++revision_; }
 
  private:
   void blendPixel(int x, int y, uint32_t rgba);

@@ -1,0 +1,231 @@
+#include "framework/graphics/GlyphLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/graphics/Align.h"
+#include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/Utf8.h"
+
+namespace fw {
+
+namespace {
+
+struct Item {
+  uint32_t codePoint;
+  const Glyph* glyph;
+  Color color;
+};
+
+bool isSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000 || cp == 0xA0; }
+
+// Reads a markup tag starting at text[pos] == '['. Returns true and moves pos
+// past the tag when it is one; colour changes go to the stack.
+bool readTag(std::string_view text, size_t& pos, std::vector<Color>& stack) {
+  size_t close = text.find(']', pos + 1);
+  if (close == std::string_view::npos) return false;
+  std::string_view tag = text.substr(pos + 1, close - pos - 1);
+  if (tag.empty()) {
+    if (stack.size() > 1) stack.pop_back();
+    pos = close + 1;
+    return true;
+  }
+  std::optional<Color> color;
+  if (tag.front() == '#') {
+    if (tag.size() == 7 || tag.size() == 9) color = Color::tryParseHex(tag);
+  } else {
+    color = Colors::get(tag);
+  }
+  if (!color) return false;
+  stack.push_back(*color);
+  pos = close + 1;
+  return true;
+}
+
+// Splits the text into lines of glyphs, reading markup when enabled.
+std::vector<std::vector<Item>> readLines(BitmapFont& font, std::string_view text, const Color& color) {
+  std::vector<std::vector<Item>> lines(1);
+  std::vector<Color> stack{color};
+  bool markup = font.getData().markupEnabled;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (markup && c == '[') {
+      if (pos + 1 < text.size() && text[pos + 1] == '[') {
+        pos += 2;
+        if (const Glyph* g = font.getGlyph('[')) lines.back().push_back({'[', g, stack.back()});
+        continue;
+      }
+      if (readTag(text, pos, stack)) continue;
+    }
+    if (c == '\n') {
+      lines.emplace_back();
+      ++pos;
+      continue;
+    }
+    uint32_t cp = nextCodePoint(text, pos);
+    if (cp == '\r' || (cp < 0x20 && cp != '\t')) continue;
+    const Glyph* glyph = font.getGlyph(cp == '\t' ? ' ' : cp);
+    if (glyph) lines.back().push_back({cp, glyph, stack.back()});
+  }
+  return lines;
+}
+
+struct Placed {
+  std::vector<Item> items;
+  std::vector<float> x;  // pen position of each item
+  float width = 0;
+};
+
+// Pen positions along the line, kerning included; the width ends at the
+// last glyph's visible right edge.
+Placed place(BitmapFont& font, std::vector<Item> items) {
+  Placed line;
+  float scaleX = font.getData().getScaleX();
+  float pen = 0;
+  line.x.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) pen += static_cast<float>(font.getKerning(items[i - 1].codePoint, items[i].codePoint)) * scaleX;
+    line.x.push_back(pen);
+    pen += static_cast<float>(items[i].glyph->xadvance) * scaleX;
+  }
+  if (!items.empty()) {
+    const Glyph* last = items.back().glyph;
+    float end = last->width > 0 ? static_cast<float>(last->xoffset + last->width) * scaleX
+                                : static_cast<float>(last->xadvance) * scaleX;
+    line.width = line.x.back() + std::max(end, 0.0f);
+  }
+  line.items = std::move(items);
+  return line;
+}
+
+float itemRight(const Placed& line, size_t i, float scaleX) {
+  const Glyph* g = line.items[i].glyph;
+  float extent = g->width > 0 ? static_cast<float>(g->xoffset + g->width) : static_cast<float>(g->xadvance);
+  return line.x[i] + extent * scaleX;
+}
+
+// Greedy wrapping at spaces; a word longer than the width is broken.
+std::vector<std::vector<Item>> wrapLine(BitmapFont& font, std::vector<Item> items, float targetWidth) {
+  std::vector<std::vector<Item>> out;
+  float scaleX = font.getData().getScaleX();
+  while (true) {
+    Placed line = place(font, items);
+    if (line.width <= targetWidth || line.items.size() <= 1) {
+      out.push_back(std::move(line.items));
+      break;
+    }
+    size_t overflow = 0;
+    while (overflow < line.items.size() && itemRight(line, overflow, scaleX) <= targetWidth) ++overflow;
+    if (overflow >= line.items.size()) {
+      out.push_back(std::move(line.items));
+      break;
+    }
+    // Break at the last space at or before the overflowing glyph.
+    size_t breakAt = overflow;
+    while (breakAt > 0 && !isSpace(line.items[breakAt].codePoint)) --breakAt;
+    size_t end, next;
+    if (isSpace(line.items[breakAt].codePoint) && breakAt > 0) {
+      end = breakAt;
+      while (end > 0 && isSpace(line.items[end - 1].codePoint)) --end;
+      next = breakAt;
+      while (next < line.items.size() && isSpace(line.items[next].codePoint)) ++next;
+      if (end == 0) {
+        end = std::max<size_t>(overflow, 1);
+        next = end;
+      }
+    } else {
+      end = std::max<size_t>(overflow, 1);
+      next = end;
+    }
+    out.emplace_back(line.items.begin(), line.items.begin() + static_cast<std::ptrdiff_t>(end));
+    items.assign(line.items.begin() + static_cast<std::ptrdiff_t>(next), line.items.end());
+    if (items.empty()) break;
+  }
+  return out;
+}
+
+// Cuts the line so that it and the truncate text fit the width.
+std::vector<Item> truncateLine(BitmapFont& font, std::vector<Item> items, float targetWidth, std::string_view truncate,
+                               const Color& color) {
+  if (place(font, items).width <= targetWidth) return items;
+  std::vector<Item> suffix;
+  size_t pos = 0;
+  while (pos < truncate.size()) {
+    uint32_t cp = nextCodePoint(truncate, pos);
+    if (const Glyph* g = font.getGlyph(cp)) suffix.push_back({cp, g, color});
+  }
+  float suffixWidth = place(font, suffix).width;
+  while (!items.empty()) {
+    items.pop_back();
+    Placed cut = place(font, items);
+    float advance = 0;
+    if (!cut.items.empty()) {
+      advance = cut.x.back() + static_cast<float>(cut.items.back().glyph->xadvance) * font.getData().getScaleX();
+    }
+    if (advance + suffixWidth <= targetWidth) break;
+  }
+  Color suffixColor = items.empty() ? color : items.back().color;
+  for (auto& s : suffix) s.color = suffixColor;
+  items.insert(items.end(), suffix.begin(), suffix.end());
+  return items;
+}
+
+}  // namespace
+
+void GlyphLayout::reset() {
+  width = 0;
+  height = 0;
+  runs.clear();
+  font = nullptr;
+}
+
+void GlyphLayout::setText(BitmapFont& f, std::string_view text) {
+  setText(f, text, f.getColor(), 0, Align::left, false);
+}
+
+void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& color, float targetWidth, int halign,
+                          bool wrap, std::optional<std::string_view> truncate) {
+  reset();
+  font = &f;
+  const BitmapFont::Data& data = f.getData();
+  if (truncate) wrap = false;
+  std::vector<std::vector<Item>> lines;
+  for (auto& line : readLines(f, text, color)) {
+    if (truncate && targetWidth > 0) {
+      lines.push_back(truncateLine(f, std::move(line), targetWidth, *truncate, color));
+    } else if (wrap && targetWidth > 0) {
+      for (auto& wrapped : wrapLine(f, std::move(line), targetWidth)) lines.push_back(std::move(wrapped));
+    } else {
+      lines.push_back(std::move(line));
+    }
+  }
+
+  float lineHeight = data.getLineHeight();
+  for (size_t index = 0; index < lines.size(); ++index) {
+    Placed line = place(f, std::move(lines[index]));
+    width = std::max(width, line.width);
+    float offset = 0;
+    if (Align::isRight(halign)) {
+      offset = targetWidth - line.width;
+    } else if (Align::isCenterHorizontal(halign)) {
+      offset = (targetWidth - line.width) / 2;
+    }
+    float baseline = -data.getCapHeight() - static_cast<float>(index) * lineHeight;
+    for (size_t i = 0; i < line.items.size(); ++i) {
+      if (runs.empty() || i == 0 || !(runs.back().color == line.items[i].color)) {
+        GlyphRun& run = runs.emplace_back();
+        run.x = offset + line.x[i];
+        run.y = baseline;
+        run.color = line.items[i].color;
+      }
+      GlyphRun& run = runs.back();
+      run.glyphs.push_back(line.items[i].glyph);
+      run.xpositions.push_back(offset + line.x[i] - run.x);
+      run.width = line.x[i] - (run.x - offset) + itemRight(line, i, data.getScaleX()) - line.x[i];
+    }
+  }
+  height = data.getCapHeight() + static_cast<float>(lines.size() - 1) * lineHeight;
+}
+
+}  // namespace fw
