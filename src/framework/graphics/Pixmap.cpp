@@ -61,6 +61,13 @@ Pixmap Pixmap::decodePng(const uint8_t* data, size_t size, const std::string& na
   // The header is checked first so that a hostile size never allocates.
   Size header = readPngSize(data, size, name);
   checkDimensions(header.width, header.height, name);
+  // Deflate shrinks data at most about 1032 times: a file far too small for
+  // its stated size is truncated, and is refused before the pixels are
+  // allocated.
+  double smallestRaw = static_cast<double>(header.height) * (1.0 + (header.width + 7) / 8);
+  if (static_cast<double>(size) * 1032.0 + 1024.0 < smallestRaw) {
+    throw ImageError("image " + name + " is truncated");
+  }
 
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "framework/graphics/GlContext.h"
 #include "framework/graphics/Pixmap.h"
 
 namespace fw {
@@ -47,7 +48,7 @@ Texture::Texture(int width, int height) : width_(width), height_(height) {}
 
 Texture::Texture(const Pixmap& pixmap, const TextureParameters& params)
     : minFilter_(params.minFilter), magFilter_(params.magFilter), wrapU_(params.wrapU), wrapV_(params.wrapV) {
-  glGenTextures(1, &handle_);
+  if (GlContext::isCurrent()) glGenTextures(1, &handle_);
   reload(pixmap);
 }
 

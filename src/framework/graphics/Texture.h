@@ -25,7 +25,8 @@ struct TextureParameters {
 // Textures are shared by the regions cut from them (std::shared_ptr).
 class Texture {
  public:
-  // Uploads the pixmap. Needs a current GL context.
+  // Uploads the pixmap. Without a current GL context the texture only has
+  // a size (see sizeOnly).
   explicit Texture(const Pixmap& pixmap, const TextureParameters& params = {});
   // Decodes a PNG file and uploads it. Throws ImageError naming the file.
   static std::shared_ptr<Texture> fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
