@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
-#include "framework/core/Clock.h"
 #include "net/IoError.h"
 
 namespace velmar {
@@ -37,12 +37,14 @@ int connectOne(const addrinfo* ai, int timeoutMs, int& err, bool& timedOut) {
     return -1;
   }
   if (rc != 0) {
-    int64_t deadline = fw::Time::nanoTime() / 1'000'000 + timeoutMs;
+    // Socket deadlines follow the real clock, whatever clock the game uses.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       pollfd p{fd, POLLOUT, 0};
       int wait = -1;
       if (timeoutMs > 0) {
-        int64_t left = deadline - fw::Time::nanoTime() / 1'000'000;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                        .count();
         if (left <= 0) {
           timedOut = true;
           ::close(fd);

@@ -1,0 +1,183 @@
+// Session-cipher throughput and frames per second through GameClient's
+// sender, each next to raw OpenSSL ChaCha20 on the same machine.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "framework/core/Log.h"
+#include "net/ChaChaCipher.h"
+#include "net/GameClient.h"
+#include "net/GameClientHost.h"
+#include "net/GameClientSettings.h"
+#include "net/ProtocolSecrets.h"
+#include "net/SessionCipher.h"
+
+namespace {
+
+using velmar::ChaChaCipher;
+using velmar::SessionCipher;
+
+void openSslChaCha(const uint8_t* key, const uint8_t* nonce, uint8_t* data, size_t n) {
+  uint8_t iv[16] = {0};
+  for (int i = 0; i < 12; ++i) iv[4 + i] = nonce[i];
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  int out = 0;
+  EVP_EncryptInit_ex(ctx, EVP_chacha20(), nullptr, key, iv);
+  EVP_EncryptUpdate(ctx, data, &out, data, static_cast<int>(n));
+  EVP_CIPHER_CTX_free(ctx);
+}
+
+void BM_OpenSslChaCha20(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
+  for (auto _ : state) {
+    openSslChaCha(key.data(), nonce.data(), data.data(), data.size());
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OpenSslChaCha20)->Arg(64)->Arg(1024)->Arg(16384);
+
+void BM_ChaChaCipherApply(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
+  for (auto _ : state) {
+    ChaChaCipher cipher(key, nonce);
+    cipher.apply(data);
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ChaChaCipherApply)->Arg(64)->Arg(1024)->Arg(16384);
+
+// One incoming payload: a fresh keystream per message (SHA-256 nonce included).
+void BM_SessionDecipherIncoming(benchmark::State& state) {
+  auto cipher = SessionCipher::create(velmar::ProtocolSecrets::defaults(), 38, std::string("bench"), 1,
+                                      std::string("1-1"));
+  cipher->enableIncoming();
+  std::vector<uint8_t> data(static_cast<size_t>(state.range(0)), 3);
+  for (auto _ : state) {
+    cipher->decipherIncoming(data.data(), 0, data.size());
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SessionDecipherIncoming)->Arg(64)->Arg(1024)->Arg(16384);
+
+class BenchSettings : public velmar::GameClientSettings {
+ public:
+  std::string getLanguage() const override { return "en"; }
+  std::string getDeviceId() override { return "bench"; }
+  std::string getCharacterName() const override { return "bench"; }
+  std::string getPassword() const override { return "x"; }
+  int getVocationId() const override { return 1; }
+  int getGenderId() const override { return 1; }
+  int getClientRevision() const override { return 22; }
+  int getProtocolVersion() const override { return 17; }
+  std::string getClientName() const override { return "velmar_client"; }
+  int getCreateRequestPairCount() const override { return 14; }
+  bool isLocalMapCacheEnabled() const override { return false; }
+  int getViewWidthTiles() const override { return 15; }
+  int getViewHeightTiles() const override { return 11; }
+  void setViewSizeLocked(bool) override {}
+  void computeViewSize(int, int, int) override {}
+  bool isCreatingCharacter() const override { return false; }
+  void setCreatingCharacter(bool) override {}
+  bool isTlsEnabled() const override { return false; }
+  int getGameTlsPort() const override { return 0; }
+  int getWorldNumber() const override { return 1; }
+  int getTileSize() const override { return 64; }
+  void addSavedCharacterAndSave(const velmar::CreatedCharacter&) override {}
+};
+
+// A server that answers the login with the cipher switch and then drains.
+class DrainServer {
+ public:
+  DrainServer() {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    ::listen(listenFd_, 4);
+    socklen_t len = sizeof(addr);
+    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~DrainServer() {
+    ::shutdown(listenFd_, SHUT_RDWR);
+    ::close(listenFd_);
+    if (thread_.joinable()) thread_.join();
+  }
+  int port() const { return port_; }
+  bool switched() const { return switched_.load(); }
+
+ private:
+  void run() {
+    int fd = ::accept(listenFd_, nullptr, nullptr);
+    if (fd < 0) return;
+    std::vector<uint8_t> buffer(65536);
+    bool sent = false;
+    for (;;) {
+      ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+      if (n <= 0) break;
+      // The login request (12) comes third and alone, in the clear.
+      if (!sent) {
+        for (ssize_t i = 0; i + 2 < n; ++i) {
+          if (buffer[i + 2] == 12) {
+            uint8_t frame[3] = {1, 0, 209};
+            ::send(fd, frame, 3, MSG_NOSIGNAL);
+            sent = true;
+            break;
+          }
+        }
+      } else if (!switched_.load()) {
+        for (ssize_t i = 0; i < n; ++i) {
+          if (buffer[i] == 210) switched_.store(true);
+        }
+      }
+    }
+    ::close(fd);
+  }
+  int listenFd_;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> switched_{false};
+};
+
+void BM_SendFrameEnciphered(benchmark::State& state) {
+  BenchSettings settings;
+  velmar::GameClientHost host;
+  velmar::NetConfig config;
+  config.desyncFolder = "/tmp";
+  DrainServer server;
+  velmar::GameClient client(settings, host, nullptr, config);
+  client.connect("127.0.0.1", server.port());
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!(client.sessionCipher() && client.sessionCipher()->isOutgoingEnabled()) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!client.sessionCipher() || !client.sessionCipher()->isOutgoingEnabled()) {
+    state.SkipWithError("no cipher switch");
+    return;
+  }
+  std::vector<uint8_t> payload(static_cast<size_t>(state.range(0)), 7);
+  payload[0] = 150;
+  for (auto _ : state) client.sendFrame(payload);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+  client.disconnect();
+}
+BENCHMARK(BM_SendFrameEnciphered)->Arg(16)->Arg(512)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
