@@ -1,0 +1,158 @@
+#include "framework/audio/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+#include "framework/audio/AudioError.h"
+#include "framework/core/Log.h"
+
+namespace fw {
+
+namespace {
+
+std::mutex instanceMutex;
+std::weak_ptr<SdlMixer> openMixer;
+std::atomic<bool> failureLogged{false};
+
+int mixVolume(float volume) {
+  if (!(volume > 0)) return 0;
+  if (volume >= 1) return MIX_MAX_VOLUME;
+  return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
+
+uint8_t panLevel(float share) { return static_cast<uint8_t>(std::lround(std::clamp(share, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+std::shared_ptr<SdlMixer> SdlMixer::acquire() {
+  std::lock_guard lock(instanceMutex);
+  if (auto mixer = openMixer.lock()) return mixer;
+  std::shared_ptr<SdlMixer> mixer(new SdlMixer());
+  openMixer = mixer;
+  return mixer;
+}
+
+SdlMixer::SdlMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!failureLogged.exchange(true)) Log::error("Audio", std::string("No audio device, sound is off: ") + SDL_GetError());
+    return;
+  }
+  sdlInitialised_ = true;
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!failureLogged.exchange(true)) Log::error("Audio", std::string("No audio device, sound is off: ") + Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdlInitialised_ = false;
+    return;
+  }
+  Mix_AllocateChannels(kChannels);
+  Mix_ReserveChannels(kTrackChannels);
+  channelInstance_.assign(kChannels, 0);
+  available_ = true;
+}
+
+SdlMixer::~SdlMixer() {
+  if (available_) {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  if (sdlInitialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlMixer::decode(const std::vector<uint8_t>& bytes, const std::string& path) {
+  std::lock_guard lock(mutex_);
+  if (!available_) throw AudioError("No audio device to decode " + path);
+  if (bytes.empty()) throw AudioError("Empty audio file: " + path);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) throw AudioError("Cannot read " + path + ": " + SDL_GetError());
+  // Closed here: the mixer leaks the stream on some failures when asked to.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!chunk) throw AudioError("Cannot decode " + path + ": " + Mix_GetError());
+  return chunk;
+}
+
+void SdlMixer::free(Mix_Chunk* chunk) {
+  if (!chunk) return;
+  std::lock_guard lock(mutex_);
+  // Halts every channel still playing it first.
+  Mix_FreeChunk(chunk);
+}
+
+int SdlMixer::channelOf(Mix_Chunk* chunk, int64_t instance) const {
+  if (instance <= 0) return -1;
+  for (int channel = 0; channel < static_cast<int>(channelInstance_.size()); ++channel) {
+    if (channelInstance_[channel] == instance) {
+      return Mix_GetChunk(channel) == chunk && Mix_Playing(channel) ? channel : -1;
+    }
+  }
+  return -1;
+}
+
+int64_t SdlMixer::start(Mix_Chunk* chunk, int loops, float volume, float pan, bool track) {
+  std::lock_guard lock(mutex_);
+  if (!available_ || !chunk) return -1;
+  int first = track ? 0 : kTrackChannels;
+  int last = track ? kTrackChannels : kChannels;
+  int channel = -1;
+  for (int candidate = first; candidate < last && channel < 0; ++candidate) {
+    if (!Mix_Playing(candidate)) channel = candidate;
+  }
+  // Tracks spill over into the effect channels rather than stay silent.
+  for (int candidate = kTrackChannels; track && candidate < kChannels && channel < 0; ++candidate) {
+    if (!Mix_Playing(candidate)) channel = candidate;
+  }
+  if (channel < 0) return -1;
+  Mix_Volume(channel, mixVolume(volume));
+  float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;
+  Mix_SetPanning(channel, panLevel(1 - p), panLevel(1 + p));
+  if (Mix_PlayChannel(channel, chunk, loops) < 0) return -1;
+  int64_t instance = nextInstance_++;
+  channelInstance_[channel] = instance;
+  return instance;
+}
+
+void SdlMixer::stop(Mix_Chunk* chunk, int64_t instance) {
+  std::lock_guard lock(mutex_);
+  int channel = channelOf(chunk, instance);
+  if (channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlMixer::stopAll(Mix_Chunk* chunk) {
+  std::lock_guard lock(mutex_);
+  if (!available_) return;
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (Mix_GetChunk(channel) == chunk && Mix_Playing(channel)) Mix_HaltChannel(channel);
+  }
+}
+
+void SdlMixer::setVolume(Mix_Chunk* chunk, int64_t instance, float volume) {
+  std::lock_guard lock(mutex_);
+  int channel = channelOf(chunk, instance);
+  if (channel >= 0) Mix_Volume(channel, mixVolume(volume));
+}
+
+void SdlMixer::pause(Mix_Chunk* chunk, int64_t instance) {
+  std::lock_guard lock(mutex_);
+  int channel = channelOf(chunk, instance);
+  if (channel >= 0) Mix_Pause(channel);
+}
+
+void SdlMixer::resume(Mix_Chunk* chunk, int64_t instance) {
+  std::lock_guard lock(mutex_);
+  int channel = channelOf(chunk, instance);
+  if (channel >= 0) Mix_Resume(channel);
+}
+
+bool SdlMixer::isPlaying(Mix_Chunk* chunk, int64_t instance) {
+  std::lock_guard lock(mutex_);
+  return channelOf(chunk, instance) >= 0;
+}
+
+}  // namespace fw

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace fw {
+
+// The one SDL2_mixer device of the process, shared by every SDL sound and
+// track (they keep it open while they live). All mixer calls go through it
+// under one lock, so sounds may be used from any thread.
+class SdlMixer {
+ public:
+  // The open device, or a new one. A device that failed to open is returned
+  // too: it reports !available() and logs the failure once.
+  static std::shared_ptr<SdlMixer> acquire();
+  ~SdlMixer();
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+
+  bool available() const { return available_; }
+
+  // Decodes a whole file into device samples. Throws AudioError.
+  Mix_Chunk* decode(const std::vector<uint8_t>& bytes, const std::string& path);
+  void free(Mix_Chunk* chunk);
+
+  // Starts the chunk on a free channel; returns the instance id, or -1 when
+  // every channel is busy. loops -1 repeats until stopped. Tracks use the
+  // channels kept for them, effects the others.
+  int64_t start(Mix_Chunk* chunk, int loops, float volume, float pan, bool track);
+  // Stops the instance if it still plays that chunk.
+  void stop(Mix_Chunk* chunk, int64_t instance);
+  void stopAll(Mix_Chunk* chunk);
+  void setVolume(Mix_Chunk* chunk, int64_t instance, float volume);
+  void pause(Mix_Chunk* chunk, int64_t instance);
+  void resume(Mix_Chunk* chunk, int64_t instance);
+  bool isPlaying(Mix_Chunk* chunk, int64_t instance);
+
+  static constexpr int kChannels = 32;
+  static constexpr int kTrackChannels = 4;
+
+ private:
+  SdlMixer();
+  int channelOf(Mix_Chunk* chunk, int64_t instance) const;
+
+  mutable std::mutex mutex_;
+  bool available_ = false;
+  bool sdlInitialised_ = false;
+  int64_t nextInstance_ = 1;
+  std::vector<int64_t> channelInstance_;
+};
+
+}  // namespace fw

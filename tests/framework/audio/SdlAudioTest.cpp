@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "TempDir.h"
+#include "audio/DiskCapture.h"
+#include "audio/SoundFixtures.h"
+#include "framework/audio/AudioError.h"
+#include "framework/audio/SdlAudio.h"
+#include "framework/core/Log.h"
+
+namespace fw {
+namespace {
+
+using velmar::test::DiskCapture;
+using velmar::test::SoundFixtures;
+using velmar::test::TempDir;
+using velmar::test::waitUntil;
+
+FileHandle fileAt(const std::filesystem::path& path) { return FileHandle(path.string(), FileType::Absolute, {}); }
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+  FileHandle fixture(const std::string& name, const std::vector<uint8_t>& bytes) {
+    SoundFixtures::write(dir_ / name, bytes);
+    return fileAt(dir_ / name);
+  }
+
+  TempDir dir_{"velmar-audio"};
+};
+
+TEST_F(SdlAudioTest, DecodesEachFormat) {
+  SdlAudio audio;
+  ASSERT_TRUE(audio.isAvailable());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"tone.wav", SoundFixtures::wav(0.2)},
+      {"stereo.wav", SoundFixtures::wav(0.2, 660, 0.5, 44100, 2)},
+      {"tone.ogg", SoundFixtures::ogg(0.2)},
+      {"silence.mp3", SoundFixtures::silentMp3()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = fixture(c.name, c.bytes);
+    EXPECT_NO_THROW(audio.newSound(file)->dispose());
+    EXPECT_NO_THROW(audio.newMusic(file)->dispose());
+  }
+}
+
+TEST_F(SdlAudioTest, BadFilesAreAudioErrors) {
+  SdlAudio audio;
+  auto wav = SoundFixtures::wav(0.2);
+  std::vector<uint8_t> truncated(wav.begin(), wav.begin() + 30);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"empty.wav", {}},
+      {"text.ogg", {'n', 'o', 't', ' ', 's', 'o', 'u', 'n', 'd'}},
+      {"truncated.wav", truncated},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = fixture(c.name, c.bytes);
+    EXPECT_THROW(audio.newSound(file), AudioError);
+    EXPECT_THROW(audio.newMusic(file), AudioError);
+  }
+  EXPECT_THROW(audio.newSound(fileAt(dir_ / "missing.wav")), AudioError);
+  EXPECT_THROW(audio.newMusic(fileAt(dir_.path())), AudioError);
+}
+
+TEST_F(SdlAudioTest, DisposedSoundPlaysNothing) {
+  SdlAudio audio;
+  auto sound = audio.newSound(fixture("tone.wav", SoundFixtures::wav(2.0)));
+  int64_t instance = sound->loop(0.5f, 1.0f, 0.0f);
+  ASSERT_GT(instance, 0);
+  sound->stop(instance);
+  sound->stop(instance);  // already stopped
+  sound->stop(12345);     // never existed
+  sound->dispose();
+  sound->dispose();
+  EXPECT_EQ(sound->play(1, 1, 0), -1);
+  EXPECT_EQ(sound->loop(1, 1, 0), -1);
+}
+
+TEST_F(SdlAudioTest, TrackCompletionIsDeliveredByUpdateOnlyWhenItEnds) {
+  SdlAudio audio;
+  auto shortTrack = audio.newMusic(fixture("short.wav", SoundFixtures::wav(0.05)));
+  auto stoppedTrack = audio.newMusic(fixture("long.wav", SoundFixtures::wav(3.0)));
+  auto loopingTrack = audio.newMusic(fixture("loop.wav", SoundFixtures::wav(0.05)));
+  int shortDone = 0;
+  int stoppedDone = 0;
+  int loopingDone = 0;
+  shortTrack->setOnCompletionListener([&](Music& music) {
+    ++shortDone;
+    music.dispose();  // a listener may free its own track
+  });
+  stoppedTrack->setOnCompletionListener([&](Music&) { ++stoppedDone; });
+  loopingTrack->setOnCompletionListener([&](Music&) { ++loopingDone; });
+  loopingTrack->setLooping(true);
+
+  shortTrack->play();
+  stoppedTrack->play();
+  loopingTrack->play();
+  EXPECT_TRUE(stoppedTrack->isPlaying());
+  stoppedTrack->stop();
+  EXPECT_FALSE(stoppedTrack->isPlaying());
+
+  EXPECT_TRUE(waitUntil([&] {
+    audio.update();
+    return shortDone > 0;
+  }));
+  audio.update();
+  EXPECT_EQ(shortDone, 1);
+  EXPECT_EQ(stoppedDone, 0);
+  EXPECT_EQ(loopingDone, 0);
+  EXPECT_TRUE(loopingTrack->isPlaying());
+}
+
+TEST_F(SdlAudioTest, MusicKeepsItsVolumeAndRestartsAfterStop) {
+  SdlAudio audio;
+  auto music = audio.newMusic(fixture("tone.ogg", SoundFixtures::ogg(1.0)));
+  music->setVolume(1.7f);
+  EXPECT_FLOAT_EQ(music->getVolume(), 1.0f);
+  music->setVolume(-2);
+  EXPECT_FLOAT_EQ(music->getVolume(), 0.0f);
+  music->setVolume(0.25f);
+  music->play();
+  EXPECT_TRUE(music->isPlaying());
+  music->pause();
+  EXPECT_FALSE(music->isPlaying());
+  music->play();
+  EXPECT_TRUE(music->isPlaying());
+  music->stop();
+  music->play();
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_FLOAT_EQ(music->getVolume(), 0.25f);
+}
+
+TEST_F(SdlAudioTest, ManySimultaneousPlaysRunOutOfChannelsWithoutFailing) {
+  SdlAudio audio;
+  auto sound = audio.newSound(fixture("tone.wav", SoundFixtures::wav(2.0)));
+  int started = 0;
+  int refused = 0;
+  for (int i = 0; i < SdlMixer::kChannels + 10; ++i) (sound->play(0.1f, 1, 0) > 0 ? started : refused)++;
+  EXPECT_EQ(started, SdlMixer::kChannels - SdlMixer::kTrackChannels);
+  EXPECT_EQ(refused, 10 + SdlMixer::kTrackChannels);
+  // The kept channels still take a track while effects fill the rest.
+  auto music = audio.newMusic(fixture("track.wav", SoundFixtures::wav(2.0)));
+  music->play();
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST(SdlAudioFallbackTest, NoDeviceMeansSilenceAndOneLogLine) {
+  TempDir dir("velmar-audio");
+  SoundFixtures::write(dir / "tone.wav", SoundFixtures::wav(0.2));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ScopedLogCapture log;
+  {
+    SdlAudio audio;
+    EXPECT_FALSE(audio.isAvailable());
+    auto sound = audio.newSound(fileAt(dir / "tone.wav"));
+    EXPECT_GT(sound->play(1, 1, 0), 0);
+    auto music = audio.newMusic(fileAt(dir / "tone.wav"));
+    music->play();
+    music->setVolume(0.5f);
+    EXPECT_FLOAT_EQ(music->getVolume(), 0.5f);
+    audio.update();
+    EXPECT_THROW(audio.newSound(fileAt(dir / "missing.wav")), AudioError);
+  }
+  { SdlAudio again; }
+  EXPECT_EQ(log.count("Audio", "No audio device"), 1u);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlAudioDiskTest, WrittenSamplesFollowPlayAndStop) {
+  TempDir dir("velmar-audio");
+  SoundFixtures::write(dir / "tone.wav", SoundFixtures::wav(0.5, 440, 0.8));
+  DiskCapture capture(dir / "out.raw");
+  SdlAudio audio;
+  ASSERT_TRUE(audio.isAvailable());
+  auto sound = audio.newSound(fileAt(dir / "tone.wav"));
+
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > 64 * 1024; }));
+  auto beforePlay = capture.size();
+  EXPECT_LT(capture.peak(0, beforePlay), 50) << "silence before anything plays";
+
+  int64_t instance = sound->loop(1.0f, 1.0f, 0.0f);
+  ASSERT_GT(instance, 0);
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > beforePlay + 512 * 1024; }));
+  auto playing = capture.size();
+  EXPECT_GT(capture.peak(beforePlay, playing), 10000) << "the tone is in the output";
+
+  sound->stop(instance);
+  // A buffer mixed before the stop may still be on its way out.
+  auto stopped = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > stopped + 256 * 1024; }));
+  auto settled = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
+  EXPECT_EQ(capture.peak(settled, capture.size()), 0) << "silence after stop";
+}
+
+TEST(SdlAudioDiskTest, StoppingOneInstanceLeavesTheOther) {
+  TempDir dir("velmar-audio");
+  SoundFixtures::write(dir / "tone.wav", SoundFixtures::wav(0.5, 440, 0.8));
+  DiskCapture capture(dir / "out.raw");
+  SdlAudio audio;
+  ASSERT_TRUE(audio.isAvailable());
+  auto sound = audio.newSound(fileAt(dir / "tone.wav"));
+  int64_t left = sound->loop(1.0f, 1.0f, -1.0f);
+  int64_t right = sound->loop(1.0f, 1.0f, 1.0f);
+  ASSERT_GT(left, 0);
+  ASSERT_GT(right, 0);
+  auto start = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > start + 512 * 1024; }));
+  EXPECT_GT(capture.peak(start, capture.size(), 0), 10000);
+  EXPECT_GT(capture.peak(start, capture.size(), 1), 10000);
+
+  sound->stop(left);
+  auto stopped = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > stopped + 256 * 1024; }));
+  auto settled = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
+  EXPECT_EQ(capture.peak(settled, capture.size(), 0), 0) << "left instance stopped";
+  EXPECT_GT(capture.peak(settled, capture.size(), 1), 10000) << "right instance plays on";
+}
+
+TEST(SdlAudioDiskTest, TrackVolumeScalesTheOutput) {
+  TempDir dir("velmar-audio");
+  SoundFixtures::write(dir / "tone.wav", SoundFixtures::wav(0.5, 440, 0.8));
+  DiskCapture capture(dir / "out.raw");
+  SdlAudio audio;
+  auto music = audio.newMusic(fileAt(dir / "tone.wav"));
+  music->setLooping(true);
+  music->play();
+  auto start = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > start + 512 * 1024; }));
+  int loud = capture.peak(start, capture.size());
+
+  music->setVolume(0.25f);
+  auto changed = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > changed + 256 * 1024; }));
+  auto settled = capture.size();
+  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
+  int quiet = capture.peak(settled, capture.size());
+  EXPECT_GT(loud, 20000);
+  EXPECT_NEAR(quiet, loud / 4, loud / 20);
+}
+
+}  // namespace
+}  // namespace fw
