@@ -175,7 +175,7 @@ void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y)
 
 void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint) {
   if (layout.runs.empty()) return;
-  uint32_t saved = batch.getPackedColor();
+  Color saved = batch.getColor();
   float sx = data_.getScaleX(), sy = data_.getScaleY();
   bool white = tint == Color(1, 1, 1, 1);
   for (const auto& run : layout.runs) {
@@ -194,7 +194,7 @@ void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y,
                  glyph->u, glyph->v, glyph->u2, glyph->v2);
     }
   }
-  batch.setPackedColor(saved);
+  batch.setColor(saved);
 }
 
 }  // namespace fw

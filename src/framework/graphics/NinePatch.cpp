@@ -11,14 +11,14 @@ namespace {
 
 class ColorScope {
  public:
-  ColorScope(Batch& batch, const Color& color) : batch_(batch), saved_(batch.getPackedColor()) {
+  ColorScope(Batch& batch, const Color& color) : batch_(batch), saved_(batch.getColor()) {
     if (!(color == Color(1, 1, 1, 1))) batch.setColor(batch.getColor() * color);
   }
-  ~ColorScope() { batch_.setPackedColor(saved_); }
+  ~ColorScope() { batch_.setColor(saved_); }
 
  private:
   Batch& batch_;
-  uint32_t saved_;
+  Color saved_;
 };
 
 struct Span {

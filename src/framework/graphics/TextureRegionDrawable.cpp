@@ -11,17 +11,17 @@ class TintScope {
  public:
   TintScope(Batch& batch, const std::optional<Color>& tint) : batch_(batch), active_(tint.has_value()) {
     if (!active_) return;
-    saved_ = batch.getPackedColor();
+    saved_ = batch.getColor();
     batch.setColor(batch.getColor() * *tint);
   }
   ~TintScope() {
-    if (active_) batch_.setPackedColor(saved_);
+    if (active_) batch_.setColor(saved_);
   }
 
  private:
   Batch& batch_;
   bool active_;
-  uint32_t saved_ = 0;
+  Color saved_;
 };
 
 }  // namespace

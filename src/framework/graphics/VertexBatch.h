@@ -28,6 +28,7 @@ class VertexBatch : public Batch {
   void flush() override;
   bool isDrawing() const override { return drawing_; }
 
+  using Batch::setColor;
   void setColor(const Color& color) override;
   Color getColor() const override { return color_; }
   void setPackedColor(uint32_t packed) override;

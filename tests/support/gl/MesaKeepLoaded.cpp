@@ -4,9 +4,15 @@
 // mapped until the process ends, which removes those false reports.
 #include <dlfcn.h>
 
+#include <initializer_list>
+
 extern "C" void velmarKeepMesaLoaded() {
   static bool loaded = [] {
-    for (const char* name : {"libEGL_mesa.so.0", "libGLX_mesa.so.0"}) {
+    // The EGL/GLX front ends and the software driver they load; a missing
+    // one (another driver in use) is simply skipped.
+    for (const char* name : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
+                             "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"}) {
       if (void* handle = dlopen(name, RTLD_NOW | RTLD_NODELETE)) (void)handle;
     }
     return true;

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "TempDir.h"
+#include "framework/graphics/AssetManager.h"
+#include "framework/graphics/Pixmap.h"
+
+namespace fw {
+namespace {
+
+// Without a GL context textures keep only their size, which is all these
+// tests need.
+class AssetManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Pixmap p(8, 4);
+    p.writePng((dir.path() / "ok.png").string());
+    std::ofstream((dir.path() / "broken.png").string()) << "not a png";
+  }
+  velmar::test::TempDir dir{"velmar-assets"};
+  std::atomic<int> resolverCalls{0};
+  std::thread::id resolverThread;
+  AssetManager manager{[this](const std::string& key) {
+    ++resolverCalls;
+    resolverThread = std::this_thread::get_id();
+    return FileHandle(key, FileType::Local, dir.path());
+  }};
+};
+
+TEST_F(AssetManagerTest, LoadsQueuedTexturesThroughTheResolver) {
+  manager.load("ok.png");
+  manager.load("ok.png");  // queued once
+  EXPECT_FALSE(manager.isLoaded("ok.png"));
+  EXPECT_EQ(manager.getQueuedAssets(), 1);
+  manager.finishLoading();
+  ASSERT_TRUE(manager.isLoaded("ok.png"));
+  EXPECT_EQ(manager.get("ok.png")->getWidth(), 8);
+  EXPECT_EQ(resolverCalls.load(), 1);
+  EXPECT_NE(resolverThread, std::this_thread::get_id()) << "files are read on the loader thread";
+  manager.load("ok.png");  // already loaded: nothing queued
+  EXPECT_EQ(manager.getQueuedAssets(), 0);
+}
+
+TEST_F(AssetManagerTest, MissingOrUndecodableFilesAreLoadingErrorsNamingTheFile) {
+  for (const char* key : {"missing.png", "broken.png"}) {
+    manager.load(key);
+    manager.load("ok.png");
+    try {
+      manager.finishLoading();
+      ADD_FAILURE() << key;
+    } catch (const AssetLoadingError& e) {
+      EXPECT_NE(std::string(e.what()).find(key), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(manager.isLoaded(key));
+    EXPECT_TRUE(manager.isLoaded("ok.png")) << "the good file still loads";
+    EXPECT_EQ(manager.getQueuedAssets(), 0);
+  }
+  EXPECT_THROW(manager.get("never-queued.png"), AssetLoadingError);
+}
+
+TEST_F(AssetManagerTest, AfterDisposeQueueingAndFinishingFailWithDisposed) {
+  manager.load("ok.png");
+  manager.finishLoading();
+  auto texture = manager.get("ok.png");
+  manager.dispose();
+  EXPECT_TRUE(texture->isDisposed());
+  EXPECT_FALSE(manager.isLoaded("ok.png"));
+  for (auto action : {std::function<void()>([&] { manager.load("ok.png"); }),
+                      std::function<void()>([&] { manager.finishLoading(); })}) {
+    try {
+      action();
+      ADD_FAILURE() << "no failure after dispose";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("disposed"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(AssetManagerTest, ClearEmptiesButKeepsTheManagerUsable) {
+  manager.load("ok.png");
+  manager.finishLoading();
+  manager.load("missing.png");
+  manager.clear();
+  EXPECT_EQ(manager.getLoadedAssets(), 0);
+  EXPECT_EQ(manager.getQueuedAssets(), 0);
+  manager.load("ok.png");
+  manager.finishLoading();
+  EXPECT_TRUE(manager.isLoaded("ok.png"));
+}
+
+}  // namespace
+}  // namespace fw

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "framework/graphics/Align.h"
+#include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/FreeTypeFontGenerator.h"
+#include "framework/graphics/GlyphLayout.h"
+
+namespace fw {
+namespace {
+
+std::vector<uint8_t> readFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class FontLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FontParameters params;
+    params.size = 16;
+    font = generator.generateFont(params);
+  }
+  FreeTypeFontGenerator generator{readFile(VELMAR_TEST_FONT), "DejaVuSans.ttf"};
+  std::shared_ptr<BitmapFont> font;
+
+  size_t glyphCount(const GlyphLayout& layout) {
+    size_t n = 0;
+    for (const auto& run : layout.runs) n += run.glyphs.size();
+    return n;
+  }
+};
+
+TEST_F(FontLayoutTest, MetricsAtPixelSize) {
+  EXPECT_NEAR(font->getLineHeight(), 19, 1);
+  EXPECT_NEAR(font->getCapHeight(), 12, 1);
+  EXPECT_GT(font->getAscent(), font->getCapHeight());
+  EXPECT_LT(font->getDescent(), 0);
+}
+
+TEST_F(FontLayoutTest, GlyphsAreMadeOnFirstUseWithoutACharacterSet) {
+  EXPECT_EQ(font->getPageCount(), 0);
+  GlyphLayout layout(*font, "Ωж");  // outside any Latin preset
+  EXPECT_EQ(glyphCount(layout), 2u);
+  EXPECT_EQ(font->getPageCount(), 1);
+  EXPECT_GT(layout.width, 10);
+}
+
+TEST_F(FontLayoutTest, HeightCountsLinesAndWidthTheLongestLine) {
+  GlyphLayout one(*font, "Hello");
+  GlyphLayout three(*font, "Hello\nHello world\nx");
+  EXPECT_FLOAT_EQ(one.height, font->getCapHeight());
+  EXPECT_FLOAT_EQ(three.height, font->getCapHeight() + 2 * font->getLineHeight());
+  GlyphLayout longest(*font, "Hello world");
+  EXPECT_FLOAT_EQ(three.width, longest.width);
+  EXPECT_FLOAT_EQ(three.runs[1].y, -font->getCapHeight() - font->getLineHeight());
+}
+
+TEST_F(FontLayoutTest, WrapsAtSpacesAndAligns) {
+  GlyphLayout word(*font, "wrapping");
+  float target = word.width * 1.5f;
+  GlyphLayout layout;
+  layout.setText(*font, "wrapping wrapping wrapping", Color::WHITE, target, Align::center, true);
+  EXPECT_EQ(layout.runs.size(), 3u);
+  EXPECT_LE(layout.width, target);
+  EXPECT_NEAR(layout.runs[0].x, (target - word.width) / 2, 0.5f);
+
+  layout.setText(*font, "wrapping", Color::WHITE, target, Align::right, false);
+  EXPECT_NEAR(layout.runs[0].x, target - word.width, 0.5f);
+
+  // A word longer than the width is broken rather than overflowing.
+  layout.setText(*font, "wrappingwrappingwrapping", Color::WHITE, target, Align::left, true);
+  EXPECT_GE(layout.runs.size(), 2u);
+  EXPECT_LE(layout.width, target);
+}
+
+TEST_F(FontLayoutTest, TruncateAppendsTheEllipsisWithinTheWidth) {
+  GlyphLayout full(*font, "A long line of text that will not fit");
+  float target = full.width / 2;
+  GlyphLayout layout;
+  layout.setText(*font, "A long line of text that will not fit", Color::WHITE, target, Align::left, false, "...");
+  EXPECT_LE(layout.width, target);
+  const auto& last = layout.runs.back();
+  EXPECT_EQ(last.glyphs.back()->id, static_cast<uint32_t>('.'));
+  GlyphLayout fits;
+  fits.setText(*font, "short", Color::WHITE, full.width, Align::left, false, "...");
+  EXPECT_EQ(glyphCount(fits), 5u);
+}
+
+TEST_F(FontLayoutTest, ColourMarkupWhenEnabled) {
+  font->getData().markupEnabled = true;
+  GlyphLayout layout;
+  layout.setText(*font, "a[#ff0000]b[RED]c[]d[]e[[f[unknown]g", Color::WHITE, 0, Align::left, false);
+  std::string text;
+  std::vector<Color> colours;
+  for (const auto& run : layout.runs) {
+    for (const Glyph* g : run.glyphs) {
+      text += static_cast<char>(g->id);
+      colours.push_back(run.color);
+    }
+  }
+  EXPECT_EQ(text, "abcde[f[unknown]g");
+  EXPECT_EQ(colours[0], Color::WHITE);
+  EXPECT_EQ(colours[1], Color::RED);
+  EXPECT_EQ(colours[2], Color::RED);
+  EXPECT_EQ(colours[3], Color::RED) << "[] pops one level";
+  EXPECT_EQ(colours[4], Color::WHITE);
+  EXPECT_EQ(colours.back(), Color::WHITE);
+
+  layout.setText(*font, "[#00ff0080]x", Color::WHITE, 0, Align::left, false);
+  EXPECT_EQ(layout.runs[0].color, Color::fromRgba8888(0x00ff0080));
+
+  font->getData().markupEnabled = false;
+  layout.setText(*font, "[RED]x", Color::WHITE, 0, Align::left, false);
+  EXPECT_EQ(glyphCount(layout), 6u) << "markup off: tags are text";
+}
+
+TEST_F(FontLayoutTest, TheScaleIsSharedByEveryTextOfTheFont) {
+  GlyphLayout before(*font, "Scaled");
+  std::shared_ptr<BitmapFont> sameFont = font;
+  sameFont->getData().setScale(2);
+  GlyphLayout after(*font, "Scaled");
+  EXPECT_NEAR(after.width, before.width * 2, 1);
+  EXPECT_FLOAT_EQ(font->getLineHeight(), 2 * sameFont->getData().unscaled().lineHeight);
+  EXPECT_THROW(font->getData().setScale(0), std::invalid_argument);
+}
+
+TEST_F(FontLayoutTest, MalformedTextIsLaidOutWithoutFailing) {
+  GlyphLayout layout(*font, std::string("ok\xff\xfe\xc3", 5));
+  EXPECT_GE(glyphCount(layout), 2u);
+  layout.setText(*font, "");
+  EXPECT_EQ(layout.width, 0);
+  EXPECT_TRUE(layout.runs.empty());
+}
+
+TEST(FreeTypeFontGeneratorTest, AFileThatIsNotAFontIsAClearError) {
+  std::vector<uint8_t> notAFont(2000, 0x42);
+  try {
+    FreeTypeFontGenerator generator(notAFont, "fonts/ui_default.ttf");
+    FAIL() << "accepted garbage";
+  } catch (const FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("fonts/ui_default.ttf"), std::string::npos);
+  }
+  EXPECT_THROW(FreeTypeFontGenerator({}, "empty.ttf"), FontError);
+  FreeTypeFontGenerator generator(readFile(VELMAR_TEST_FONT), "DejaVuSans.ttf");
+  FontParameters params;
+  params.size = 0;
+  EXPECT_THROW(generator.generateFont(params), FontError);
+}
+
+TEST(FreeTypeFontGeneratorTest, FontsOutliveTheirGenerator) {
+  std::shared_ptr<BitmapFont> font;
+  {
+    FreeTypeFontGenerator generator(readFile(VELMAR_TEST_FONT), "DejaVuSans.ttf");
+    font = generator.generateFont({});
+  }
+  GlyphLayout layout(*font, "still works");
+  EXPECT_GT(layout.width, 0);
+}
+
+}  // namespace
+}  // namespace fw
