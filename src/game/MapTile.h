@@ -1,43 +1,47 @@
 #pragma once
 
+#include <cstdint>
+#include <source_location>
 #include <vector>
 
 namespace velmar {
 
-// One decoded map tile and its stack of sprite identifiers.
+// The sprite identifiers the server reported for one map cell, in arrival
+// order; the first is the ground sprite.
 class MapTile {
  public:
-  MapTile(int x, int y, int floor) : x_(x), y_(y), floor_(floor) {}
+  MapTile(int32_t x, int32_t y, int32_t floor) : x_(x), y_(y), floor_(floor) {}
 
-  int getX() const { return x_; }
-  int getY() const { return y_; }
-  int getFloor() const { return floor_; }
+  int32_t getX() const { return x_; }
+  int32_t getY() const { return y_; }
+  int32_t getFloor() const { return floor_; }
+  int32_t getFirstId() const { return firstId_; }
 
-  // The first identifier takes the first slot; later ones go to the second list.
-  void addTileId(int id) {
-    if (!hasFirst_) {
-      firstId_ = id;
-      hasFirst_ = true;
-    } else {
-      lists_[1].push_back(id);
-    }
-  }
+  // The first identifier while none is held (-1 means none, so adding -1
+  // leaves the slot free); every later one goes to the second list.
+  void addTileId(int32_t id, std::source_location caller = std::source_location::current());
+  // The same for an identifier read back from the local map cache.
+  void addShortTileId(int16_t id);
 
-  // The first identifier when set, then the three lists in order.
-  std::vector<int> getTileIds() const {
-    std::vector<int> ids;
-    if (hasFirst_) ids.push_back(firstId_);
-    for (const auto& list : lists_) ids.insert(ids.end(), list.begin(), list.end());
-    return ids;
-  }
+  // A new list: the first identifier when set, then the three lists in order.
+  std::vector<int32_t> getTileIds() const;
+  // Layer 0 is the first identifier; layers 1 to 3 the last of their list;
+  // -1 when empty or for any other layer.
+  int32_t getLayerTopId(int layer) const;
+
+  // Prints every addTileId with its caller when on. Debug aid, off unless set.
+  bool traceChanges = false;
 
  private:
-  int x_;
-  int y_;
-  int floor_;
-  int firstId_ = -1;
-  bool hasFirst_ = false;
-  std::vector<int> lists_[3];
+  void place(int32_t id);
+
+  int32_t x_;
+  int32_t y_;
+  int32_t floor_;
+  int32_t firstId_ = -1;
+  std::vector<int32_t> idList1_;
+  std::vector<int32_t> idList2_;
+  std::vector<int32_t> idList3_;
 };
 
 }  // namespace velmar

@@ -19,6 +19,8 @@ class DesktopFacilities {
   virtual bool setWindowedMode(int width, int height) = 0;
   // -1 leaves a bound open.
   virtual void setWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) = 0;
+  // Back-ends whose windows cannot change this keep it as it is.
+  virtual void setWindowResizable(bool resizable) {}
   virtual DisplayMode getDisplayMode() const = 0;
   // Blocks until the player closes it.
   virtual void showErrorDialog(const std::string& title, const std::string& message) = 0;
