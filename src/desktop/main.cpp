@@ -1,1 +1,64 @@
-int main(){return 0;}
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ClientGame.h"
+#include "core/ClientStartup.h"
+#include "desktop/DesktopOptions.h"
+#include "desktop/FrameCapture.h"
+#include "framework/core/Log.h"
+#include "framework/desktop/SdlApplication.h"
+
+namespace {
+
+std::filesystem::path programFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using velmar::desktop::DesktopOptions;
+  DesktopOptions options = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "velmar: %s\n\n%s", options.error.c_str(), DesktopOptions::usage().c_str());
+    return 2;
+  }
+  if (options.showHelp) {
+    std::printf("%s", DesktopOptions::usage().c_str());
+    return 0;
+  }
+
+  velmar::ClientConfig clientConfig = velmar::ClientConfig::fromEnvironment();
+  if (!options.host.empty()) {
+    if (!velmar::ClientConfig::isValidHost(options.host)) {
+      std::fprintf(stderr, "velmar: not a host name or address: %s\n", options.host.c_str());
+      return 2;
+    }
+    clientConfig.loginHost = options.host;
+  }
+  velmar::ClientGame game(velmar::ClientStartup::standardSteps(), clientConfig);
+
+  fw::SdlConfig config;
+  config.internalRoot = options.assetsDir.empty() ? programFolder() / "assets" : std::filesystem::path(options.assetsDir);
+  config.localRoot = options.dataDir.empty() ? fw::SdlApplication::defaultLocalRoot() : std::filesystem::path(options.dataDir);
+  config.visible = !options.hidden;
+  config.maxFrames = options.frames;
+  fw::SdlApplication* running = nullptr;
+  if (!options.screenshot.empty() && options.frames > 0) {
+    config.afterFrame = [&](int frame) {
+      if (frame != options.frames || !running) return;
+      try {
+        velmar::desktop::FrameCapture::writePng(running->getWidth(), running->getHeight(), options.screenshot);
+      } catch (const std::exception& e) {
+        fw::Log::error("Velmar", "Cannot write the screenshot", e);
+      }
+    };
+  }
+  fw::SdlApplication app(game, config);
+  running = &app;
+  return app.run();
+}

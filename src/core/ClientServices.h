@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+namespace velmar {
+
+class ClientSettings;
+class ClientGame;
+class LoginClient;
+class GameClient;
+
+// Creates the two server connections on first use and keeps them for the
+// life of the process. Any thread may ask; both getters share one lock.
+class ClientServices {
+ public:
+  ClientServices(ClientSettings& settings, ClientGame& game);
+  ~ClientServices();
+
+  LoginClient& getLoginClient();
+  GameClient& getGameClient();
+
+ private:
+  ClientSettings& settings_;
+  ClientGame& game_;
+  std::recursive_mutex mutex_;
+  std::shared_ptr<LoginClient> loginClient_;
+  std::shared_ptr<GameClient> gameClient_;
+};
+
+}  // namespace velmar

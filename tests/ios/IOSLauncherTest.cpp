@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/ClientSettings.h"
+#include "core/PlatformHooks.h"
+#include "ios/IOSLauncher.h"
+#include "ios/UIKitStandIn.h"
+
+namespace {
+
+using velmar::ios::IOSApplicationConfiguration;
+using velmar::ios::IOSDevice;
+using velmar::ios::IOSLauncher;
+using velmar::ios::UIKitStandIn;
+
+class IOSLauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override { UIKitStandIn::reset(); }
+  void TearDown() override {
+    UIKitStandIn::reset();
+    velmar::PlatformHooks::setGuideLinkHook(nullptr);
+    velmar::ClientSettings::setDeviceIdOverride(std::nullopt);
+  }
+};
+
+TEST_F(IOSLauncherTest, SimulatorDensityByModelPrefix) {
+  struct Case {
+    const char* model;
+    int ppi;
+  } cases[] = {{"iPhone14,6", 326}, {"iPhone16,1", 461}, {"iPad8,1", 264}, {"iPad", 264},
+               {"iPhone15,2", 460}, {"arm64", 460},      {"", 460}};
+  for (auto c : cases) EXPECT_EQ(IOSLauncher::simulatorPpi(c.model), c.ppi) << c.model;
+}
+
+TEST_F(IOSLauncherTest, DeviceTableWithAndWithoutASimulator) {
+  IOSApplicationConfiguration plain;
+  IOSLauncher::registerDevices(plain, "");
+  std::vector<IOSDevice> iphones{{"IPHONE_15", "iPhone15,4", 460},
+                                 {"IPHONE_15_PLUS", "iPhone15,5", 460},
+                                 {"IPHONE_15_PRO", "iPhone16,1", 461},
+                                 {"IPHONE_15_PRO_MAX", "iPhone16,2", 460}};
+  EXPECT_EQ(plain.knownDevices(), iphones);
+
+  IOSApplicationConfiguration simulator;
+  IOSLauncher::registerDevices(simulator, "iPhone14,6");
+  auto expected = iphones;
+  expected.push_back({"SIMULATOR", "iPhone14,6", 326});
+  expected.push_back({"SIMULATOR_ARM64", "arm64", 326});
+  expected.push_back({"SIMULATOR_X86_64", "x86_64", 326});
+  EXPECT_EQ(simulator.knownDevices(), expected);
+}
+
+TEST_F(IOSLauncherTest, CreateApplicationConfiguresTheBackEnd) {
+  UIKitStandIn::setEnvironmentOverride("SIMULATOR_MODEL_IDENTIFIER", "");
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  const auto& config = app->configuration();
+  EXPECT_FALSE(config.useAccelerometer);
+  EXPECT_FALSE(config.useCompass);
+  EXPECT_EQ(config.hdpiMode, velmar::ios::HdpiMode::Pixels);
+  EXPECT_EQ(config.knownDevices().size(), 4u);  // an empty model registers no simulator entries
+  EXPECT_EQ(app->getType(), fw::ApplicationType::iOS);
+  EXPECT_NE(launcher.game(), nullptr);
+}
+
+TEST_F(IOSLauncherTest, VendorIdentifierIsStoredLowerCased) {
+  UIKitStandIn::setIdentifierForVendor("AB12CD34-EF56-7890-ABCD-EF1234567890");
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  EXPECT_EQ(velmar::ClientSettings::getDeviceIdOverride(), "ios-ab12cd34-ef56-7890-abcd-ef1234567890");
+}
+
+TEST_F(IOSLauncherTest, AFailingVendorIdentifierSetsNoOverride) {
+  UIKitStandIn::setIdentifierForVendorFails(true);
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  EXPECT_FALSE(velmar::ClientSettings::getDeviceIdOverride().has_value());
+}
+
+TEST_F(IOSLauncherTest, GuideLinkIsOpenedOnTheRenderThreadInTheNextFrame) {
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  EXPECT_TRUE(velmar::PlatformHooks::openGuideLink("ignored", "ignored"));
+  EXPECT_EQ(UIKitStandIn::lastOpenedUrl(), "");
+  app->tasks().drain();
+  EXPECT_EQ(UIKitStandIn::lastOpenedUrl(), IOSLauncher::IPHONE_GUIDE_URL);
+}
+
+TEST_F(IOSLauncherTest, MainBalancesItsAutoreleasePool) {
+  char name[] = "velmar";
+  char* argv[] = {name, nullptr};
+  EXPECT_EQ(IOSLauncher::main(1, argv), 0);
+  EXPECT_EQ(UIKitStandIn::openPools(), 0);
+}
+
+}  // namespace
