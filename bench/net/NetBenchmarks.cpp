@@ -123,28 +123,35 @@ class DrainServer {
   void run() {
     int fd = ::accept(listenFd_, nullptr, nullptr);
     if (fd < 0) return;
-    std::vector<uint8_t> buffer(65536);
-    bool sent = false;
+    // Frame by frame until the login request (12), answered with the
+    // switch, and the client's 210; then only drain.
+    std::vector<uint8_t> frame;
     for (;;) {
-      ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
-      if (n <= 0) break;
-      // The login request (12) comes third and alone, in the clear.
-      if (!sent) {
-        for (ssize_t i = 0; i + 2 < n; ++i) {
-          if (buffer[i + 2] == 12) {
-            uint8_t frame[3] = {1, 0, 209};
-            ::send(fd, frame, 3, MSG_NOSIGNAL);
-            sent = true;
-            break;
-          }
-        }
-      } else if (!switched_.load()) {
-        for (ssize_t i = 0; i < n; ++i) {
-          if (buffer[i] == 210) switched_.store(true);
-        }
+      uint8_t header[2];
+      if (!readFully(fd, header, 2)) break;
+      frame.resize(header[0] | (header[1] << 8));
+      if (!frame.empty() && !readFully(fd, frame.data(), frame.size())) break;
+      if (!frame.empty() && frame[0] == 12) {
+        uint8_t switchFrame[3] = {1, 0, 209};
+        ::send(fd, switchFrame, 3, MSG_NOSIGNAL);
+      } else if (frame.size() == 1 && frame[0] == 210) {
+        switched_.store(true);
+        break;
       }
     }
+    std::vector<uint8_t> buffer(65536);
+    while (::recv(fd, buffer.data(), buffer.size(), 0) > 0) {
+    }
     ::close(fd);
+  }
+  static bool readFully(int fd, uint8_t* out, size_t n) {
+    while (n > 0) {
+      ssize_t got = ::recv(fd, out, n, 0);
+      if (got <= 0) return false;
+      out += got;
+      n -= static_cast<size_t>(got);
+    }
+    return true;
   }
   int listenFd_;
   int port_ = 0;

@@ -99,9 +99,9 @@ void guarded(const char* step, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    fw::Log::error(kTag, std::string("disconnect step failed: ") + step, e);
+    fw::Log::error(kTag, std::string("connection step failed: ") + step, e);
   } catch (...) {
-    fw::Log::error(kTag, std::string("disconnect step failed: ") + step);
+    fw::Log::error(kTag, std::string("connection step failed: ") + step);
   }
 }
 
@@ -209,6 +209,8 @@ void GameClient::connect(const std::string& host, int port) {
     cipher_.reset();
   }
   closing_.store(false);
+  // The old reader has ended (or was given up on): the dispatcher starts afresh.
+  guarded("resetForConnect", [&] { dispatcher_->resetForConnect(); });
   pruneThreads();
   // A client that was disconnected is the current one again once it connects.
   gInstance.store(this);
@@ -464,11 +466,8 @@ void GameClient::disconnect() {
 }
 
 void GameClient::postToRenderThread(std::function<void()> task) {
-  if (fw::Application::hasCurrent()) {
-    fw::Application::current().postRunnable(std::move(task));
-  } else {
-    fw::Log::error(kTag, "no application to run a render-thread task");
-  }
+  // Without an application there is no render thread, no screen and no stage.
+  if (fw::Application::hasCurrent()) fw::Application::current().postRunnable(std::move(task));
 }
 
 void GameClient::measurePing() {
