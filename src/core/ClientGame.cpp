@@ -1,5 +1,6 @@
 #include "core/ClientGame.h"
 
+#include "core/BlankScreen.h"
 #include "core/ClientServices.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
@@ -29,7 +30,7 @@ void ClientGame::create() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (steps_.loadUiAssets) steps_.loadUiAssets(*settings_);
   std::shared_ptr<fw::Screen> first = steps_.makeFirstScreen ? steps_.makeFirstScreen(*this) : nullptr;
-  setScreen(first ? first : std::make_shared<fw::ScreenAdapter>());
+  setScreen(first ? first : std::make_shared<BlankScreen>());
   runPendingTask();
   if (fw::Application::hasCurrent()) fw::Application::current().postRunnable(&ClientGame::setUpDesktopWindow);
 }
