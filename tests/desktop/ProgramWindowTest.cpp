@@ -42,8 +42,14 @@ TEST(ProgramWindow, OpensAWindowAndWritesAScreenshot) {
   ASSERT_TRUE(in) << "no screenshot at " << shot;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto image = fw::Pixmap::decodePng(bytes, shot);
-  EXPECT_GT(image.getWidth(), 0);
-  EXPECT_GT(image.getHeight(), 0);
+  ASSERT_GT(image.getWidth(), 0);
+  ASSERT_GT(image.getHeight(), 0);
+  // The blank first screen clears to its dark background.
+  const uint8_t* centre = image.getPixels() + (static_cast<size_t>(image.getHeight() / 2) * image.getWidth() +
+                                               static_cast<size_t>(image.getWidth() / 2)) * 4;
+  EXPECT_NEAR(centre[0], 13, 2);
+  EXPECT_NEAR(centre[1], 13, 2);
+  EXPECT_NEAR(centre[2], 20, 2);
 }
 
 }  // namespace
