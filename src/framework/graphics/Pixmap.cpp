@@ -53,6 +53,16 @@ Pixmap::Size Pixmap::readPngSize(const uint8_t* data, size_t size, const std::st
   return {static_cast<int>(width), static_cast<int>(height)};
 }
 
+Pixmap Pixmap::fromFile(const FileHandle& file) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = file.readBytes();
+  } catch (const std::exception& e) {
+    throw ImageError("cannot read image " + file.path() + ": " + e.what());
+  }
+  return decodePng(bytes, file.path());
+}
+
 Pixmap Pixmap::decodePng(const std::vector<uint8_t>& bytes, const std::string& name) {
   return decodePng(bytes.data(), bytes.size(), name);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/FileHandle.h"
 #include "framework/graphics/Color.h"
 
 namespace fw {
@@ -30,6 +31,8 @@ class Pixmap {
   // Decodes PNG bytes; `name` appears in the error message. Throws ImageError.
   static Pixmap decodePng(const std::vector<uint8_t>& bytes, const std::string& name = "image");
   static Pixmap decodePng(const uint8_t* data, size_t size, const std::string& name = "image");
+  // Reads and decodes a PNG file; errors name the file's path.
+  static Pixmap fromFile(const FileHandle& file);
   // Width and height from the PNG header without decoding. Throws ImageError.
   struct Size {
     int width;

@@ -58,6 +58,11 @@ std::shared_ptr<Texture> Texture::fromPngBytes(const std::vector<uint8_t>& bytes
   return std::make_shared<Texture>(pixmap, params);
 }
 
+std::shared_ptr<Texture> Texture::fromFile(const FileHandle& file, const TextureParameters& params) {
+  Pixmap pixmap = Pixmap::fromFile(file);
+  return std::make_shared<Texture>(pixmap, params);
+}
+
 std::shared_ptr<Texture> Texture::sizeOnly(int width, int height) {
   return std::shared_ptr<Texture>(new Texture(width, height));
 }

@@ -7,6 +7,7 @@
 
 namespace fw {
 
+class FileHandle;
 class Pixmap;
 
 enum class TextureFilter { Nearest, Linear, MipMap, MipMapNearestNearest, MipMapLinearNearest, MipMapNearestLinear, MipMapLinearLinear };
@@ -31,6 +32,7 @@ class Texture {
   // Decodes a PNG file and uploads it. Throws ImageError naming the file.
   static std::shared_ptr<Texture> fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                const TextureParameters& params = {});
+  static std::shared_ptr<Texture> fromFile(const FileHandle& file, const TextureParameters& params = {});
   // A texture that only has a size and no GL object: drawing logic can be
   // tested through the recording batch without a GL context.
   static std::shared_ptr<Texture> sizeOnly(int width, int height);

@@ -55,8 +55,8 @@ TEST(WindowScreenshotTest, SpritesNinePatchAndTextInARealWindow) {
     batch.begin();
     for (int i = 0; i < 8; ++i) batch.draw(TextureRegion(sprite), 10.0f + i * 36.0f, 10, 32, 32);
     patch.draw(batch, 10, 60, 300, 70);
-    font->setColor(Color::WHITE);
-    font->draw(batch, "velmar e2e: sprites, nine-patch, text", 20, 112);
+    font->setColor(Color::fromRgb888(0x331100));
+    font->draw(batch, "sprites, nine-patch, text", 24, 108);
     batch.end();
     if (frameIndex < 2) gl.swap();
   }
