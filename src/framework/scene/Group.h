@@ -72,6 +72,7 @@ class Group : public Actor {
   void resetTransform(Batch& batch);
 
  private:
+  friend class Actor;
   void adopt(std::shared_ptr<Actor>& actor);
 
   std::vector<std::shared_ptr<Actor>> children_;

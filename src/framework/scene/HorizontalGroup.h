@@ -40,7 +40,8 @@ class HorizontalGroup : public WidgetGroup {
   HorizontalGroup& rowAlign(int rowAlign);
   // Children take the row's height (1 = all of it).
   HorizontalGroup& fill(float fill = 1);
-  // Children are stretched to share the extra width.
+  // Without wrap the row takes the group's whole height instead of the
+  // preferred height.
   HorizontalGroup& expand(bool expand = true);
   HorizontalGroup& grow() { return expand().fill(); }
   HorizontalGroup& reverse(bool reverse = true);

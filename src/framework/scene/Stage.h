@@ -7,6 +7,7 @@
 #include "framework/core/InputProcessor.h"
 #include "framework/graphics/ScissorStack.h"
 #include "framework/graphics/Vector2.h"
+#include "framework/scene/InputEvent.h"
 
 namespace fw {
 
@@ -129,7 +130,8 @@ class Stage : public InputProcessor {
   };
 
   void fireEnterAndExit(Actor* overLast, int screenX, int screenY, int pointer, int pointerIndex);
-  bool keyEvent(int type, int keycode, char32_t character);
+  bool keyEvent(InputEvent::Type type, int keycode, char32_t character);
+  int windowHeight() const;
   void cancelFocuses(std::vector<TouchFocus> focuses);
 
   std::shared_ptr<Viewport> viewport_;
@@ -143,6 +145,7 @@ class Stage : public InputProcessor {
   std::array<PointerState, kMaxPointers> pointers_{};
   int mouseScreenX_ = 0, mouseScreenY_ = 0;
   std::weak_ptr<Actor> mouseOverActor_;
+  bool mouseSeen_ = false;
 };
 
 }  // namespace fw
