@@ -110,7 +110,7 @@ void guarded(const char* step, F&& f) {
 struct GameClient::Connection {
   std::shared_ptr<StreamSocket> socket;
   std::shared_ptr<SocketInput> input;
-  fw::Thread* reader = nullptr;
+  std::weak_ptr<fw::Thread> reader;  // owned by threads_
   std::atomic<bool> tornDown{false};
 };
 
@@ -132,7 +132,7 @@ GameClient::~GameClient() {
   inventoryListener_.store(nullptr);
   disconnectListener_.store(nullptr);
   for (;;) {
-    std::vector<std::unique_ptr<fw::Thread>> threads;
+    std::vector<std::shared_ptr<fw::Thread>> threads;
     {
       std::lock_guard<std::mutex> lock(stateMutex_);
       threads.swap(threads_);
@@ -172,7 +172,7 @@ bool GameClient::isConnected() const {
 }
 
 void GameClient::pruneThreads() {
-  std::vector<std::unique_ptr<fw::Thread>> finished;
+  std::vector<std::shared_ptr<fw::Thread>> finished;
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
     for (auto it = threads_.begin(); it != threads_.end();) {
@@ -200,7 +200,8 @@ void GameClient::connect(const std::string& host, int port) {
       } catch (...) {
       }
     }
-    if (old->reader != nullptr && tReaderOf != old.get()) old->reader->join(config_.connectJoinMs);
+    std::shared_ptr<fw::Thread> reader = old->reader.lock();
+    if (reader && tReaderOf != old.get()) reader->join(config_.connectJoinMs);
   }
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
@@ -215,14 +216,13 @@ void GameClient::connect(const std::string& host, int port) {
   // A client that was disconnected is the current one again once it connects.
   gInstance.store(this);
   uint64_t generation = generation_.fetch_add(1) + 1;
-  auto thread = std::make_unique<fw::Thread>(
+  auto thread = std::make_shared<fw::Thread>(
       "GameConnectionThread", [this, host, port, generation] { runConnection(host, port, generation); });
-  fw::Thread* started = thread.get();
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
-    threads_.push_back(std::move(thread));
+    threads_.push_back(thread);
   }
-  started->start();
+  thread->start();
 }
 
 void GameClient::runConnection(const std::string& host, int port, uint64_t generation) {
@@ -272,15 +272,15 @@ void GameClient::reportConnectFailure(const std::exception& failure) {
 }
 
 void GameClient::startReader(const std::shared_ptr<Connection>& connection) {
+  // The body holds the connection; the connection only a weak link back.
   auto thread =
-      std::make_unique<fw::Thread>("GameResponseListener", [this, connection] { readLoop(connection); }, true);
-  fw::Thread* started = thread.get();
+      std::make_shared<fw::Thread>("GameResponseListener", [this, connection] { readLoop(connection); }, true);
   {
     std::lock_guard<std::mutex> lock(stateMutex_);
-    connection->reader = started;
-    threads_.push_back(std::move(thread));
+    connection->reader = thread;
+    threads_.push_back(thread);
   }
-  started->start();
+  thread->start();
 }
 
 void GameClient::readLoop(const std::shared_ptr<Connection>& connection) {
@@ -435,9 +435,8 @@ void GameClient::disconnect() {
       } catch (...) {
       }
     }
-    if (connection->reader != nullptr && tReaderOf != connection.get()) {
-      connection->reader->join(config_.disconnectJoinMs);
-    }
+    std::shared_ptr<fw::Thread> reader = connection->reader.lock();
+    if (reader && tReaderOf != connection.get()) reader->join(config_.disconnectJoinMs);
   }
   guarded("stopMusic", [&] { host_.stopMusic(); });
   guarded("clearViewTiles", [&] { dispatcher_->clearViewTiles(); });

@@ -172,7 +172,7 @@ class GameClient {
   mutable std::mutex stateMutex_;  // guards connection_, cipher_, threads
   std::shared_ptr<Connection> connection_;
   std::shared_ptr<SessionCipher> cipher_;
-  std::vector<std::unique_ptr<fw::Thread>> threads_;
+  std::vector<std::shared_ptr<fw::Thread>> threads_;
   std::atomic<uint64_t> generation_{0};
 
   std::mutex sendMutex_;
