@@ -21,7 +21,8 @@ uint32_t readBigEndian32(const uint8_t* p) {
 }
 
 void checkDimensions(long width, long height, const std::string& name) {
-  if (width <= 0 || height <= 0 || width > Pixmap::kMaxDimension || height > Pixmap::kMaxDimension) {
+  if (width <= 0 || height <= 0 || width > Pixmap::kMaxDimension || height > Pixmap::kMaxDimension ||
+      static_cast<long long>(width) * height > Pixmap::kMaxPixels) {
     throw ImageError("image " + name + " has unsupported dimensions " + std::to_string(width) + "x" +
                      std::to_string(height));
   }
@@ -35,7 +36,8 @@ struct ImageGuard {
 }  // namespace
 
 Pixmap::Pixmap(int width, int height) : width_(width), height_(height) {
-  if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension) {
+  if (width < 0 || height < 0 || width > kMaxDimension || height > kMaxDimension ||
+      static_cast<long long>(width) * height > kMaxPixels) {
     throw ImageError("unsupported pixmap size " + std::to_string(width) + "x" + std::to_string(height));
   }
   pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
@@ -72,10 +74,18 @@ Pixmap Pixmap::decodePng(const uint8_t* data, size_t size, const std::string& na
   Size header = readPngSize(data, size, name);
   checkDimensions(header.width, header.height, name);
   // Deflate shrinks data at most about 1032 times: a file far too small for
-  // its stated size is truncated, and is refused before the pixels are
-  // allocated.
-  double smallestRaw = static_cast<double>(header.height) * (1.0 + (header.width + 7) / 8);
-  if (static_cast<double>(size) * 1032.0 + 1024.0 < smallestRaw) {
+  // the rows its header announces is truncated, and is refused before the
+  // pixels are allocated.
+  int channels = 1;
+  switch (data[25]) {
+    case 2: channels = 3; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: channels = 1; break;
+  }
+  double bitsPerRow = static_cast<double>(header.width) * channels * std::max<int>(1, data[24]);
+  double rawBytes = static_cast<double>(header.height) * (1.0 + std::ceil(bitsPerRow / 8.0));
+  if (static_cast<double>(size) * 1032.0 + 1024.0 < rawBytes) {
     throw ImageError("image " + name + " is truncated");
   }
 

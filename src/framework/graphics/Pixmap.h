@@ -25,6 +25,8 @@ class Pixmap {
 
   // Images larger than this on either side are refused when decoding.
   static constexpr int kMaxDimension = 16384;
+  // ... and larger than this in area (256 MiB of pixels).
+  static constexpr long long kMaxPixels = 8192LL * 8192LL;
 
   Pixmap(int width, int height);
 

@@ -88,6 +88,16 @@ TEST(PixmapPngTest, EncodeDecodeRoundTrip) {
   EXPECT_EQ(back.getPixel(2, 1), 0xaabbccffu);
 }
 
+TEST(PixmapPngTest, HighlyCompressedLargeImagesStillDecode) {
+  Pixmap big(2048, 1024);
+  big.setColor(Color::fromRgba8888(0x12345678));
+  big.fill();
+  std::vector<uint8_t> png = big.encodePng();
+  Pixmap back = Pixmap::decodePng(png, "big.png");
+  EXPECT_EQ(back.getPixel(2047, 1023), 0x12345678u);
+  EXPECT_THROW(Pixmap(9000, 9000), ImageError) << "beyond the area limit";
+}
+
 std::vector<uint8_t> withHeaderSize(std::vector<uint8_t> png, uint32_t width, uint32_t height) {
   auto put = [&](size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) png[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (24 - 8 * i));
