@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "framework/core/FileHandle.h"
 #include "framework/graphics/BitmapFont.h"
 
 namespace fw {
@@ -145,6 +146,19 @@ FreeTypeFontGenerator::FreeTypeFontGenerator(std::vector<uint8_t> fontFile, std:
   FT_Face face = openFace(file_->library, file_->bytes, name_);
   FT_Done_Face(face);
 }
+
+namespace {
+std::vector<uint8_t> readFontFile(const FileHandle& file) {
+  try {
+    return file.readBytes();
+  } catch (const std::exception& e) {
+    throw FontError("cannot read font file " + file.path() + ": " + e.what());
+  }
+}
+}  // namespace
+
+FreeTypeFontGenerator::FreeTypeFontGenerator(const FileHandle& file)
+    : FreeTypeFontGenerator(readFontFile(file), file.path()) {}
 
 FreeTypeFontGenerator::~FreeTypeFontGenerator() = default;
 

@@ -11,6 +11,7 @@
 namespace fw {
 
 class BitmapFont;
+class FileHandle;
 
 // A TrueType file that is not usable as a font.
 class FontError : public std::runtime_error {
@@ -35,6 +36,8 @@ class FreeTypeFontGenerator {
  public:
   // Throws FontError naming `name` when the bytes are not a font.
   FreeTypeFontGenerator(std::vector<uint8_t> fontFile, std::string name);
+  // Reads the file; a missing or unreadable file is a FontError too.
+  explicit FreeTypeFontGenerator(const FileHandle& file);
   ~FreeTypeFontGenerator();
   FreeTypeFontGenerator(const FreeTypeFontGenerator&) = delete;
   FreeTypeFontGenerator& operator=(const FreeTypeFontGenerator&) = delete;

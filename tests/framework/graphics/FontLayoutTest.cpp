@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/core/FileHandle.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/BitmapFont.h"
 #include "framework/graphics/FreeTypeFontGenerator.h"
@@ -144,6 +145,12 @@ TEST(FreeTypeFontGeneratorTest, AFileThatIsNotAFontIsAClearError) {
     EXPECT_NE(std::string(e.what()).find("fonts/ui_default.ttf"), std::string::npos);
   }
   EXPECT_THROW(FreeTypeFontGenerator({}, "empty.ttf"), FontError);
+  try {
+    FreeTypeFontGenerator missing(FileHandle("fonts/none.ttf", FileType::Local, "/nonexistent-root"));
+    FAIL() << "opened a missing file";
+  } catch (const FontError& e) {
+    EXPECT_NE(std::string(e.what()).find("fonts/none.ttf"), std::string::npos) << e.what();
+  }
   FreeTypeFontGenerator generator(readFile(VELMAR_TEST_FONT), "DejaVuSans.ttf");
   FontParameters params;
   params.size = 0;
