@@ -15,6 +15,7 @@ bool ClickListener::touchDown(InputEvent& event, float x, float y, int pointer, 
   pressedButton_ = button;
   touchDownX_ = x;
   touchDownY_ = y;
+  tapSquareValid_ = true;
   cancelled_ = false;
   return true;
 }
@@ -71,7 +72,7 @@ bool ClickListener::isOver(Actor& actor, float x, float y) const {
 }
 
 bool ClickListener::inTapSquare(float x, float y) const {
-  if (touchDownX_ == -1 && touchDownY_ == -1) return false;
+  if (!tapSquareValid_) return false;
   return std::abs(x - touchDownX_) < tapSquareSize_ && std::abs(y - touchDownY_) < tapSquareSize_;
 }
 

@@ -33,9 +33,9 @@ class ClickListener : public InputListener {
   // (or within the tap square of the press).
   virtual bool isOver(Actor& actor, float x, float y) const;
   bool inTapSquare(float x, float y) const;
-  bool inTapSquare() const { return touchDownX_ != -1; }
+  bool inTapSquare() const { return tapSquareValid_; }
   // Forgets the press position: from now on only the actor's area counts.
-  void invalidateTapSquare() { touchDownX_ = -1; }
+  void invalidateTapSquare() { tapSquareValid_ = false; }
 
   bool isPressed() const { return pressed_; }
   // Pressed or within the visual pressed time after a click.
@@ -57,7 +57,7 @@ class ClickListener : public InputListener {
   float touchDownX_ = -1, touchDownY_ = -1;
   int pressedPointer_ = -1, pressedButton_ = -1;
   int button_;
-  bool pressed_ = false, over_ = false, cancelled_ = false;
+  bool pressed_ = false, over_ = false, cancelled_ = false, tapSquareValid_ = false;
   ClickedFn onClicked_;
 };
 
