@@ -45,7 +45,7 @@ class RecordingBatch : public VertexBatch {
   void renderQuads(const Texture& texture, const SpriteVertex* vertices, size_t quadCount) override;
   void onBegin() override { ++begins_; }
   void onEnd() override { ++ends_; }
-  void onDraw(const DrawInfo& info) override;
+  void onDraw(const DrawInfo& info, const SpriteVertex (&corners)[4]) override;
 
  private:
   std::vector<Draw> draws_;

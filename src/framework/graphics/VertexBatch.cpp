@@ -80,7 +80,7 @@ void VertexBatch::requireDrawing() const {
   if (!drawing_) throw std::logic_error("Batch.begin must be called before draw");
 }
 
-void VertexBatch::addQuad(const Texture& texture, const SpriteVertex (&quad)[4]) {
+void VertexBatch::addQuad(const Texture& texture, const SpriteVertex (&quad)[4], const DrawInfo& info) {
   if (&texture != texture_) {
     flush();
     texture_ = &texture;
@@ -91,18 +91,18 @@ void VertexBatch::addQuad(const Texture& texture, const SpriteVertex (&quad)[4])
   for (int i = 0; i < 4; ++i) out[i] = quad[i];
   ++pending_;
   ++stats_.sprites;
+  onDraw(info, quad);
 }
 
-void VertexBatch::axisAligned(const Texture& texture, float x, float y, float width, float height, float u, float v,
-                              float u2, float v2) {
-  float x2 = x + width, y2 = y + height;
+void VertexBatch::axisAligned(const DrawInfo& info) {
+  float x = info.x, y = info.y, x2 = info.x + info.width, y2 = info.y + info.height;
   const SpriteVertex quad[4] = {
-      {x, y, packedColor_, u, v2},
-      {x, y2, packedColor_, u, v},
-      {x2, y2, packedColor_, u2, v},
-      {x2, y, packedColor_, u2, v2},
+      {x, y, packedColor_, info.u, info.v2},
+      {x, y2, packedColor_, info.u, info.v},
+      {x2, y2, packedColor_, info.u2, info.v},
+      {x2, y, packedColor_, info.u2, info.v2},
   };
-  addQuad(texture, quad);
+  addQuad(*info.texture, quad, info);
 }
 
 void VertexBatch::draw(const TextureRegion& region, float x, float y, float width, float height) {
@@ -119,8 +119,7 @@ void VertexBatch::draw(const TextureRegion& region, float x, float y, float widt
   info.v = region.getV();
   info.u2 = region.getU2();
   info.v2 = region.getV2();
-  onDraw(info);
-  axisAligned(*texture, x, y, width, height, info.u, info.v, info.u2, info.v2);
+  axisAligned(info);
 }
 
 void VertexBatch::draw(const TextureRegion& region, float x, float y, float originX, float originY, float width,
@@ -130,7 +129,6 @@ void VertexBatch::draw(const TextureRegion& region, float x, float y, float orig
   if (!texture) return;
   DrawInfo info{texture, x, y, width, height, originX, originY, scaleX, scaleY, degrees,
                 region.getU(), region.getV(), region.getU2(), region.getV2(), false};
-  onDraw(info);
 
   float worldOriginX = x + originX, worldOriginY = y + originY;
   float fx = -originX * scaleX, fy = -originY * scaleY;
@@ -152,7 +150,7 @@ void VertexBatch::draw(const TextureRegion& region, float x, float y, float orig
       {corners[2][0] + worldOriginX, corners[2][1] + worldOriginY, packedColor_, u2, v},
       {corners[3][0] + worldOriginX, corners[3][1] + worldOriginY, packedColor_, u2, v2},
   };
-  addQuad(*texture, quad);
+  addQuad(*texture, quad, info);
 }
 
 void VertexBatch::draw(const Texture& texture, float x, float y, float width, float height) {
@@ -172,8 +170,7 @@ void VertexBatch::draw(const Texture& texture, float x, float y, float width, fl
   info.v = v;
   info.u2 = u2;
   info.v2 = v2;
-  onDraw(info);
-  axisAligned(texture, x, y, width, height, u, v, u2, v2);
+  axisAligned(info);
 }
 
 void VertexBatch::drawQuads(const Texture& texture, const SpriteVertex* vertices, size_t quadCount) {
@@ -198,9 +195,8 @@ void VertexBatch::drawQuads(const Texture& texture, const SpriteVertex* vertices
     info.u2 = q[3].u;
     info.v2 = q[3].v;
     info.rawVertices = true;
-    onDraw(info);
     const SpriteVertex quad[4] = {q[0], q[1], q[2], q[3]};
-    addQuad(texture, quad);
+    addQuad(texture, quad, info);
   }
 }
 

@@ -63,14 +63,17 @@ class VertexBatch : public Batch {
   virtual void renderQuads(const Texture& texture, const SpriteVertex* vertices, size_t quadCount) = 0;
   virtual void onBegin() {}
   virtual void onEnd() {}
-  virtual void onDraw(const DrawInfo& info) { (void)info; }
+  // Called for every quad once it is queued, with the corners as sent.
+  virtual void onDraw(const DrawInfo& info, const SpriteVertex (&corners)[4]) {
+    (void)info;
+    (void)corners;
+  }
   const Texture* pendingTexture() const { return texture_; }
 
  private:
   void requireDrawing() const;
-  void addQuad(const Texture& texture, const SpriteVertex (&quad)[4]);
-  void axisAligned(const Texture& texture, float x, float y, float width, float height, float u, float v, float u2,
-                   float v2);
+  void addQuad(const Texture& texture, const SpriteVertex (&quad)[4], const DrawInfo& info);
+  void axisAligned(const DrawInfo& info);
 
   int maxSprites_;
   std::vector<SpriteVertex> vertices_;

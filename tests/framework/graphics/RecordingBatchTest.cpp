@@ -74,6 +74,18 @@ TEST_F(RecordingBatchTest, AFullBufferFlushes) {
   EXPECT_EQ(small.getStats().textureBinds, 1);
 }
 
+TEST_F(RecordingBatchTest, EveryDrawKeepsItsOwnCornersAcrossFlushes) {
+  RecordingBatch small(2);
+  small.begin();
+  for (int i = 0; i < 3; ++i) small.draw(a, static_cast<float>(10 * i), 0);
+  small.draw(c, 100, 0);  // texture change flushes the third draw
+  small.end();
+  ASSERT_EQ(small.draws().size(), 4u);
+  for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(small.draws()[static_cast<size_t>(i)].corners[0].x, 10.0f * i) << i;
+  EXPECT_FLOAT_EQ(small.draws()[3].corners[0].x, 100);
+  EXPECT_EQ(small.draws()[3].info.texture, other.get());
+}
+
 TEST_F(RecordingBatchTest, NegativeHeightPutsTheTopTexelsAtTheLowerY) {
   batch.begin();
   batch.draw(a, 10, 50, 16, -16);  // y-down world: top edge at y 34, bottom at 50
