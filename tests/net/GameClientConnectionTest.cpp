@@ -134,6 +134,8 @@ TEST_F(GameClientConnectionTest, EndOfStreamAtAFrameBoundaryDisconnectsQuietlyOn
   connection->shutdownWrite();
   ASSERT_TRUE(waitUntil([&] { return disconnected.calls.load() == 1; }));
   EXPECT_TRUE(waitUntil([&] { return !client->isConnected(); }));
+  // Unlocking the view size comes after the popups' task was posted.
+  EXPECT_TRUE(waitUntil([&] { return !settings.viewSizeLocked.load(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(disconnected.calls.load(), 1);
   EXPECT_EQ(capture.count("GameClient", "read failed"), 0u);
@@ -141,7 +143,6 @@ TEST_F(GameClientConnectionTest, EndOfStreamAtAFrameBoundaryDisconnectsQuietlyOn
   EXPECT_EQ(world.lastMapSize.load(), 0);
   EXPECT_TRUE(inventory.allZero.load());
   EXPECT_GE(host.stopMusicCalls.load(), 1);
-  EXPECT_FALSE(settings.viewSizeLocked.load());
   EXPECT_EQ(host.removePopupCalls.load(), 0);
   app.frame();
   EXPECT_EQ(host.removePopupCalls.load(), 1);
@@ -226,8 +227,9 @@ TEST_F(GameClientConnectionTest, NoticeWindowSuppressesTheLostConnectionReport) 
   first->close();
   ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }));
   ASSERT_TRUE(waitUntil([&] { return world.mapReplaced.load() == 1; }));
+  // The disconnect's last step clears the notice.
+  ASSERT_TRUE(waitUntil([&] { return !client->isWithinNoticeWindow(); }));
   EXPECT_EQ(disconnected.calls.load(), 0);
-  EXPECT_FALSE(client->isWithinNoticeWindow());  // cleared by the disconnect
 
   auto second = connectAndSwitch();
   ASSERT_NE(second, nullptr);
