@@ -207,12 +207,13 @@ void Pixmap::fillRectangle(int x, int y, int width, int height) {
 
 void Pixmap::drawRectangle(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return;
-  int x2 = x + width - 1, y2 = y + height - 1;
+  long long right = static_cast<long long>(x) + width - 1, bottom = static_cast<long long>(y) + height - 1;
+  int x2 = static_cast<int>(std::min<long long>(right, width_)), y2 = static_cast<int>(std::min<long long>(bottom, height_));
   hline(x, x2, y);
-  if (y2 != y) hline(x, x2, y2);
-  for (int row = y + 1; row < y2; ++row) {
-    blendPixel(x, row, colorBits_);
-    if (x2 != x) blendPixel(x2, row, colorBits_);
+  if (bottom != y && bottom < height_) hline(x, x2, y2);
+  for (long long row = std::max(y + 1LL, 0LL); row < std::min<long long>(bottom, height_); ++row) {
+    blendPixel(x, static_cast<int>(row), colorBits_);
+    if (right != x && right < width_) blendPixel(x2, static_cast<int>(row), colorBits_);
   }
   ++revision_;
 }

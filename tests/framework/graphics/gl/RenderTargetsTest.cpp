@@ -8,6 +8,7 @@
 #include "framework/graphics/FrameBuffer.h"
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/NinePatch.h"
+#include "framework/graphics/ScalingViewport.h"
 #include "framework/graphics/ShapeRenderer.h"
 #include "framework/graphics/SpriteBatch.h"
 
@@ -111,6 +112,27 @@ TEST(NinePatchPixelTest, CornersStayAndTheMiddleStretchesAtThreeSizes) {
     EXPECT_PIXEL(shot.getPixel(s.w / 2, top), 0x00ff00ffu, 0) << "top edge";
     EXPECT_PIXEL(shot.getPixel(s.w, 95), 0x000000ffu, 0) << "nothing beyond the width";
   }
+}
+
+TEST(ViewportPixelTest, ApplySetsTheGlViewportToTheScreenRectangle) {
+  GlTestContext gl(80, 40);
+  gl.clear(0, 0, 0, 1);
+  // A square world in a wide window: fit leaves bars left and right.
+  ScalingViewport viewport(Scaling::fit, 100, 100);
+  viewport.update(80, 40, true);
+  EXPECT_EQ(viewport.getScreenX(), 20);
+  EXPECT_EQ(viewport.getScreenWidth(), 40);
+  viewport.apply(true);
+  ShapeRenderer shapes;
+  shapes.setProjectionMatrix(viewport.getCamera()->combined);
+  shapes.begin();
+  shapes.setColor(Color::GREEN);
+  shapes.rect(0, 0, 100, 100);
+  shapes.end();
+  EXPECT_PIXEL(gl.pixel(19, 20), 0x000000ffu, 0);
+  EXPECT_PIXEL(gl.pixel(20, 20), 0x00ff00ffu, 0);
+  EXPECT_PIXEL(gl.pixel(59, 20), 0x00ff00ffu, 0);
+  EXPECT_PIXEL(gl.pixel(60, 20), 0x000000ffu, 0);
 }
 
 TEST(GlContextTest, LimitsAndStrings) {

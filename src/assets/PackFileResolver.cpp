@@ -1,0 +1,197 @@
+#include "assets/PackFileResolver.h"
+
+#include <regex>
+#include <sstream>
+
+#include "assets/PackFileAccess.h"
+#include "core/CollectionUtils.h"
+#include "framework/core/Application.h"
+#include "framework/core/TextUtil.h"
+
+namespace velmar {
+
+namespace {
+
+const char* kAssetIndexFile = "assets.txt";
+
+bool hasParentComponent(const std::string& normalized) {
+  for (const auto& part : fw::TextUtil::split(normalized, '/')) {
+    if (part == "..") return true;
+  }
+  return false;
+}
+
+// A handle found on disk: not a symbolic link itself.
+bool isPlainExisting(const fw::FileHandle& handle) { return handle.exists() && !handle.isSymbolicLink(); }
+
+bool isUsableDownloaded(const fw::FileHandle& handle) {
+  if (!isPlainExisting(handle)) return false;
+  std::string path = handle.file().string();
+  if (PackFileAccess::packRelativePath(path) && fw::Application::hasCurrent()) {
+    return PackFileAccess::isContainedInDataFolder(path);
+  }
+  return true;
+}
+
+fw::FileHandle internalFile(const std::string& path) { return fw::Application::current().getFiles().internal(path); }
+
+}  // namespace
+
+PackFileResolver::State& PackFileResolver::state() {
+  static State s;
+  return s;
+}
+
+void PackFileResolver::clearIndexes() { state() = State(); }
+
+std::string PackFileResolver::normalizePath(const std::optional<std::string>& text) {
+  if (!text) return {};
+  std::string out = *text;
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
+bool PackFileResolver::isAbsolutePath(const std::string& text) {
+  static const std::regex drive("^[A-Za-z]:[\\\\/].*");
+  return text.starts_with("/") || std::regex_match(text, drive);
+}
+
+bool PackFileResolver::isExistingFolder(const std::optional<std::string>& path) {
+  if (!path || path->empty()) return false;
+  fw::FileHandle h(*path, fw::FileType::Absolute, {});
+  return h.exists() && h.isDirectory();
+}
+
+std::vector<std::string> PackFileResolver::nameCandidates(const std::string& name) {
+  std::string n = normalizePath(name);
+  std::vector<std::string> out{n};
+  if (n.ends_with(".png")) {
+    static const std::regex scale("\\.\\d+$");
+    std::string stem = std::regex_replace(n.substr(0, n.size() - 4), scale, "", std::regex_constants::format_first_only);
+    out.push_back(stem + ".4.png");
+    out.push_back(stem + ".2.png");
+    out.push_back(stem + ".1.png");
+  }
+  return out;
+}
+
+PackFileResolver::Handle PackFileResolver::findInBasePack(const std::string& base, int packNumber,
+                                                          const std::string& rest) {
+  fw::FileHandle folder = PackFileAccess::open(base).child("pack" + std::to_string(packNumber));
+  if (!folder.exists()) return std::nullopt;
+  for (const auto& candidate : nameCandidates(rest)) {
+    fw::FileHandle file = folder.child(candidate);
+    if (isUsableDownloaded(file)) return file;
+  }
+  return std::nullopt;
+}
+
+void PackFileResolver::buildFolderIndex(const std::string& base) {
+  State& s = state();
+  if (s.folderIndex && s.folderIndexBase == base) return;
+  s.folderIndex.emplace();
+  s.folderIndexBase = base;
+  fw::FileHandle root = PackFileAccess::open(base);
+  for (const auto& folder : root.list()) {
+    if (!folder.isDirectory() || folder.isSymbolicLink() || !folder.name().starts_with("pack")) continue;
+    for (const auto& file : folder.list()) {
+      if (file.isDirectory() || file.isSymbolicLink()) continue;
+      if (fw::TextUtil::toLowerAscii(file.extension()) != "png") continue;
+      std::string key = fw::TextUtil::toLowerAscii(file.name());
+      CollectionUtils::getOrCreate(*s.folderIndex, key, Factory<PathList>(&PackFileResolver::newPathList))
+          .push_back(file);
+    }
+  }
+}
+
+PackFileResolver::Handle PackFileResolver::findByFileName(const std::string& base, const std::string& fileName) {
+  buildFolderIndex(base);
+  const auto& index = *state().folderIndex;
+  auto it = index.find(fw::TextUtil::toLowerAscii(fileName));
+  if (it == index.end() || it->second.empty()) return std::nullopt;
+  return it->second.front();
+}
+
+PackFileResolver::Handle PackFileResolver::findInInternalPack(int packNumber, const std::string& rest) {
+  for (const auto& candidate : nameCandidates(rest)) {
+    fw::FileHandle file = internalFile("pack" + std::to_string(packNumber) + "/" + candidate);
+    if (file.exists()) return file;
+  }
+  return std::nullopt;
+}
+
+void PackFileResolver::buildAssetIndex() {
+  State& s = state();
+  if (s.assetIndex && s.assetIndexSource == kAssetIndexFile) return;
+  s.assetIndex.emplace();
+  s.assetIndexSource = kAssetIndexFile;
+  try {
+    fw::FileHandle file = internalFile(kAssetIndexFile);
+    if (!file.exists()) return;
+    std::istringstream in(file.readString());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::string path = fw::TextUtil::trim(normalizePath(line));
+      if (path.empty() || !path.ends_with(".png") || !path.starts_with("pack")) continue;
+      auto slash = path.find_last_of('/');
+      std::string key = fw::TextUtil::toLowerAscii(slash == std::string::npos ? path : path.substr(slash + 1));
+      (*s.assetIndex)[key].push_back(path);
+    }
+  } catch (const std::exception&) {
+    // Keeps what was read.
+  }
+}
+
+PackFileResolver::Handle PackFileResolver::findInAssetIndex(const std::string& fileName) {
+  buildAssetIndex();
+  const auto& index = *state().assetIndex;
+  auto it = index.find(fw::TextUtil::toLowerAscii(fileName));
+  if (it == index.end() || it->second.empty()) return std::nullopt;
+  fw::FileHandle file = internalFile(it->second.front());
+  if (file.exists()) return file;
+  return std::nullopt;
+}
+
+PackFileResolver::Handle PackFileResolver::resolve(const std::string& baseFolder, const std::string& fileName,
+                                                   int packId) {
+  std::string name = normalizePath(fileName);
+  if (name.find('\0') != std::string::npos || hasParentComponent(name)) return std::nullopt;
+
+  if (isAbsolutePath(name)) {
+    if (!PackFileAccess::isContainedInDataFolder(name)) return std::nullopt;
+    fw::FileHandle handle = PackFileAccess::open(name);
+    if (isPlainExisting(handle)) return handle;
+    fw::FileHandle folder = handle.parent();
+    for (const auto& candidate : nameCandidates(handle.name())) {
+      fw::FileHandle sibling = folder.child(candidate);
+      if (isUsableDownloaded(sibling)) return sibling;
+    }
+    return std::nullopt;
+  }
+
+  static const std::regex packPrefix("^pack(\\d+)/(.*)$");
+  int pack = packId;
+  std::string rest = name;
+  std::smatch match;
+  if (std::regex_match(name, match, packPrefix)) {
+    try {
+      pack = std::stoi(match[1].str());
+      rest = match[2].str();
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  auto slash = rest.find_last_of('/');
+  std::string file = slash == std::string::npos ? rest : rest.substr(slash + 1);
+
+  if (isExistingFolder(baseFolder)) {
+    if (auto found = findInBasePack(baseFolder, pack, rest)) return found;
+    if (auto found = findByFileName(baseFolder, file)) return found;
+  }
+  if (auto found = findInInternalPack(pack, rest)) return found;
+  return findInAssetIndex(file);
+}
+
+}  // namespace velmar

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
+namespace velmar {
+
+class PackWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One file of a pack download, written chunk by chunk. Opening never
+// follows a symbolic link at the file's own name and truncates an
+// existing file.
+class PackFileWriter {
+ public:
+  // Throws PackWriteError when the file cannot be opened.
+  explicit PackFileWriter(const std::filesystem::path& file);
+  ~PackFileWriter();
+  PackFileWriter(const PackFileWriter&) = delete;
+  PackFileWriter& operator=(const PackFileWriter&) = delete;
+
+  // Throws PackWriteError on failure.
+  void write(const uint8_t* data, size_t size);
+  // Flushes and closes; failures are ignored. Safe to call twice.
+  void close();
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+  int fd_ = -1;
+};
+
+}  // namespace velmar

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/AssetReloadTask.h"
+#include "net/PackDownload.h"
+
+namespace velmar {
+
+class LoginClientSettings;
+class LoginProgressListener;
+class PackFileWriter;
+class PackStore;
+class PacketReader;
+
+// The pack download of a login: compares the server's pack list with the
+// store, requests the missing packs one after another, writes each into
+// its temporary folder, and moves a pack into place only after its size
+// checked out. Runs on the login reader thread; the closing operations of
+// the connection call reset and abandon under the same lock.
+class PackTransfer {
+ public:
+  struct Callbacks {
+    // Sends one login message; throws IoError.
+    std::function<void(const std::vector<uint8_t>& payload)> send;
+    // Ends the connection with error 1.
+    std::function<void()> disconnect;
+    std::function<LoginProgressListener*()> listener;
+    std::function<std::string(const std::string& key)> translate;
+    // Hands the reload task to the render thread.
+    std::function<void(const AssetReloadTask& task)> postReload;
+  };
+
+  static constexpr const char* kCounterKey = "id_downloading_game_data_counter_d_of_maxcounter_d";
+  static constexpr const char* kWriteError = "Error writing dictionary data";
+
+  PackTransfer(PackStore& store, LoginClientSettings& settings, Callbacks callbacks);
+  ~PackTransfer();
+  PackTransfer(const PackTransfer&) = delete;
+  PackTransfer& operator=(const PackTransfer&) = delete;
+
+  // Messages 50, 40, 41, 42, 43 and 51. A field that runs past the frame throws.
+  void handlePackList(PacketReader& reader);
+  void beginDownload(PacketReader& reader);
+  void beginFile(PacketReader& reader);
+  void writeChunk(PacketReader& reader);
+  void endDownload();
+  void skipPackInfo(PacketReader& reader);
+
+  void startNextDownload();
+  // A new connection: everything back to its start.
+  void reset();
+  // The connection closed: the current file is closed, the temporary
+  // folder deleted and the queue emptied.
+  void abandon();
+
+  size_t queued() const { return queue_.size(); }
+  int startedCount() const { return startedCount_; }
+  int totalCount() const { return totalCount_; }
+  int64_t totalBytes() const { return totalBytes_; }
+  bool isAbandoning() const { return abandoning_; }
+  bool hasOpenFile() const { return currentFile_ != nullptr; }
+
+ private:
+  void closeFile();
+  void deleteTempFolder();
+  // Refuses the rest of the current download: its messages are read and
+  // dropped until its end message, which then fails the check.
+  void abandonDownload(const std::string& why);
+  void sendRequest(const PackDownload& download);
+  void reportProgress();
+
+  PackStore& store_;
+  LoginClientSettings& settings_;
+  Callbacks callbacks_;
+
+  std::deque<PackDownload> queue_;
+  std::optional<PackDownload> active_;
+  std::unique_ptr<PackFileWriter> currentFile_;
+  std::optional<std::filesystem::path> writeFolder_;
+  std::optional<std::filesystem::path> finalFolder_;
+  std::optional<std::filesystem::path> tempFolder_;
+  std::string pack4Name_;
+  bool abandoning_ = false;
+  int64_t totalBytes_ = 0;
+  int64_t finishedBytes_ = 0;
+  int64_t currentBytes_ = 0;
+  int64_t expectedSize_ = 0;
+  int currentFolder_ = -1;
+  int currentVersion_ = -1;
+  int totalCount_ = 0;
+  int startedCount_ = 0;
+};
+
+}  // namespace velmar

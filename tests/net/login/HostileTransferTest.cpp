@@ -1,0 +1,139 @@
+#include "LoginTestSupport.h"
+
+namespace velmar::logintest {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes str(const std::string& s) {
+  Bytes out{static_cast<uint8_t>(s.size())};
+  out.insert(out.end(), s.begin(), s.end());
+  return out;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes begin(int folder, int version, int32_t size, const std::string& name) {
+  auto u = static_cast<uint32_t>(size);
+  return cat({{40, static_cast<uint8_t>(folder), static_cast<uint8_t>(version), 0, static_cast<uint8_t>(u),
+               static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24), 0},
+              str(name)});
+}
+Bytes file(const std::string& path) { return cat({{41}, str(path)}); }
+Bytes chunk(const std::string& data) {
+  return cat({{42, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)}, Bytes(data.begin(), data.end())});
+}
+Bytes end() { return {43}; }
+
+// A pack list naming pack 7 (10 bytes, version 2) and pack 8 (4 bytes).
+Bytes packList() {
+  return {50, 2, 7, 2, 0, 10, 0, 0, 0, 0, 8, 1, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+struct HostileCase {
+  const char* name;
+  std::vector<Bytes> pack7;  // the server's answer to the request of pack 7
+  bool disconnects;          // the stream cannot go on
+};
+
+class HostileTransfer : public LoginFixture, public ::testing::WithParamInterface<HostileCase> {
+ protected:
+  test::TempDir outside{"velmar-outside"};
+};
+
+TEST_P(HostileTransfer, NothingOutsideTheDataFolderIsTouched) {
+  const HostileCase& c = GetParam();
+  writeFile(outside.path() / "keep" / "keep.txt", "keep");
+  fs::create_directories(data());
+  // A link planted where pack 7 belongs, and one inside pack 4.
+  fs::create_directory_symlink(outside.path() / "keep", data() / "pack7");
+  fs::create_directories(data() / "pack4");
+  fs::create_directory_symlink(outside.path() / "keep", data() / "pack4" / "planted");
+  auto before = listTree(outside.path());
+
+  auto s = script();
+  s.sendMotd = false;
+  s.onFrame = [c](test::FakeLoginSession& session, const Bytes& payload) {
+    if (payload[0] == 19) {
+      session.send(packList());
+      return true;
+    }
+    if (payload[0] == 12 && payload[1] == 7) {
+      for (const auto& m : c.pack7) session.send(m);
+      return true;
+    }
+    if (payload[0] == 12 && payload[1] == 8) {
+      for (const auto& m : {begin(8, 1, 4, "main"), file("ok.bin"), chunk("GOOD"), end()}) session.send(m);
+      return true;
+    }
+    return false;
+  };
+  startServer(std::move(s));
+  login();
+  auto session = server->session(0);
+  if (c.disconnects) {
+    ASSERT_TRUE(test::eventually([&] { return !listener.errors().empty(); })) << c.name;
+    EXPECT_EQ(listener.errors()[0].first, 1);
+    EXPECT_FALSE(client->isConnected());
+  } else {
+    ASSERT_TRUE(session->waitForOpcode(17)) << c.name << ": the stream stayed in step";
+    EXPECT_EQ(readFile(data() / "pack8" / "ok.bin"), "GOOD") << "the next download still works";
+    EXPECT_FALSE(client->store().storedVersion("pack7").has_value());
+  }
+  client->closeSilently();
+  EXPECT_EQ(listTree(outside.path()), before) << c.name;
+  EXPECT_EQ(readFile(outside.path() / "keep" / "keep.txt"), "keep");
+  EXPECT_FALSE(fs::exists(data() / "pack7" / ".complete")) << c.name;
+  EXPECT_FALSE(fs::exists(data() / "pack7.tmp")) << c.name;
+  for (const auto& p : listTree(data())) EXPECT_EQ(p.find(".."), std::string::npos) << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileTransfer,
+    ::testing::Values(
+        HostileCase{"dotdot_file", {begin(7, 2, 10, "main"), file("../../escape.txt"), chunk("0123456789"), end()}, false},
+        HostileCase{"absolute_file",
+                    {begin(7, 2, 10, "main"), file("/tmp/velmar-escape.txt"), chunk("0123456789"), end()}, false},
+        HostileCase{"backslash_file",
+                    {begin(7, 2, 10, "main"), file("..\\..\\escape.txt"), chunk("0123456789"), end()}, false},
+        HostileCase{"nul_in_file",
+                    {begin(7, 2, 10, "main"), file(std::string("a\0b.txt", 7)), chunk("0123456789"), end()}, false},
+        HostileCase{"dotdot_pack4_folder",
+                    {begin(4, 2, 10, ".."), file("x.txt"), chunk("0123456789"), end(), begin(7, 2, 10, "main"),
+                     file("a.txt"), chunk("01234"), end()},
+                    false},
+        HostileCase{"planted_link_in_pack4",
+                    {begin(4, 2, 10, "planted"), file("x.txt"), chunk("0123456789"), end()}, false},
+        HostileCase{"size_mismatch", {begin(7, 2, 10, "main"), file("a.txt"), chunk("012345678"), end()}, false},
+        HostileCase{"hidden_file_not_counted",
+                    {begin(7, 2, 10, "main"), file(".a"), chunk("01234"), file("b"), chunk("56789"), end()}, false},
+        HostileCase{"zero_size", {begin(7, 2, 0, "main"), end()}, false},
+        HostileCase{"data_before_any_file", {begin(7, 2, 10, "main"), chunk("0123456789"), end()}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoginFixture, PlantedLinkAtThePackFolderIsReplacedByARealFolder) {
+  test::TempDir outside{"velmar-outside"};
+  writeFile(outside.path() / "keep.txt", "keep");
+  fs::create_directories(data());
+  fs::create_directory_symlink(outside.path(), data() / "pack7");
+  auto s = script();
+  s.sendMotd = false;
+  test::FakePack p;
+  p.folder = 7;
+  p.files = {{"a.txt", test::FakePack::bytes("0123456789")}};
+  s.graphics[7] = p;
+  startServer(std::move(s));
+  login();
+  ASSERT_TRUE(server->session(0)->waitForOpcode(17));
+  EXPECT_FALSE(fs::is_symlink(data() / "pack7"));
+  EXPECT_EQ(readFile(data() / "pack7" / "a.txt"), "0123456789");
+  EXPECT_EQ(listTree(outside.path()), (std::vector<std::string>{"keep.txt"}));
+  client->closeSilently();
+}
+
+}  // namespace
+}  // namespace velmar::logintest
