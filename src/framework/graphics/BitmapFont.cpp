@@ -132,7 +132,14 @@ const Glyph* BitmapFont::addGlyph(uint32_t codePoint) {
   return stored;
 }
 
-int BitmapFont::getKerning(uint32_t left, uint32_t right) const { return source_->kerning(left, right); }
+int BitmapFont::getKerning(uint32_t left, uint32_t right) const {
+  uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
+  auto found = kerning_.find(key);
+  if (found != kerning_.end()) return found->second;
+  int value = source_->kerning(left, right);
+  kerning_.emplace(key, value);
+  return value;
+}
 
 const std::shared_ptr<Texture>& BitmapFont::getPageTexture(int index) {
   Page& page = *pages_.at(static_cast<size_t>(index));

@@ -148,6 +148,7 @@ class BitmapFont {
   Color color_{1, 1, 1, 1};
   std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<uint32_t, bool> missing_;
+  mutable std::unordered_map<uint64_t, int> kerning_;
   std::vector<std::unique_ptr<Page>> pages_;
 };
 

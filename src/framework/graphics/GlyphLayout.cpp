@@ -105,42 +105,42 @@ float itemRight(const Placed& line, size_t i, float scaleX) {
   return line.x[i] + extent * scaleX;
 }
 
-// Greedy wrapping at spaces; a word longer than the width is broken.
+// Greedy wrapping at spaces; a word longer than the width is broken. One
+// pass over pen positions of the whole line.
 std::vector<std::vector<Item>> wrapLine(BitmapFont& font, std::vector<Item> items, float targetWidth) {
   std::vector<std::vector<Item>> out;
   float scaleX = font.getData().getScaleX();
+  Placed all = place(font, std::move(items));
+  const size_t n = all.items.size();
+  auto space = [&](size_t i) { return isSpace(all.items[i].codePoint); };
+  size_t start = 0;
   while (true) {
-    Placed line = place(font, items);
-    if (line.width <= targetWidth || line.items.size() <= 1) {
-      out.push_back(std::move(line.items));
+    size_t overflow = start;
+    while (overflow < n && (overflow == start || itemRight(all, overflow, scaleX) - all.x[start] <= targetWidth)) {
+      ++overflow;
+    }
+    if (overflow >= n) {
+      out.emplace_back(all.items.begin() + static_cast<std::ptrdiff_t>(start), all.items.end());
       break;
     }
-    size_t overflow = 0;
-    while (overflow < line.items.size() && itemRight(line, overflow, scaleX) <= targetWidth) ++overflow;
-    if (overflow >= line.items.size()) {
-      out.push_back(std::move(line.items));
-      break;
-    }
-    // Break at the last space at or before the overflowing glyph.
+    // Break at the last space at or before the overflowing glyph that has
+    // something to its left on this line.
     size_t breakAt = overflow;
-    while (breakAt > 0 && !isSpace(line.items[breakAt].codePoint)) --breakAt;
-    size_t end, next;
-    if (isSpace(line.items[breakAt].codePoint) && breakAt > 0) {
-      end = breakAt;
-      while (end > 0 && isSpace(line.items[end - 1].codePoint)) --end;
+    while (breakAt > start && !space(breakAt)) --breakAt;
+    size_t lineEnd = breakAt;
+    while (lineEnd > start && space(lineEnd - 1)) --lineEnd;
+    size_t next;
+    if (space(breakAt) && lineEnd > start) {
       next = breakAt;
-      while (next < line.items.size() && isSpace(line.items[next].codePoint)) ++next;
-      if (end == 0) {
-        end = std::max<size_t>(overflow, 1);
-        next = end;
-      }
+      while (next < n && space(next)) ++next;
     } else {
-      end = std::max<size_t>(overflow, 1);
-      next = end;
+      lineEnd = overflow;
+      next = overflow;
     }
-    out.emplace_back(line.items.begin(), line.items.begin() + static_cast<std::ptrdiff_t>(end));
-    items.assign(line.items.begin() + static_cast<std::ptrdiff_t>(next), line.items.end());
-    if (items.empty()) break;
+    out.emplace_back(all.items.begin() + static_cast<std::ptrdiff_t>(start),
+                     all.items.begin() + static_cast<std::ptrdiff_t>(lineEnd));
+    start = next;
+    if (start >= n) break;
   }
   return out;
 }
