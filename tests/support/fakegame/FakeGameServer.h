@@ -29,6 +29,18 @@ struct FakeGameServerOptions {
 };
 
 // A game server on 127.0.0.1 (ephemeral port) for tests and the local world.
+//
+//   FakeGameServer server;                      // or with options: secrets, autoSwitch, onFrame
+//   client.connect(server.host(), server.port());
+//   auto c = server.waitForConnection();
+//   c->waitForOpcode(12);                       // client frames, deciphered once switched
+//   c->send({1, 0x10, 0x00});                   // a server frame (enciphered after the 209)
+//   c->sendRaw({10, 0, 1});                     // garbage or a frame that never completes
+//   c->shutdownWrite();  c->close();            // end of stream at a boundary, or close now
+//
+// A stalled server is one that sends nothing (autoSwitch off); a port that
+// never answers a connect is a LoopbackListener that does not accept, after
+// fillQueue().
 class FakeGameServer {
  public:
   explicit FakeGameServer(FakeGameServerOptions options = {});
