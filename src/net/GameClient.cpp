@@ -325,11 +325,20 @@ void GameClient::readLoop(const std::shared_ptr<Connection>& connection) {
   if (otherFailure) std::rethrow_exception(otherFailure);
 }
 
-void GameClient::setFrameHandler(FrameHandler handler) { frameHandler_ = std::move(handler); }
+void GameClient::setFrameHandler(FrameHandler handler) {
+  auto shared = handler ? std::make_shared<FrameHandler>(std::move(handler)) : nullptr;
+  std::lock_guard<std::mutex> lock(handlerMutex_);
+  frameHandler_ = std::move(shared);
+}
 
 void GameClient::dispatchFrame(const uint8_t* frame, size_t length) {
-  if (frameHandler_) {
-    frameHandler_(frame, length);
+  std::shared_ptr<FrameHandler> handler;
+  {
+    std::lock_guard<std::mutex> lock(handlerMutex_);
+    handler = frameHandler_;
+  }
+  if (handler) {
+    (*handler)(frame, length);
   } else {
     dispatcher_->dispatch(frame, length);
   }

@@ -167,7 +167,8 @@ class GameClient {
   LoginLink* login_;
   NetConfig config_;
   std::unique_ptr<GameMessageDispatcher> dispatcher_;
-  FrameHandler frameHandler_;
+  mutable std::mutex handlerMutex_;
+  std::shared_ptr<FrameHandler> frameHandler_;
 
   mutable std::mutex stateMutex_;  // guards connection_, cipher_, threads
   std::shared_ptr<Connection> connection_;
