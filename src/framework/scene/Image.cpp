@@ -12,9 +12,11 @@ Image::Image(std::shared_ptr<Drawable> drawable, Scaling scaling, int align) : s
   setSize(getPrefWidth(), getPrefHeight());
 }
 
-Image::Image(const TextureRegion& region) : Image(std::make_shared<TextureRegionDrawable>(region)) {}
+Image::Image(const TextureRegion& region, Scaling scaling, int align)
+    : Image(std::make_shared<TextureRegionDrawable>(region), scaling, align) {}
 
-Image::Image(std::shared_ptr<Texture> texture) : Image(std::make_shared<TextureRegionDrawable>(std::move(texture))) {}
+Image::Image(std::shared_ptr<Texture> texture, Scaling scaling, int align)
+    : Image(std::make_shared<TextureRegionDrawable>(std::move(texture)), scaling, align) {}
 
 void Image::setDrawable(std::shared_ptr<Drawable> drawable) {
   if (drawable_ == drawable) return;

@@ -17,8 +17,8 @@ class TextureRegion;
 class Image : public Widget {
  public:
   explicit Image(std::shared_ptr<Drawable> drawable = nullptr, Scaling scaling = Scaling::stretch, int align = 1);
-  explicit Image(const TextureRegion& region);
-  explicit Image(std::shared_ptr<Texture> texture);
+  explicit Image(const TextureRegion& region, Scaling scaling = Scaling::stretch, int align = 1);
+  explicit Image(std::shared_ptr<Texture> texture, Scaling scaling = Scaling::stretch, int align = 1);
 
   void draw(Batch& batch, float parentAlpha) override;
   void layout() override;
