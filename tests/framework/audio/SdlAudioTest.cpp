@@ -186,24 +186,14 @@ TEST(SdlAudioDiskTest, WrittenSamplesFollowPlayAndStop) {
   SdlAudio audio;
   ASSERT_TRUE(audio.isAvailable());
   auto sound = audio.newSound(fileAt(dir / "tone.wav"));
-
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > 64 * 1024; }));
-  auto beforePlay = capture.size();
-  EXPECT_LT(capture.peak(0, beforePlay), 50) << "silence before anything plays";
+  EXPECT_EQ(capture.settledPeak(), 0) << "silence before anything plays";
 
   int64_t instance = sound->loop(1.0f, 1.0f, 0.0f);
   ASSERT_GT(instance, 0);
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > beforePlay + 512 * 1024; }));
-  auto playing = capture.size();
-  EXPECT_GT(capture.peak(beforePlay, playing), 10000) << "the tone is in the output";
+  EXPECT_GT(capture.settledPeak(), 20000) << "the tone is in the output";
 
   sound->stop(instance);
-  // A buffer mixed before the stop may still be on its way out.
-  auto stopped = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > stopped + 256 * 1024; }));
-  auto settled = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
-  EXPECT_EQ(capture.peak(settled, capture.size()), 0) << "silence after stop";
+  EXPECT_EQ(capture.settledPeak(), 0) << "silence after stop";
 }
 
 TEST(SdlAudioDiskTest, StoppingOneInstanceLeavesTheOther) {
@@ -217,18 +207,12 @@ TEST(SdlAudioDiskTest, StoppingOneInstanceLeavesTheOther) {
   int64_t right = sound->loop(1.0f, 1.0f, 1.0f);
   ASSERT_GT(left, 0);
   ASSERT_GT(right, 0);
-  auto start = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > start + 512 * 1024; }));
-  EXPECT_GT(capture.peak(start, capture.size(), 0), 10000);
-  EXPECT_GT(capture.peak(start, capture.size(), 1), 10000);
+  EXPECT_GT(capture.settledPeak(0), 20000);
+  EXPECT_GT(capture.settledPeak(1), 20000);
 
   sound->stop(left);
-  auto stopped = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > stopped + 256 * 1024; }));
-  auto settled = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
-  EXPECT_EQ(capture.peak(settled, capture.size(), 0), 0) << "left instance stopped";
-  EXPECT_GT(capture.peak(settled, capture.size(), 1), 10000) << "right instance plays on";
+  EXPECT_EQ(capture.settledPeak(0), 0) << "left instance stopped";
+  EXPECT_GT(capture.settledPeak(1), 20000) << "right instance plays on";
 }
 
 TEST(SdlAudioDiskTest, TrackVolumeScalesTheOutput) {
@@ -239,18 +223,13 @@ TEST(SdlAudioDiskTest, TrackVolumeScalesTheOutput) {
   auto music = audio.newMusic(fileAt(dir / "tone.wav"));
   music->setLooping(true);
   music->play();
-  auto start = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > start + 512 * 1024; }));
-  int loud = capture.peak(start, capture.size());
-
+  int loud = capture.settledPeak();
   music->setVolume(0.25f);
-  auto changed = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > changed + 256 * 1024; }));
-  auto settled = capture.size();
-  ASSERT_TRUE(waitUntil([&] { return capture.size() > settled + 256 * 1024; }));
-  int quiet = capture.peak(settled, capture.size());
+  int quiet = capture.settledPeak();
   EXPECT_GT(loud, 20000);
   EXPECT_NEAR(quiet, loud / 4, loud / 20);
+  music->stop();
+  EXPECT_EQ(capture.settledPeak(), 0);
 }
 
 }  // namespace

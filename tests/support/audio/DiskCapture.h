@@ -53,6 +53,10 @@ class DiskCapture {
     return peak;
   }
 
+  // Lets the mix run on past any buffer mixed before this call, then returns
+  // the peak of what follows.
+  int settledPeak(int channel = -1) const;
+
  private:
   static std::string get(const char* name) {
     const char* value = std::getenv(name);
@@ -79,6 +83,19 @@ inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milli
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return true;
+}
+
+}  // namespace velmar::test
+
+namespace velmar::test {
+
+inline int DiskCapture::settledPeak(int channel) const {
+  // The driver writes far faster than real time; 256 KiB is many buffers.
+  auto marked = size();
+  if (!waitUntil([&] { return size() > marked + 256 * 1024; })) return -1;
+  auto settled = size();
+  if (!waitUntil([&] { return size() > settled + 256 * 1024; })) return -1;
+  return peak(settled, size(), channel);
 }
 
 }  // namespace velmar::test
