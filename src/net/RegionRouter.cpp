@@ -155,7 +155,8 @@ std::string RegionRouter::route(const std::optional<std::string>& region, const 
 std::vector<std::string> RegionRouter::getRegions() {
   ensureLoaded();
   std::vector<std::string> regions{"DIRECT", "AUTO"};
-  for (const auto& entry : table().entries()) regions.push_back(entry.first);
+  RelayList current = table();
+  for (const auto& entry : current.entries()) regions.push_back(entry.first);
   return regions;
 }
 

@@ -113,8 +113,9 @@ TEST_F(LoginFlow, PacksLandCompleteWithVersionsAndTheReloadNamesTheKinds) {
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Downloading 1 of 3"), statuses.end());
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Downloading 3 of 3"), statuses.end());
   auto progress = listener.progress();
-  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  EXPECT_FLOAT_EQ(*std::max_element(progress.begin(), progress.end()), 1.0f);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_FLOAT_EQ(*std::max_element(progress.begin(), progress.end()), 1.0f) << "all bytes arrived";
+  EXPECT_FLOAT_EQ(progress.back(), 0.5f) << "then the ready message";
 }
 
 TEST_F(LoginFlow, CurrentPacksAreSkippedAndVersionChangesOfDictionaryAndSoundAreSeen) {

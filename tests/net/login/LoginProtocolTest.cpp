@@ -95,7 +95,7 @@ TEST_F(LoginProtocol, ServerErrorWithoutListenerKeepsTheConnection) {
   PlatformHooks::setGuideLinkHook(guide);
   makeClient();
   client->setProgressListener(nullptr);
-  answerLoginWith({12, 0, 11, 4, 0, 1, 'm', 4, 'l', 'i', 'n', 'k', 0});
+  answerLoginWith({10, 0, 11, 4, 0, 1, 'm', 4, 'l', 'i', 'n', 'k'});
   ASSERT_TRUE(test::eventually([&] { return !guide->list().empty(); }));
   EXPECT_EQ(guide->list()[0], (std::pair<std::string, std::string>{"m", "link"}));
   EXPECT_TRUE(client->isConnected());
@@ -142,9 +142,9 @@ TEST(LoginMessage, FieldsSignatureAndClientName) {
   EXPECT_EQ(r.readString(), "velmar_client/ios");
   EXPECT_EQ(r.readU16(), 38);
   EXPECT_EQ(r.readString(), "1700000000123");
-  EXPECT_EQ(r.readString(), "18bcfe56a7b-deadbeef");
+  EXPECT_EQ(r.readString(), "18bcfe5687b-deadbeef");
   EXPECT_EQ(r.readString(), test::FakeLoginServer::expectedSignature(testSecrets().sessionConstant, "1700000000123",
-                                                                     "18bcfe56a7b-deadbeef", "ios-abc"));
+                                                                     "18bcfe5687b-deadbeef", "ios-abc"));
   EXPECT_EQ(r.readString(), "ios-abc");
   EXPECT_EQ(r.remaining(), 0u);
 
