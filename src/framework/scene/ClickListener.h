@@ -38,7 +38,8 @@ class ClickListener : public InputListener {
   void invalidateTapSquare() { tapSquareValid_ = false; }
 
   bool isPressed() const { return pressed_; }
-  // Pressed or within the visual pressed time after a click.
+  // What a widget shows as pressed: the pressed state (there is no extra
+  // pressed time after a quick tap).
   bool isVisualPressed() const { return pressed_; }
   // The pointer is over the actor (or pressed and within the tap square).
   bool isOver() const { return over_ || pressed_; }

@@ -243,7 +243,7 @@ void Container::draw(Batch& batch, float parentAlpha) {
     batch.setColor(color.r, color.g, color.b, color.a * parentAlpha);
     background_->draw(batch, x, y, getWidth(), getHeight());
   };
-  if (isTransform()) {
+  if (drawsTransformed()) {
     applyTransform(batch, computeTransform());
     drawBackground(0, 0);
     if (getClip()) {

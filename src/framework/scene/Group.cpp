@@ -26,8 +26,12 @@ void Group::act(float delta) {
   }
 }
 
+bool Group::drawsTransformed() const {
+  return transform_ || getScaleX() != 1 || getScaleY() != 1 || getRotation() != 0;
+}
+
 void Group::draw(Batch& batch, float parentAlpha) {
-  if (!transform_) {
+  if (!drawsTransformed()) {
     drawChildren(batch, parentAlpha);
     return;
   }
@@ -47,13 +51,14 @@ void Group::drawChildren(Batch& batch, float parentAlpha) {
   parentAlpha *= getColor().a;
   std::vector<std::shared_ptr<Actor>> snapshot = children_;
   const Rectangle* cull = cullingArea_ ? &*cullingArea_ : nullptr;
-  float offsetX = transform_ ? 0 : getX();
-  float offsetY = transform_ ? 0 : getY();
+  bool transformed = drawsTransformed();
+  float offsetX = transformed ? 0 : getX();
+  float offsetY = transformed ? 0 : getY();
   for (auto& child : snapshot) {
     if (!child->isVisible()) continue;
     float cx = child->getX(), cy = child->getY();
     if (cull && !cull->overlaps(Rectangle(cx, cy, child->getWidth(), child->getHeight()))) continue;
-    if (transform_) {
+    if (transformed) {
       child->draw(batch, parentAlpha);
     } else {
       // Without a transform the children draw in the parent's frame:

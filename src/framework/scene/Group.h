@@ -12,10 +12,12 @@
 namespace fw {
 
 // An actor with children. Children are drawn in order and hit-tested last
-// first. With transform on, the group's position, scale and rotation
-// (about its origin) apply to its children when drawing and hit-testing;
-// with it off (cheaper) only the position does. Clipping (which needs and
-// turns on transform) limits drawing and hits to the group's rectangle.
+// first. With transform on, the group draws its children through a batch
+// transform of its position, scale and rotation (about its origin); with
+// it off (cheaper) children are only offset by the position, unless the
+// group is scaled or rotated, which hit-testing always honours, so drawing
+// then uses the transform too. Clipping (which needs and turns on
+// transform) limits drawing and hits to the group's rectangle.
 class Group : public Actor {
  public:
   Group() = default;
@@ -68,6 +70,8 @@ class Group : public Actor {
   // Called after the child list changed.
   virtual void childrenChanged() {}
   void drawChildren(Batch& batch, float parentAlpha);
+  // Transform on, or scaled or rotated.
+  bool drawsTransformed() const;
   void applyTransform(Batch& batch, const Matrix4& transform);
   void resetTransform(Batch& batch);
 

@@ -243,7 +243,7 @@ void Table::invalidate() {
 
 void Table::draw(Batch& batch, float parentAlpha) {
   validate();
-  if (isTransform()) {
+  if (drawsTransformed()) {
     applyTransform(batch, computeTransform());
     drawBackground(batch, parentAlpha, 0, 0);
     if (getClip()) {

@@ -20,8 +20,8 @@ class Value {
   float get(const Actor* context = nullptr) const { return fn_ ? fn_(context) : fixed_; }
   bool isFixed() const { return !fn_; }
 
-  // The context actor's layout sizes (0 for actors that are not widgets,
-  // except the pref and min sizes, which are then the actor's size).
+  // The context actor's layout sizes; for an actor that is not a widget,
+  // its size (0 without an actor).
   static const Value& minWidth();
   static const Value& minHeight();
   static const Value& prefWidth();

@@ -182,6 +182,26 @@ TEST(DrawTest, NonTransformGroupsOffsetChildrenAndTransformGroupsSetTheBatchMatr
   EXPECT_EQ(f.batch->getTransformMatrix(), Matrix4());  // restored
 }
 
+TEST(DrawTest, AScaledGroupDrawsScaledEvenWithTransformOff) {
+  // Layout groups have transform off; drawing must still agree with the
+  // hit-testing, which honours the scale.
+  StageFixture f;
+  auto stack = std::make_shared<Stack>();
+  auto probe = std::make_shared<ProbeDrawable>();
+  auto image = std::make_shared<Image>(probe);
+  stack->add(image);
+  stack->setBounds(20, 10, 10, 10);
+  stack->setScale(3);
+  f.stage->addActor(stack);
+  f.stage->draw();
+  ASSERT_EQ(probe->calls.size(), 1u);
+  Vector3 corner(10, 10, 0);
+  corner.mul(probe->calls[0].transform);
+  EXPECT_FLOAT_EQ(corner.x, 50);
+  EXPECT_FLOAT_EQ(corner.y, 40);
+  EXPECT_EQ(f.stage->hit(45, 35, true), image.get());
+}
+
 TEST(DrawTest, ClippingPushesAndPopsAScissorAndCullsNothingVisible) {
   StageFixture f(200, 100);
   auto table = std::make_shared<Table>();
