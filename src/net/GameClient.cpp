@@ -503,6 +503,8 @@ void GameClient::clearServerNotice() {
   noticeTimeNanos_.store(-1);
 }
 
+void GameClient::closeNpcDialog() { dispatcher_->closeNpcDialog(); }
+
 void GameClient::beginEnterGame() {
   if (LoginProgressListener* listener = loadingListener_.load()) {
     listener->onProgress(1.0f);

@@ -95,6 +95,9 @@ class GameClient {
   bool isWithinNoticeWindow() const;
   void clearServerNotice();
 
+  // Closes the NPC dialogue window, if any (the game screen, close-all).
+  void closeNpcDialog();
+
   void beginEnterGame();
   void enterGameScreen();
   void reconnectAfterCreation();
