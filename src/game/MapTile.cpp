@@ -4,9 +4,9 @@
 
 namespace velmar {
 
-void MapTile::addTileId(int32_t id, std::source_location caller) {
+void MapTile::addTileId(int32_t id, const char* caller) {
   if (traceChanges) {
-    std::cout << "[CHANGE-MUT] addTileId(" << id << ") from " << caller.function_name() << std::endl;
+    std::cout << "[CHANGE-MUT] addTileId(" << id << ") from " << caller << std::endl;
   }
   place(id);
 }

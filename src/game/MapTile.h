@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <vector>
 
 namespace velmar {
@@ -19,7 +18,7 @@ class MapTile {
 
   // The first identifier while none is held (-1 means none, so adding -1
   // leaves the slot free); every later one goes to the second list.
-  void addTileId(int32_t id, std::source_location caller = std::source_location::current());
+  void addTileId(int32_t id, const char* caller = __builtin_FUNCTION());
   // The same for an identifier read back from the local map cache.
   void addShortTileId(int16_t id);
 
