@@ -29,9 +29,9 @@ std::unique_ptr<Sound> SdlAudio::newSound(const FileHandle& file) {
 }
 
 std::unique_ptr<Music> SdlAudio::newMusic(const FileHandle& file) {
-  auto bytes = readFile(file);
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(readFile(file));
   if (!mixer_->available()) return std::make_unique<SilentMusic>();
-  return std::make_unique<SdlMusic>(mixer_, mixer_->decode(bytes, file.path()), tracks_);
+  return std::make_unique<SdlMusic>(mixer_, bytes, file.path(), tracks_);
 }
 
 void SdlAudio::update() {

@@ -53,12 +53,22 @@ SdlMixer::SdlMixer() {
   Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(kTrackChannels);
   channelInstance_.assign(kChannels, 0);
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  format_ = Format{format, channels, rate};
+  // Streams play over this: a second of silence, looped.
+  silence_.assign(static_cast<size_t>(rate) * static_cast<size_t>(channels) * SDL_AUDIO_BITSIZE(format) / 8, 0);
+  if (SDL_AUDIO_ISUNSIGNED(format) && SDL_AUDIO_BITSIZE(format) == 8) std::fill(silence_.begin(), silence_.end(), 0x80);
+  carrier_ = Mix_QuickLoad_RAW(silence_.data(), static_cast<Uint32>(silence_.size()));
   available_ = true;
 }
 
 SdlMixer::~SdlMixer() {
   if (available_) {
     Mix_HaltChannel(-1);
+    if (carrier_) Mix_FreeChunk(carrier_);
     Mix_CloseAudio();
     Mix_Quit();
   }
@@ -95,19 +105,40 @@ int SdlMixer::channelOf(Mix_Chunk* chunk, int64_t instance) const {
   return -1;
 }
 
+int SdlMixer::freeChannel(bool track) const {
+  int first = track ? 0 : kTrackChannels;
+  int last = track ? kTrackChannels : kChannels;
+  for (int candidate = first; candidate < last; ++candidate) {
+    if (!Mix_Playing(candidate)) return candidate;
+  }
+  // Tracks spill over into the effect channels rather than stay silent.
+  for (int candidate = kTrackChannels; track && candidate < kChannels; ++candidate) {
+    if (!Mix_Playing(candidate)) return candidate;
+  }
+  return -1;
+}
+
+int64_t SdlMixer::startStream(StreamEffect effect, void* arg, float volume) {
+  std::lock_guard lock(mutex_);
+  if (!available_ || !carrier_) return -1;
+  int channel = freeChannel(true);
+  if (channel < 0) return -1;
+  Mix_Volume(channel, mixVolume(volume));
+  Mix_SetPanning(channel, 255, 255);
+  if (Mix_RegisterEffect(channel, effect, nullptr, arg) == 0) return -1;
+  if (Mix_PlayChannel(channel, carrier_, -1) < 0) {
+    Mix_UnregisterAllEffects(channel);
+    return -1;
+  }
+  int64_t instance = nextInstance_++;
+  channelInstance_[channel] = instance;
+  return instance;
+}
+
 int64_t SdlMixer::start(Mix_Chunk* chunk, int loops, float volume, float pan, bool track) {
   std::lock_guard lock(mutex_);
   if (!available_ || !chunk) return -1;
-  int first = track ? 0 : kTrackChannels;
-  int last = track ? kTrackChannels : kChannels;
-  int channel = -1;
-  for (int candidate = first; candidate < last && channel < 0; ++candidate) {
-    if (!Mix_Playing(candidate)) channel = candidate;
-  }
-  // Tracks spill over into the effect channels rather than stay silent.
-  for (int candidate = kTrackChannels; track && candidate < kChannels && channel < 0; ++candidate) {
-    if (!Mix_Playing(candidate)) channel = candidate;
-  }
+  int channel = freeChannel(track);
   if (channel < 0) return -1;
   Mix_Volume(channel, mixVolume(volume));
   float p = std::isfinite(pan) ? std::clamp(pan, -1.0f, 1.0f) : 0.0f;

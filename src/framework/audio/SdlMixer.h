@@ -25,6 +25,14 @@ class SdlMixer {
 
   bool available() const { return available_; }
 
+  struct Format {
+    uint16_t format;
+    int channels;
+    int rate;
+  };
+  // What the device plays; valid when available.
+  Format deviceFormat() const { return format_; }
+
   // Decodes a whole file into device samples. Throws AudioError.
   Mix_Chunk* decode(const std::vector<uint8_t>& bytes, const std::string& path);
   void free(Mix_Chunk* chunk);
@@ -41,18 +49,30 @@ class SdlMixer {
   void resume(Mix_Chunk* chunk, int64_t instance);
   bool isPlaying(Mix_Chunk* chunk, int64_t instance);
 
+  // Starts a stream on a track channel: the effect writes every sample the
+  // channel plays, over a silent looping chunk. The effect runs on the audio
+  // thread until the instance is stopped; after stop returns it never runs
+  // again. Returns the instance id (use carrier() as its chunk) or -1.
+  using StreamEffect = void (*)(int channel, void* stream, int length, void* arg);
+  int64_t startStream(StreamEffect effect, void* arg, float volume);
+  Mix_Chunk* carrier() const { return carrier_; }
+
   static constexpr int kChannels = 32;
   static constexpr int kTrackChannels = 4;
 
  private:
   SdlMixer();
   int channelOf(Mix_Chunk* chunk, int64_t instance) const;
+  int freeChannel(bool track) const;
 
   mutable std::mutex mutex_;
   bool available_ = false;
   bool sdlInitialised_ = false;
   int64_t nextInstance_ = 1;
   std::vector<int64_t> channelInstance_;
+  Format format_{0, 0, 0};
+  std::vector<uint8_t> silence_;
+  Mix_Chunk* carrier_ = nullptr;
 };
 
 }  // namespace fw

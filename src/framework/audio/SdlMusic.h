@@ -1,18 +1,20 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "framework/audio/AudioDecoder.h"
 #include "framework/audio/Music.h"
 #include "framework/audio/SdlMixer.h"
 
 namespace fw {
 
-// A track decoded into device samples and played on one of the channels kept
-// for tracks, so that two tracks can cross-fade while effects play. Looping
-// takes effect at the next start.
+// A track decoded a piece at a time on the audio thread while it plays, on
+// one of the channels kept for tracks, so that two tracks can cross-fade
+// while effects play. Only the encoded file stays in memory.
 class SdlMusic : public Music {
  public:
   // The live tracks of one SdlAudio, for delivering completions.
@@ -21,8 +23,10 @@ class SdlMusic : public Music {
     std::vector<SdlMusic*> tracks;
   };
 
-  SdlMusic(std::shared_ptr<SdlMixer> mixer, Mix_Chunk* chunk, std::shared_ptr<Registry> registry);
-  ~SdlMusic() override { dispose(); }
+  // Throws AudioError when the bytes cannot be decoded.
+  SdlMusic(std::shared_ptr<SdlMixer> mixer, const AudioBytes& bytes, const std::string& path,
+           std::shared_ptr<Registry> registry);
+  ~SdlMusic() override;
   SdlMusic(const SdlMusic&) = delete;
   SdlMusic& operator=(const SdlMusic&) = delete;
 
@@ -30,8 +34,8 @@ class SdlMusic : public Music {
   void pause() override;
   void stop() override;
   bool isPlaying() const override;
-  void setLooping(bool looping) override { looping_ = looping; }
-  bool isLooping() const override { return looping_; }
+  void setLooping(bool looping) override { looping_.store(looping); }
+  bool isLooping() const override { return looping_.load(); }
   void setVolume(float volume) override;
   float getVolume() const override { return volume_; }
   void setOnCompletionListener(CompletionListener listener) override { listener_ = std::move(listener); }
@@ -44,12 +48,24 @@ class SdlMusic : public Music {
  private:
   enum class State { Stopped, Playing, Paused };
 
+  static void mix(int channel, void* stream, int length, void* self);
+  void fill(uint8_t* out, size_t length);
+  void halt();
+  void rewind();
+
   std::shared_ptr<SdlMixer> mixer_;
-  Mix_Chunk* chunk_;
   std::shared_ptr<Registry> registry_;
+  // Touched by the audio thread only while an instance plays.
+  std::unique_ptr<AudioDecoder> decoder_;
+  SDL_AudioStream* converter_ = nullptr;
+  std::vector<uint8_t> scratch_;
+  bool inputDone_ = false;
+  std::atomic<bool> ended_{false};
+  std::atomic<bool> looping_{false};
+
+  bool disposed_ = false;
   State state_ = State::Stopped;
   int64_t instance_ = 0;
-  bool looping_ = false;
   float volume_ = 1.0f;
   CompletionListener listener_;
 };

@@ -64,6 +64,9 @@ TEST_F(SdlAudioTest, BadFilesAreAudioErrors) {
       {"empty.wav", {}},
       {"text.ogg", {'n', 'o', 't', ' ', 's', 'o', 'u', 'n', 'd'}},
       {"truncated.wav", truncated},
+      {"fake.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}},
+      {"fake.mp3", {0xFF, 0xFB, 0x90, 0xC4, 1, 2, 3, 4, 5}},
+      {"riff.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,37 +93,65 @@ TEST_F(SdlAudioTest, DisposedSoundPlaysNothing) {
 }
 
 TEST_F(SdlAudioTest, TrackCompletionIsDeliveredByUpdateOnlyWhenItEnds) {
-  SdlAudio audio;
-  auto shortTrack = audio.newMusic(fixture("short.wav", SoundFixtures::wav(0.05)));
-  auto stoppedTrack = audio.newMusic(fixture("long.wav", SoundFixtures::wav(3.0)));
-  auto loopingTrack = audio.newMusic(fixture("loop.wav", SoundFixtures::wav(0.05)));
-  int shortDone = 0;
-  int stoppedDone = 0;
-  int loopingDone = 0;
-  shortTrack->setOnCompletionListener([&](Music& music) {
-    ++shortDone;
-    music.dispose();  // a listener may free its own track
-  });
-  stoppedTrack->setOnCompletionListener([&](Music&) { ++stoppedDone; });
-  loopingTrack->setOnCompletionListener([&](Music&) { ++loopingDone; });
-  loopingTrack->setLooping(true);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"short.wav", SoundFixtures::wav(0.05)},
+      {"short.ogg", SoundFixtures::ogg(0.05)},
+      {"short.mp3", SoundFixtures::silentMp3(4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlAudio audio;
+    auto shortTrack = audio.newMusic(fixture(c.name, c.bytes));
+    auto stoppedTrack = audio.newMusic(fixture(std::string("long-") + c.name, SoundFixtures::wav(3.0)));
+    auto loopingTrack = audio.newMusic(fixture(c.name, c.bytes));
+    int shortDone = 0;
+    int stoppedDone = 0;
+    int loopingDone = 0;
+    shortTrack->setOnCompletionListener([&](Music& music) {
+      ++shortDone;
+      music.dispose();  // a listener may free its own track
+    });
+    stoppedTrack->setOnCompletionListener([&](Music&) { ++stoppedDone; });
+    loopingTrack->setOnCompletionListener([&](Music&) { ++loopingDone; });
+    loopingTrack->setLooping(true);
 
-  shortTrack->play();
-  stoppedTrack->play();
-  loopingTrack->play();
-  EXPECT_TRUE(stoppedTrack->isPlaying());
-  stoppedTrack->stop();
-  EXPECT_FALSE(stoppedTrack->isPlaying());
+    shortTrack->play();
+    stoppedTrack->play();
+    loopingTrack->play();
+    EXPECT_TRUE(stoppedTrack->isPlaying());
+    stoppedTrack->stop();
+    EXPECT_FALSE(stoppedTrack->isPlaying());
 
-  EXPECT_TRUE(waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
+      audio.update();
+      return shortDone > 0;
+    }));
     audio.update();
-    return shortDone > 0;
-  }));
-  audio.update();
-  EXPECT_EQ(shortDone, 1);
-  EXPECT_EQ(stoppedDone, 0);
-  EXPECT_EQ(loopingDone, 0);
-  EXPECT_TRUE(loopingTrack->isPlaying());
+    EXPECT_EQ(shortDone, 1);
+    EXPECT_EQ(stoppedDone, 0);
+    EXPECT_EQ(loopingDone, 0);
+    EXPECT_TRUE(loopingTrack->isPlaying());
+  }
+}
+
+TEST_F(SdlAudioTest, EndedTrackStartsAgainFromTheTop) {
+  SdlAudio audio;
+  auto track = audio.newMusic(fixture("short.ogg", SoundFixtures::ogg(0.05)));
+  int done = 0;
+  track->setOnCompletionListener([&](Music&) { ++done; });
+  for (int round = 1; round <= 2; ++round) {
+    track->play();
+    EXPECT_TRUE(track->isPlaying());
+    EXPECT_TRUE(waitUntil([&] {
+      audio.update();
+      return done == round;
+    }));
+    EXPECT_FALSE(track->isPlaying());
+  }
 }
 
 TEST_F(SdlAudioTest, MusicKeepsItsVolumeAndRestartsAfterStop) {
@@ -230,6 +261,32 @@ TEST(SdlAudioDiskTest, TrackVolumeScalesTheOutput) {
   EXPECT_NEAR(quiet, loud / 4, loud / 20);
   music->stop();
   EXPECT_EQ(capture.settledPeak(), 0);
+}
+
+TEST(SdlAudioDiskTest, StreamedTracksLoopAcrossTheirEnd) {
+  TempDir dir("velmar-audio");
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  // Each far shorter than the stretch of output checked.
+  const Case cases[] = {
+      {"loop.ogg", SoundFixtures::ogg(0.1, 500, 0.8, 44100)},
+      {"loop.wav", SoundFixtures::wav(0.1, 500, 0.8, 11025, 2)},
+  };
+  DiskCapture capture(dir / "out.raw");
+  SdlAudio audio;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoundFixtures::write(dir / c.name, c.bytes);
+    auto music = audio.newMusic(fileAt(dir / c.name));
+    music->setLooping(true);
+    music->play();
+    EXPECT_GT(capture.settledPeak(), 15000);
+    EXPECT_GT(capture.settledPeak(), 15000);
+    music->dispose();
+    EXPECT_EQ(capture.settledPeak(), 0);
+  }
 }
 
 }  // namespace
