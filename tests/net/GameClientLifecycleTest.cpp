@@ -6,6 +6,8 @@
 #include "LoopbackListener.h"
 #include "core/CrashFolder.h"
 #include "framework/core/Log.h"
+#include "net/StreamSocket.h"
+#include "net/TcpSocket.h"
 
 namespace velmar::nettest {
 namespace {
@@ -49,6 +51,27 @@ TEST_F(GameClientFailureTest, FailureWithoutLoadingListenerIsLogged) {
   settings.tls = true;  // no TLS connector configured: a connection failure
   client->connect("127.0.0.1", 1);
   ASSERT_TRUE(waitUntil([&] { return capture.contains("GameClient", "connect failed with no loading listener"); }));
+}
+
+TEST_F(GameClientFailureTest, TlsSwitchUsesTheConnectorAndTheTlsPort) {
+  client.reset();
+  NetConfig config;
+  config.secrets = test::FakeGameServerOptions::testSecrets();
+  config.desyncFolder = desyncDir.path();
+  std::atomic<int> usedPort{0};
+  config.tlsConnector = [&](const std::string& host, int port, int timeoutMs) -> std::shared_ptr<StreamSocket> {
+    usedPort = port;
+    return TcpSocket::connect(host, port, timeoutMs);
+  };
+  settings.tls = true;
+  settings.tlsPort = server().port();
+  client = std::make_unique<GameClient>(settings, host, &login, config);
+  client->setFrameHandler([this](const uint8_t* data, size_t length) { (*frameLog)(data, length); });
+  client->connect(server().host(), 1);  // the given port is not the TLS one
+  auto connection = server().waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return connection->clientEnciphers(); }));
+  EXPECT_EQ(usedPort.load(), server().port());
 }
 
 class GameClientDesyncTest : public GameClientFixture {};
