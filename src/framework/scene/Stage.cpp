@@ -283,6 +283,8 @@ bool Stage::removeCaptureListener(const EventListener* listener) { return root_-
 
 bool Stage::keyEvent(InputEvent::Type type, int keycode, char32_t character) {
   auto target = keyboardFocus_.lock();
+  // A focused actor moved off this stage no longer gets keys.
+  if (target && target->getStage() != this) target = nullptr;
   std::shared_ptr<Actor> actor = target ? target : std::static_pointer_cast<Actor>(root_);
   InputEvent event(type);
   event.setStage(this);
@@ -408,6 +410,7 @@ bool Stage::mouseMoved(int screenX, int screenY) {
 
 bool Stage::scrolled(float amountX, float amountY) {
   auto target = scrollFocus_.lock();
+  if (target && target->getStage() != this) target = nullptr;
   std::shared_ptr<Actor> actor = target ? target : std::static_pointer_cast<Actor>(root_);
   Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(mouseScreenX_), static_cast<float>(mouseScreenY_)));
   InputEvent event(InputEvent::Type::scrolled);

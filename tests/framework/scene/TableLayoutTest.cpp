@@ -164,6 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   {0, 0, 24, 31},
                   {{2, 19, 20, 10}, {2, 2, 20, 10}}},
+        TableCase{"ColumnDefaultsApplyPerColumn",
+                  [](Table& t) {
+                    t.columnDefaults(0).left();
+                    t.add(fixed(10, 10));
+                    t.add(fixed(30, 10));
+                    t.row();
+                    t.add(fixed(30, 10));
+                    t.add(fixed(10, 10));
+                  },
+                  std::nullopt,
+                  {0, 0, 60, 20},
+                  {{0, 10, 10, 10}, {30, 10, 30, 10}, {0, 0, 30, 10}, {40, 0, 10, 10}}},
         TableCase{"GrowWithMaxSizeStopsAtTheMaximum",
                   [](Table& t) { t.add(fixed(20, 10)).grow().maxWidth(50); },
                   Bounds{0, 0, 100, 20},
