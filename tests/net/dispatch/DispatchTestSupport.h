@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeGameServer.h"
 #include "TempDir.h"
 #include "TestApplication.h"
 #include "TestGameSettings.h"
@@ -430,6 +431,7 @@ class DispatchFixture : public ::testing::Test {
  protected:
   DispatchFixture() : host(rec), screen(rec), ui(rec, screen), sender(rec), loading(rec), environment(rec) {
     NetConfig config;
+    config.secrets = test::FakeGameServerOptions::testSecrets();
     config.desyncFolder = desyncDir.path();
     client = std::make_unique<GameClient>(settings, host, nullptr, config);
     client->setWorldEventListener(&screen);

@@ -244,8 +244,8 @@ TEST_F(MapStreamTest, FailedInitialWorldDataIsReportedToTheConnectingScreen) {
 }
 
 TEST_F(MapStreamTest, ReconnectStartsFromTheFileRanking) {
-  // The old connection's symbols moved the ranking on.
-  feed({msg(13).bytes(encoder->tiles({{7, 8, 9, 10}})).u8(0).u8(0)});
+  // The old connection's symbols moved the terminator to rank 1.
+  feed({msg(13).bytes(encoder->tiles({{1, 2}})).u8(0).u8(0)});
   runTasks();
   // Connect without a disconnect: the server starts over from the file too.
   dispatcher().resetForConnect();
