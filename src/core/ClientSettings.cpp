@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
 #include "core/MachineId.h"
 #include "framework/core/Application.h"
@@ -40,7 +41,10 @@ float clampVolume(float v) { return std::clamp(v, 0.0f, 1.0f); }
 ClientSettings::ClientSettings(ClientConfig config)
     : config_(std::move(config)),
       machineIdSource_([] { return MachineId::get(); }),
-      savedPasswords_(std::make_shared<SavedPasswords>(nullptr)) {}
+      savedPasswords_(std::make_shared<SavedPasswords>(nullptr)) {
+  // The wire form of passwords follows the configured key.
+  if (ClientConfig::isValidScrambleKey(config_.scrambleKey)) ClientUtils::setScrambleKey(config_.scrambleKey);
+}
 
 void ClientSettings::save() { ConfigManager::save(*this); }
 

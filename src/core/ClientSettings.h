@@ -39,6 +39,7 @@ class ClientSettings {
   static constexpr float frontPanelMaxWidth = 1100.0f;
   static constexpr float frontPanelMaxHeight = 820.0f;
 
+  // Also makes the config's scramble key the one ClientUtils::scramble uses.
   explicit ClientSettings(ClientConfig config = ClientConfig::fromEnvironment());
   ClientSettings(const ClientSettings&) = delete;
   ClientSettings& operator=(const ClientSettings&) = delete;

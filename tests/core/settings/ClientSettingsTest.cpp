@@ -246,6 +246,16 @@ TEST_F(DeviceIdTest, SourceOrder) {
   }
 }
 
+TEST_F(DeviceIdTest, ThreadsAskingAtOnceAgreeOnOneIdentifier) {
+  auto s = newSettings();
+  std::vector<std::string> ids(6);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < ids.size(); ++i) threads.emplace_back([&, i] { ids[i] = s->getDeviceId(); });
+  for (auto& t : threads) t.join();
+  for (const std::string& id : ids) EXPECT_EQ(id, ids[0]);
+  EXPECT_EQ(ids[0].rfind("dev-", 0), 0u);
+}
+
 TEST_F(DeviceIdTest, TheIdentifierIsNotInTheDocument) {
   auto s = newSettings();
   s->setDeviceId("pc-secretish");

@@ -200,6 +200,11 @@ TEST(ClientConfig, EnvironmentOverrides) {
   EXPECT_TRUE(log.contains("Velmar", "VELMAR_SCRAMBLE_KEY"));
   for (const fw::LogRecord& r : log.sink().records()) EXPECT_EQ(r.text.find("NOTVALIDKEY123"), std::string::npos);
   EXPECT_TRUE(ClientConfig::isValidScrambleKey(ClientConfig::defaults().scrambleKey));
+  // The settings' key is the one the wire form uses.
+  TestApplication app;
+  ClientSettings settings(ClientConfig{"ZYXWVUTSRQPONM", "127.0.0.1"});
+  EXPECT_EQ(ClientUtils::scramble("abc"), ClientUtils::scramble("abc", "ZYXWVUTSRQPONM"));
+  ClientUtils::setScrambleKey(ClientConfig::defaults().scrambleKey);
   EXPECT_EQ(ClientConfig::defaults().loginHost, "127.0.0.1");
 }
 
