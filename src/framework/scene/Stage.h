@@ -23,9 +23,13 @@ class Viewport;
 // hit-tested; a listener that handles a touch-down keeps that pointer and
 // button (touch focus) and gets its drags and touch-up wherever they
 // happen. Keys go to the keyboard-focus actor (the root when none), the
-// wheel to the scroll-focus actor (else the actor under the mouse). Each
-// input method returns true only when a listener handled the event, so an
-// input multiplexer passes the rest on.
+// wheel to the scroll-focus actor (the root when none); the mouse fires
+// enter and exit. Each input method returns true only when a listener
+// handled the event, so an input multiplexer passes the rest on. Key
+// polling stays with Input: the stage never changes it.
+//
+// Focus is held weakly, so it only sticks to actors owned by shared
+// pointers (as every child of a group is).
 class Stage : public InputProcessor {
  public:
   static constexpr int kMaxPointers = 20;
