@@ -1,33 +1,16 @@
 #include "net/PacketReader.h"
 
+#include "framework/core/TextUtil.h"
 #include "net/PacketErrors.h"
 
 namespace velmar {
 
 namespace {
 
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 std::string latin1(const uint8_t* bytes, size_t n) {
   std::string out;
   out.reserve(n * 2);
-  for (size_t i = 0; i < n; ++i) appendUtf8(out, bytes[i]);
+  for (size_t i = 0; i < n; ++i) fw::TextUtil::appendUtf8(out, bytes[i]);
   return out;
 }
 
@@ -178,11 +161,11 @@ std::string PacketReader::decodeLenient(const uint8_t* bytes, size_t n) {
     if (cp >= 0xE000 && cp <= 0xE0FF) {
       // Inline icons travel as private-use characters; the text renderer
       // expects them spelled out as these three characters.
-      appendUtf8(out, 0xEE);
-      appendUtf8(out, 0x80);
-      appendUtf8(out, cp - 0xDF80);
+      fw::TextUtil::appendUtf8(out, 0xEE);
+      fw::TextUtil::appendUtf8(out, 0x80);
+      fw::TextUtil::appendUtf8(out, cp - 0xDF80);
     } else {
-      appendUtf8(out, cp);
+      fw::TextUtil::appendUtf8(out, cp);
     }
   }
   return out;

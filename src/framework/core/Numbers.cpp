@@ -87,20 +87,9 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
+// from_chars reads integers and floating values alike.
 template <typename T>
-bool parseInteger(std::string_view text, T& out) {
-  text = trim(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  T value{};
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size()) return false;
-  out = value;
-  return true;
-}
-
-template <typename T>
-bool parseFloating(std::string_view text, T& out) {
+bool parseNumber(std::string_view text, T& out) {
   text = trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
@@ -116,9 +105,9 @@ bool parseFloating(std::string_view text, T& out) {
 std::string Numbers::floatToString(float value) { return toJavaText(value); }
 std::string Numbers::doubleToString(double value) { return toJavaText(value); }
 
-bool Numbers::parseInt(std::string_view text, int32_t& out) { return parseInteger(text, out); }
-bool Numbers::parseLong(std::string_view text, int64_t& out) { return parseInteger(text, out); }
-bool Numbers::parseFloat(std::string_view text, float& out) { return parseFloating(text, out); }
-bool Numbers::parseDouble(std::string_view text, double& out) { return parseFloating(text, out); }
+bool Numbers::parseInt(std::string_view text, int32_t& out) { return parseNumber(text, out); }
+bool Numbers::parseLong(std::string_view text, int64_t& out) { return parseNumber(text, out); }
+bool Numbers::parseFloat(std::string_view text, float& out) { return parseNumber(text, out); }
+bool Numbers::parseDouble(std::string_view text, double& out) { return parseNumber(text, out); }
 
 }  // namespace fw

@@ -23,6 +23,8 @@ class TextUtil {
   static bool startsWith(std::string_view text, std::string_view prefix);
   static bool endsWith(std::string_view text, std::string_view suffix);
   static std::vector<std::string> split(std::string_view text, char separator);
+  // Appends one code point encoded as UTF-8.
+  static void appendUtf8(std::string& out, char32_t codePoint);
   // Number of Unicode code points.
   static size_t codePointCount(std::string_view utf8);
 };
