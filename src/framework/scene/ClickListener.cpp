@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/Clock.h"
 #include "framework/scene/Actor.h"
 #include "framework/scene/InputEvent.h"
 
@@ -17,6 +18,7 @@ bool ClickListener::touchDown(InputEvent& event, float x, float y, int pointer, 
   touchDownY_ = y;
   tapSquareValid_ = true;
   cancelled_ = false;
+  setVisualPressed(true);
   return true;
 }
 
@@ -29,6 +31,8 @@ void ClickListener::touchDragged(InputEvent& event, float x, float y, int pointe
 
 void ClickListener::touchUp(InputEvent& event, float x, float y, int pointer, int button) {
   if (pointer != pressedPointer_) return;
+  // The touch focus was taken away (a scroll started): no pressed look.
+  if (!event.isTouchFocus()) setVisualPressed(false);
   if (!cancelled_) {
     Actor* actor = event.getListenerActor();
     bool touchUpOver = actor && isOver(*actor, x, y);
@@ -59,10 +63,24 @@ void ClickListener::clicked(InputEvent& event, float x, float y) {
   if (onClicked_) onClicked_(event, x, y);
 }
 
+bool ClickListener::isVisualPressed() const {
+  if (pressed_) return true;
+  return visualPressedUntilNanos_ != 0 && Time::nanoTime() < visualPressedUntilNanos_;
+}
+
+void ClickListener::setVisualPressed(bool visualPressed) {
+  if (visualPressed) {
+    visualPressedUntilNanos_ = Time::nanoTime() + static_cast<int64_t>(visualPressedSeconds_ * 1e9f);
+  } else {
+    visualPressedUntilNanos_ = 0;
+  }
+}
+
 void ClickListener::cancel() {
   if (pressedPointer_ == -1) return;
   cancelled_ = true;
   pressed_ = false;
+  setVisualPressed(false);
 }
 
 bool ClickListener::isOver(Actor& actor, float x, float y) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "framework/scene/InputListener.h"
@@ -13,6 +14,7 @@ class ClickListener : public InputListener {
   using ClickedFn = std::function<void(InputEvent& event, float x, float y)>;
 
   static constexpr float kDefaultTapSquareSize = 14;
+  static constexpr float kDefaultVisualPressedDuration = 0.1f;
 
   // button: the button that clicks (0 primary, -1 any).
   explicit ClickListener(int button = 0) : button_(button) {}
@@ -38,9 +40,11 @@ class ClickListener : public InputListener {
   void invalidateTapSquare() { tapSquareValid_ = false; }
 
   bool isPressed() const { return pressed_; }
-  // What a widget shows as pressed: the pressed state (there is no extra
-  // pressed time after a quick tap).
-  bool isVisualPressed() const { return pressed_; }
+  // What a widget shows as pressed: pressed, or within the visual pressed
+  // duration after the press, so that a quick tap shows too.
+  bool isVisualPressed() const;
+  void setVisualPressed(bool visualPressed);
+  void setVisualPressedDuration(float seconds) { visualPressedSeconds_ = seconds; }
   // The pointer is over the actor (or pressed and within the tap square).
   bool isOver() const { return over_ || pressed_; }
   void setTapSquareSize(float halfTapSquareSize) { tapSquareSize_ = halfTapSquareSize; }
@@ -58,6 +62,8 @@ class ClickListener : public InputListener {
   float touchDownX_ = -1, touchDownY_ = -1;
   int pressedPointer_ = -1, pressedButton_ = -1;
   int button_;
+  float visualPressedSeconds_ = kDefaultVisualPressedDuration;
+  int64_t visualPressedUntilNanos_ = 0;
   bool pressed_ = false, over_ = false, cancelled_ = false, tapSquareValid_ = false;
   ClickedFn onClicked_;
 };

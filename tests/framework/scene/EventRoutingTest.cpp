@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SceneTestSupport.h"
+#include "framework/core/Clock.h"
 #include "framework/core/InputMultiplexer.h"
 #include "framework/core/Keys.h"
 #include "framework/scene/ClickListener.h"
@@ -323,6 +324,23 @@ TEST_F(ClickTest, ButtonFilterAndCancel) {
   release(55, 25);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(click->isPressed());
+}
+
+TEST_F(ClickTest, AQuickTapStaysVisuallyPressedForAMoment) {
+  ManualClock clock;
+  ScopedClockOverride override(clock);
+  press(55, 25);
+  release(55, 25);
+  EXPECT_FALSE(click->isPressed());
+  EXPECT_TRUE(click->isVisualPressed());
+  clock.advanceMillis(99);
+  EXPECT_TRUE(click->isVisualPressed());
+  clock.advanceMillis(2);
+  EXPECT_FALSE(click->isVisualPressed());
+
+  press(55, 25);
+  f.stage->cancelTouchFocus();  // a scroll took over: no pressed look
+  EXPECT_FALSE(click->isVisualPressed());
 }
 
 TEST_F(ClickTest, TapSquareSizeIsSettable) {
