@@ -312,6 +312,15 @@ void LoginClient::readLoop(const std::shared_ptr<Connection>& connection) {
   }
 }
 
+void LoginClient::handleFrame(const std::vector<uint8_t>& frame) {
+  if (frame.size() < 3) {
+    fw::Log::error(kTag, "malformed login frame: length 0");
+    closeConnection(false, currentConnection());
+    return;
+  }
+  handleFrame(currentConnection(), frame);
+}
+
 void LoginClient::handleFrame(const std::shared_ptr<Connection>& connection, const std::vector<uint8_t>& frame) {
   std::lock_guard<std::recursive_mutex> handle(handleMutex_);
   if (currentConnection() != connection) return;

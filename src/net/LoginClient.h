@@ -78,6 +78,9 @@ class LoginClient : public LoginLink {
   void sendFrame(const std::vector<uint8_t>& payload);
 
   bool isConnected() const;
+  // Handles one frame (length bytes, opcode, body) as the reader thread
+  // does, on the calling thread; tools and the frame fuzzer use it.
+  void handleFrame(const std::vector<uint8_t>& frame);
   bool isAwaitingMessageAck() const { return awaitingMessageAck_.load(); }
   PackStore& store() { return store_; }
   const LoginConfig& config() const { return config_; }
