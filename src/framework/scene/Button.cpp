@@ -49,7 +49,10 @@ void Button::setChecked(bool checked, bool fireEvent) {
   checked_ = checked;
   if (fireEvent) {
     ChangeEvent event;
-    if (fire(event)) checked_ = !checked_;
+    if (fire(event)) {
+      checked_ = !checked_;
+      if (group_) group_->revert(*this, checked);
+    }
   }
 }
 

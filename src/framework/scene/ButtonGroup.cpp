@@ -82,4 +82,13 @@ bool ButtonGroup::canCheck(Button& button, bool newState) {
   return true;
 }
 
+void ButtonGroup::revert(Button& button, bool refusedState) {
+  if (refusedState) {
+    std::erase(checked_, &button);
+    lastChecked_ = checked_.empty() ? nullptr : checked_.back();
+  } else if (std::find(checked_.begin(), checked_.end(), &button) == checked_.end()) {
+    checked_.push_back(&button);
+  }
+}
+
 }  // namespace fw

@@ -42,6 +42,8 @@ class ButtonGroup {
   // Asked by a button before its checked state changes; records the change
   // when allowed.
   bool canCheck(Button& button, bool newState);
+  // The button's change to refusedState was cancelled after canCheck.
+  void revert(Button& button, bool refusedState);
 
  private:
   std::vector<Button*> buttons_;
