@@ -1,0 +1,89 @@
+#include "assets/AuraLoader.h"
+
+#include <algorithm>
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileAccess.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+namespace {
+
+void readFrames(const fw::XmlElement& aura, const char* name, AuraFrameSet& set) {
+  for (const fw::XmlElement* frame : aura.getChildrenByName(name)) {
+    std::vector<int> p = PackDefinitions::parseInts(frame->getAttribute("p"), 2);
+    std::vector<int> s = PackDefinitions::parseInts(frame->getAttribute("s"), 2);
+    std::vector<int> o = PackDefinitions::parseInts(frame->getAttribute("o"), 2);
+    set.x.push_back(p[0]);
+    set.y.push_back(p[1]);
+    set.width.push_back(s[0]);
+    set.height.push_back(s[1]);
+    set.offsetX.push_back(o[0]);
+    set.offsetY.push_back(o[1]);
+  }
+}
+
+void cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set) {
+  std::vector<fw::TextureRegion> regions;
+  for (size_t i = 0; i < set.x.size(); ++i) {
+    regions.push_back(PackDefinitions::cutRegion(texture, set.x[i], set.y[i], set.width[i], set.height[i], 0.0f));
+  }
+  set.regions = std::move(regions);
+}
+
+}  // namespace
+
+AuraLoader::AuraLoader(const std::string& baseFolder) : folder_(baseFolder) {
+  std::replace(folder_.begin(), folder_.end(), '\\', '/');
+  folder_ += "/pack46/";
+}
+
+void AuraLoader::load() {
+  fw::FileHandle file = PackFileAccess::open(folder_ + "46.xml");
+  if (!file.exists()) return;
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* auras = root->getChildByName("auras");
+  if (auras == nullptr) return;
+  for (const fw::XmlElement* element : auras->getChildrenByName("aura")) {
+    AuraDef aura;
+    aura.id = PackDefinitions::requiredInt(*element, "id");
+    aura.frameTime = static_cast<float>(PackDefinitions::optionalInt(*element, "ms", AuraDef::kDefaultFrameMillis)) /
+                     1000.0f;
+    readFrames(*element, "b", aura.back);
+    readFrames(*element, "f", aura.front);
+    aura.textureFile = element->getAttribute("file");
+    auraDefs_.insert_or_assign(aura.id, std::move(aura));
+  }
+  fw::Log::info(kTag, "auras: " + std::to_string(auraDefs_.size()));
+}
+
+AuraDef* AuraLoader::getAura(int id) {
+  auto it = auraDefs_.find(id);
+  if (it == auraDefs_.end() || it->second.failed) return nullptr;
+  AuraDef& aura = it->second;
+  if (aura.texture) return &aura;
+  try {
+    std::string path = folder_ + aura.textureFile;
+    if (!PackDefinitions::isSafeExistingFile(path)) {
+      throw PackDefinitionError("No texture file inside the aura folder: " + path);
+    }
+    auto texture = fw::Texture::fromFile(PackFileAccess::open(path));
+    texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
+    texture->setWrap(fw::TextureWrap::ClampToEdge, fw::TextureWrap::ClampToEdge);
+    cutFrames(texture, aura.back);
+    cutFrames(texture, aura.front);
+    aura.texture = std::move(texture);
+    return &aura;
+  } catch (...) {
+    aura.failed = true;
+    aura.back.regions.clear();
+    aura.front.regions.clear();
+    fw::Log::error(kTag, "aura " + std::to_string(aura.id) + " (" + aura.textureFile + ") failed to load",
+                   std::current_exception());
+    return nullptr;
+  }
+}
+
+}  // namespace velmar

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "assets/AuraDef.h"
+
+namespace velmar {
+
+// Reads the auras of "46.xml" in the folder of pack 46 and loads each
+// aura's texture the first time it is asked for. Render thread only.
+class AuraLoader {
+ public:
+  static constexpr const char* kTag = "AuraLoader";
+
+  explicit AuraLoader(const std::string& baseFolder);
+
+  // Failures of the file reach the caller; auras read before stay.
+  void load();
+  // The aura with its texture loaded, or nullptr when there is none or its
+  // texture failed to load.
+  AuraDef* getAura(int id);
+  const std::map<int, AuraDef>& auras() const { return auraDefs_; }
+  const std::string& folder() const { return folder_; }
+
+ private:
+  std::string folder_;
+  std::map<int, AuraDef> auraDefs_;
+};
+
+}  // namespace velmar

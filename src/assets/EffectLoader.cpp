@@ -1,0 +1,166 @@
+#include "assets/EffectLoader.h"
+
+#include <algorithm>
+#include <regex>
+#include <vector>
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileAccess.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+namespace {
+
+std::string slashes(std::string text) {
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return text;
+}
+
+std::string fileNameOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+EffectLoader::EffectLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(slashes(std::move(baseFolder))) {}
+
+const EffectAnimation* EffectLoader::getEffect(int id) const {
+  auto it = effects_.find(id);
+  return it == effects_.end() ? nullptr : &it->second;
+}
+
+int EffectLoader::scaleOf(const std::string& name) {
+  auto last = name.find_last_of('.');
+  if (last == std::string::npos || last < 2) return 1;
+  auto previous = name.find_last_of('.', last - 1);
+  if (previous == std::string::npos) return 1;
+  std::string between = name.substr(previous + 1, last - previous - 1);
+  if (between == "1") return 1;
+  if (between == "2") return 2;
+  if (between == "4") return 4;
+  return 1;
+}
+
+std::optional<fw::FileHandle> EffectLoader::resolveTexture(const std::string& base, int pack,
+                                                           const std::string& name) {
+  std::string folder = base + "/pack" + std::to_string(pack) + "/";
+  std::string n = slashes(name);
+  if (PackDefinitions::isSafeExistingFile(folder + n)) return PackFileAccess::open(folder + n);
+  std::string stem = n;
+  auto last = n.find_last_of('.');
+  auto previous = last == std::string::npos || last == 0 ? std::string::npos : n.find_last_of('.', last - 1);
+  if (previous != std::string::npos && last != 0) {
+    stem = n.substr(0, previous);
+  } else if (last != std::string::npos && last != 0) {
+    stem = n.substr(0, last);
+  }
+  int own = scaleOf(n);
+  for (int scale : {4, 2, 1}) {
+    if (scale == own) continue;
+    std::string path = folder + stem + "." + std::to_string(scale) + ".png";
+    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+  }
+  return std::nullopt;
+}
+
+EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std::string& file, int folderPack,
+                                             int packId) {
+  static const std::regex packPath("^(?:\\.?\\./)?pack(\\d+)/(.+)$");
+  std::string requested = slashes(file);
+  float requestedScale = static_cast<float>(scaleOf(requested));
+  Lookup lookup;
+  lookup.firstPack = folderPack;
+  lookup.name = requested;
+  bool namedPack = false;
+  std::smatch match;
+  if (std::regex_match(requested, match, packPath)) {
+    lookup.firstPack = PackDefinitions::parseInt(match[1].str());
+    lookup.name = match[2].str();
+    namedPack = true;
+  }
+  auto found = resolveTexture(base, lookup.firstPack, lookup.name);
+  if (!found && !namedPack && packId != lookup.firstPack) found = resolveTexture(base, packId, lookup.name);
+  if (found) {
+    std::string key = slashes(found->file().string());
+    lookup.found = ImageRef{key, *found, static_cast<float>(scaleOf(fileNameOf(key))) / requestedScale};
+  }
+  return lookup;
+}
+
+SheetReader::Options EffectLoader::sheetOptions(const std::string& base, int folderPack, int packId,
+                                                std::function<std::string(const Lookup&)> missingText) {
+  SheetReader::Options options;
+  options.inset = PackDefinitions::kTexelInset;
+  options.nearestClampAfterLoad = true;
+  options.parameters.minFilter = fw::TextureFilter::Nearest;
+  options.parameters.magFilter = fw::TextureFilter::Nearest;
+  options.resolve = [base, folderPack, packId, missingText](const std::string& file) {
+    Lookup lookup = findSheet(base, file, folderPack, packId);
+    if (!lookup.found) throw PackDefinitionError(missingText(lookup));
+    return SheetReader::Sheet{lookup.found->key, lookup.found->file, lookup.found->offsetScale};
+  };
+  return options;
+}
+
+void EffectLoader::load() {
+  for (const auto& file : PackDefinitions::listFilesSorted(baseFolder_)) {
+    try {
+      readFile(file.handle, file.folderPack);
+    } catch (...) {
+      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
+}
+
+void EffectLoader::readFile(const fw::FileHandle& file, int folderPack) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("effects");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
+  std::string base = baseFolder_;
+  auto options = sheetOptions(base, folderPack, packId, [base, packId](const Lookup& lookup) {
+    return "Texture não encontrada: pack=" + std::to_string(lookup.firstPack) +
+           (packId == lookup.firstPack ? std::string() : ", fallback=" + std::to_string(packId)) + " file=\"" +
+           lookup.name + "\" base=" + base;
+  });
+  std::map<int, EffectFrame> images = SheetReader::read(assets_, *root, options);
+
+  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
+    int si = PackDefinitions::requiredInt(*x, "si");
+    const fw::XmlElement* a = x->getChildByName("a");
+    if (a == nullptr) continue;
+    std::vector<fw::TextureRegion> frames;
+    std::vector<float> times;
+    std::vector<int> offsetX, offsetY;
+    for (const fw::XmlElement* f : a->getChildrenByName("f")) {
+      auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
+      if (entry == images.end()) continue;
+      frames.push_back(entry->second.region);
+      times.push_back(PackDefinitions::frameTimeOf(*f));
+      offsetX.push_back(entry->second.offsetX);
+      offsetY.push_back(entry->second.offsetY);
+    }
+    if (frames.empty()) continue;
+
+    auto stored = sourcePack_.find(si);
+    if (stored != sourcePack_.end()) {
+      if (stored->second > folderPack) {
+        fw::Log::info(kTag, "Ignorando effect si=" + std::to_string(si) + " do pack " + std::to_string(folderPack) +
+                                " (já existe do pack " + std::to_string(stored->second) + ").");
+        continue;
+      }
+      fw::Log::info(kTag, "Substituindo effect si=" + std::to_string(si) + " do pack " +
+                              std::to_string(stored->second) + " pelo do pack " + std::to_string(folderPack) + ".");
+    }
+    effects_.insert_or_assign(
+        si, EffectAnimation(si, FrameSequence(std::move(frames), std::move(times), std::move(offsetX),
+                                              std::move(offsetY))));
+    sourcePack_[si] = folderPack;
+  }
+}
+
+}  // namespace velmar

@@ -1,0 +1,104 @@
+#include "assets/IconLoader.h"
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileAccess.h"
+#include "assets/SheetReader.h"
+#include "assets/SpriteSectionReader.h"
+#include "framework/core/Log.h"
+
+#include <vector>
+
+namespace velmar {
+
+IconLoader::IconLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(std::move(baseFolder)) {}
+
+const IconAnimation* IconLoader::getIcon(int spriteId) const {
+  auto it = icons_.find(spriteId);
+  return it == icons_.end() ? nullptr : &it->second;
+}
+
+void IconLoader::load() {
+  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+    try {
+      readFile(file.handle);
+    } catch (...) {
+      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
+}
+
+void IconLoader::readFile(const fw::FileHandle& file) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("icons");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::requiredInt(*section, "packid");
+  std::map<int, IconFrame> images = loadSheets(*root, packId);
+  SpriteSectionReader::read(*section, images, true,
+                            [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
+                              int id = PackDefinitions::spriteId(packId, si);
+                              icons_.insert_or_assign(id, IconAnimation(id, std::move(frames), light.sourceId,
+                                                                        light.color));
+                            });
+}
+
+std::map<int, IconFrame> IconLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+  SheetReader::Options options;
+  options.inset = PackDefinitions::kTexelInset;
+  options.resolve = [&](const std::string& file) {
+    auto found = findIconFile(baseFolder_, file, packNumber);
+    if (!found) {
+      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
+                                " base=" + baseFolder_);
+    }
+    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+  };
+  return SheetReader::read(assets_, root, options);
+}
+
+}  // namespace velmar
+
+namespace velmar {
+
+namespace {
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<fw::FileHandle> IconLoader::findIconFile(const std::string& base, const std::string& fileName,
+                                                       int packNumber) {
+  std::vector<std::string> candidates;
+  if (fileName.find_first_of("/\\") != std::string::npos) {
+    candidates.push_back(replaceAll(base + "/" + fileName, "\\", "/"));
+  }
+  auto inPack = [&](int pack) { return base + "/pack" + std::to_string(pack) + "/" + fileName; };
+  bool scaled = fileName.ends_with(".4.png");
+  candidates.push_back(inPack(packNumber));
+  if (scaled) {
+    candidates.push_back(replaceAll(inPack(packNumber), ".4.png", ".2.png"));
+    candidates.push_back(replaceAll(inPack(packNumber), ".4.png", ".1.png"));
+  }
+  for (const auto& path : candidates) {
+    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+  }
+  for (int pack = 1; pack <= 99; ++pack) {
+    std::string path = inPack(pack);
+    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+    if (scaled) {
+      for (const char* scale : {".2.png", ".1.png"}) {
+        std::string variant = base + "/pack" + std::to_string(pack) + "/" + replaceAll(fileName, ".4.png", scale);
+        if (PackDefinitions::isSafeExistingFile(variant)) return PackFileAccess::open(variant);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmar

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "assets/IconAnimation.h"
+#include "assets/SpriteFrame.h"
+#include "framework/core/XmlElement.h"
+#include "framework/graphics/AssetManager.h"
+
+namespace velmar {
+
+using IconFrame = SpriteFrame;
+
+// Reads the "icons" sections of the downloaded pack definitions. Render
+// thread only.
+class IconLoader {
+ public:
+  static constexpr const char* kTag = "IconLoader";
+
+  IconLoader(fw::AssetManager& assets, std::string baseFolder);
+
+  void load();
+  // nullptr when no file defined the identifier.
+  const IconAnimation* getIcon(int spriteId) const;
+  const IconAnimation* findIcon(int spriteId) const { return getIcon(spriteId); }
+  const std::map<int, IconAnimation>& icons() const { return icons_; }
+
+  std::map<int, IconFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+
+  // The icon sheet fileName of pack packNumber below base: the named pack
+  // first (a scale-4 name also as scale 2 and 1), then packs 1 to 99 in
+  // order. Downloaded files only.
+  static std::optional<fw::FileHandle> findIconFile(const std::string& base, const std::string& fileName,
+                                                    int packNumber);
+
+ private:
+  void readFile(const fw::FileHandle& file);
+
+  fw::AssetManager& assets_;
+  std::string baseFolder_;
+  std::map<int, IconAnimation> icons_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,60 @@
+#include "assets/ItemLoader.h"
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileResolver.h"
+#include "assets/SheetReader.h"
+#include "assets/SpriteSectionReader.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+ItemLoader::ItemLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(std::move(baseFolder)) {}
+
+const ItemAnimation* ItemLoader::getItem(int spriteId) const {
+  auto it = items_.find(spriteId);
+  return it == items_.end() ? nullptr : &it->second;
+}
+
+void ItemLoader::load() {
+  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+    try {
+      readFile(file.handle);
+    } catch (...) {
+      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
+}
+
+void ItemLoader::readFile(const fw::FileHandle& file) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("items");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::requiredInt(*section, "packid");
+  std::map<int, ItemFrame> images = loadSheets(*root, packId);
+  SpriteSectionReader::read(*section, images, true,
+                            [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
+                              int id = PackDefinitions::spriteId(packId, si);
+                              items_.insert_or_assign(id, ItemAnimation(id, std::move(frames), light.sourceId,
+                                                                        light.color));
+                            });
+}
+
+std::map<int, ItemFrame> ItemLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+  SheetReader::Options options;
+  // A quarter texel keeps neighbouring items out of linear sampling.
+  options.inset = 0.25f;
+  options.nearestClampAfterLoad = true;
+  options.resolve = [&](const std::string& file) {
+    auto found = PackFileResolver::resolve(baseFolder_, file, packNumber);
+    if (!found) {
+      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
+                                " base=" + baseFolder_);
+    }
+    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+  };
+  return SheetReader::read(assets_, root, options);
+}
+
+}  // namespace velmar

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "assets/ItemAnimation.h"
+#include "assets/SpriteFrame.h"
+#include "framework/core/XmlElement.h"
+#include "framework/graphics/AssetManager.h"
+
+namespace velmar {
+
+using ItemFrame = SpriteFrame;
+
+// Reads the "items" sections of the downloaded pack definitions. Render
+// thread only.
+class ItemLoader {
+ public:
+  static constexpr const char* kTag = "ItemLoader";
+
+  ItemLoader(fw::AssetManager& assets, std::string baseFolder);
+
+  void load();
+  // nullptr when no file defined the identifier.
+  const ItemAnimation* getItem(int spriteId) const;
+  const std::map<int, ItemAnimation>& items() const { return items_; }
+
+  std::map<int, ItemFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+
+ private:
+  void readFile(const fw::FileHandle& file);
+
+  fw::AssetManager& assets_;
+  std::string baseFolder_;
+  std::map<int, ItemAnimation> items_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,58 @@
+#include "assets/LightLoader.h"
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileResolver.h"
+#include "assets/SheetReader.h"
+#include "assets/SpriteSectionReader.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+LightLoader::LightLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(std::move(baseFolder)) {}
+
+const LightSource* LightLoader::getLightSource(int spriteId) const {
+  auto it = lights_.find(spriteId);
+  return it == lights_.end() ? nullptr : &it->second;
+}
+
+void LightLoader::load() {
+  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+    try {
+      readFile(file.handle);
+    } catch (...) {
+      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
+}
+
+void LightLoader::readFile(const fw::FileHandle& file) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("lightsources");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::requiredInt(*section, "packid");
+  std::map<int, LightFrame> images = loadSheets(*root, packId);
+  // A light source casts no light of its own: its "light" child is not read.
+  SpriteSectionReader::read(*section, images, false,
+                            [&](int si, FrameSequence frames, const PackDefinitions::Light&) {
+                              int id = PackDefinitions::spriteId(packId, si);
+                              lights_.insert_or_assign(id, LightSource(id, std::move(frames)));
+                            });
+}
+
+std::map<int, LightFrame> LightLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+  SheetReader::Options options;
+  options.inset = PackDefinitions::kTexelInset;
+  options.resolve = [&](const std::string& file) {
+    auto found = PackFileResolver::resolve(baseFolder_, file, packNumber);
+    if (!found) {
+      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
+                                " base=" + baseFolder_);
+    }
+    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+  };
+  return SheetReader::read(assets_, root, options);
+}
+
+}  // namespace velmar

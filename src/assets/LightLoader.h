@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "assets/LightSource.h"
+#include "assets/SpriteFrame.h"
+#include "framework/core/XmlElement.h"
+#include "framework/graphics/AssetManager.h"
+
+namespace velmar {
+
+using LightFrame = SpriteFrame;
+
+// Reads the "lightsources" sections of the downloaded pack definitions. Render
+// thread only.
+class LightLoader {
+ public:
+  static constexpr const char* kTag = "LightLoader";
+
+  LightLoader(fw::AssetManager& assets, std::string baseFolder);
+
+  void load();
+  // nullptr when no file defined the identifier.
+  const LightSource* getLightSource(int spriteId) const;
+  const LightSource* findLightSource(int spriteId) const { return getLightSource(spriteId); }
+  const std::map<int, LightSource>& lightSources() const { return lights_; }
+
+  std::map<int, LightFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+
+ private:
+  void readFile(const fw::FileHandle& file);
+
+  fw::AssetManager& assets_;
+  std::string baseFolder_;
+  std::map<int, LightSource> lights_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,81 @@
+#include "assets/MobLoader.h"
+
+#include <vector>
+
+#include "assets/IconLoader.h"
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/SheetReader.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+MobLoader::MobLoader(fw::AssetManager& assets, std::string baseFolder, int tileSize)
+    : assets_(assets), baseFolder_(std::move(baseFolder)), tileSize_(tileSize) {}
+
+const OutfitAnimationSet* MobLoader::getAnimationSet(int id) const {
+  auto it = sets_.find(id);
+  return it == sets_.end() ? nullptr : &it->second;
+}
+
+void MobLoader::load() {
+  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+    try {
+      readFile(file.handle);
+    } catch (const std::exception& e) {
+      fw::Log::error(kTag, std::string("Falha ao parsear XML: ") + e.what());
+    } catch (...) {
+      fw::Log::error(kTag, "Falha ao parsear XML: " + fw::Log::describe(std::current_exception()));
+    }
+  }
+}
+
+void MobLoader::readFile(const fw::FileHandle& file) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("creatures");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::requiredInt(*section, "packid");
+
+  SheetReader::Options options;
+  options.inset = PackDefinitions::kTexelInset;
+  options.resolve = [&](const std::string& name) {
+    auto found = IconLoader::findIconFile(baseFolder_, name, packId);
+    if (!found) {
+      throw PackDefinitionError("Texture não encontrada: file=\"" + name + "\" pack=" + std::to_string(packId) +
+                                " base=" + baseFolder_);
+    }
+    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+  };
+  std::map<int, CreatureFrame> images = SheetReader::read(assets_, *root, options);
+
+  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
+    int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(*x, "si"));
+    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+    std::map<int, SpriteAnimation> clips;
+    for (const fw::XmlElement* a : x->getChildrenByName("a")) {
+      int number = PackDefinitions::requiredInt(*a, "id");
+      bool loop = PackDefinitions::optionalInt(*a, "l", 1) == 1;
+      std::vector<fw::TextureRegion> frames;
+      std::vector<float> times;
+      std::vector<fw::Vector2> offsets;
+      for (const fw::XmlElement* f : a->getChildrenByName("f")) {
+        auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
+        if (entry == images.end()) continue;
+        fw::TextureRegion region = entry->second.region;
+        int offsetX = entry->second.offsetX;
+        if (PackDefinitions::isMirrored(f->getAttribute("tf", "0,0,0,0,0"))) {
+          region.flip(true, false);
+          offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
+        }
+        frames.push_back(region);
+        times.push_back(kFrameTime);
+        offsets.emplace_back(static_cast<float>(offsetX), static_cast<float>(entry->second.offsetY));
+      }
+      clips.insert_or_assign(number, SpriteAnimation(std::move(frames), std::move(times), std::move(offsets), loop,
+                                                     light.sourceId, light.color));
+    }
+    sets_.insert_or_assign(id, OutfitAnimationSet(id, std::move(clips)));
+  }
+}
+
+}  // namespace velmar

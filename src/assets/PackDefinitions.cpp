@@ -1,0 +1,237 @@
+#include "assets/PackDefinitions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackFileAccess.h"
+#include "framework/core/Application.h"
+#include "framework/core/Numbers.h"
+#include "framework/core/TextUtil.h"
+#include "framework/core/XmlReader.h"
+
+namespace velmar {
+
+namespace {
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Compares two digit strings as numbers of any length.
+bool numericLess(const std::string& a, const std::string& b) {
+  auto strip = [](const std::string& s) {
+    size_t i = 0;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    return s.substr(i);
+  };
+  std::string x = strip(a), y = strip(b);
+  if (x.size() != y.size()) return x.size() < y.size();
+  return x < y;
+}
+
+bool hasUnsafeComponent(const std::string& text) {
+  if (text.find('\0') != std::string::npos) return true;
+  std::string normalized = text;
+  std::replace(normalized.begin(), normalized.end(), '\\', '/');
+  for (const auto& part : fw::TextUtil::split(normalized, '/')) {
+    if (part == "..") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PackDefinitions::isDefinitionFileName(const std::string& name) {
+  auto dot = name.find_last_of('.');
+  if (dot == std::string::npos || name.substr(dot + 1) != "xml") return false;
+  return allDigits(std::string_view(name).substr(0, dot));
+}
+
+int PackDefinitions::folderPackNumber(const std::string& folderName) {
+  std::string rest;
+  for (size_t i = 0; i < folderName.size();) {
+    if (folderName.compare(i, 4, "pack") == 0) {
+      i += 4;
+    } else {
+      rest += folderName[i++];
+    }
+  }
+  int32_t number = 0;
+  if (rest.empty() || rest.find_first_of(" \t\r\n") != std::string::npos) return 0;
+  return fw::Numbers::parseInt(rest, number) ? number : 0;
+}
+
+std::vector<PackDefinitions::File> PackDefinitions::listFiles(const std::string& base) {
+  std::vector<File> out;
+  if (base.empty()) return out;
+  fw::FileHandle root = PackFileAccess::open(base);
+  if (!root.isDirectory()) return out;
+  for (const auto& folder : root.list()) {
+    if (!folder.name().starts_with("pack") || folder.isSymbolicLink() || !folder.isDirectory()) continue;
+    int pack = folderPackNumber(folder.name());
+    for (const auto& file : folder.list()) {
+      if (file.isSymbolicLink() || file.isDirectory() || !isDefinitionFileName(file.name())) continue;
+      out.push_back(File{file, pack});
+    }
+  }
+  return out;
+}
+
+std::vector<PackDefinitions::File> PackDefinitions::listFilesSorted(const std::string& base) {
+  std::vector<File> out = listFiles(base);
+  std::stable_sort(out.begin(), out.end(), [](const File& a, const File& b) {
+    if (a.folderPack != b.folderPack) return a.folderPack < b.folderPack;
+    // Files of one folder stay together: the listing keeps them adjacent.
+    if (a.handle.parent().path() != b.handle.parent().path()) return false;
+    return numericLess(a.handle.nameWithoutExtension(), b.handle.nameWithoutExtension());
+  });
+  return out;
+}
+
+std::unique_ptr<fw::XmlElement> PackDefinitions::parse(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return fw::XmlReader::parse(text);
+}
+
+std::unique_ptr<fw::XmlElement> PackDefinitions::read(const fw::FileHandle& file) {
+  return parse(file.readString());
+}
+
+int PackDefinitions::parseInt(std::string_view text) {
+  std::string_view digits = text;
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (!allDigits(digits)) throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
+  int64_t value = 0;
+  for (char c : digits) {
+    value = value * 10 + (c - '0');
+    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) {
+      throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
+    }
+  }
+  if (negative) value = -value;
+  if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
+    throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
+  }
+  return static_cast<int>(value);
+}
+
+int PackDefinitions::requiredInt(const fw::XmlElement& element, const std::string& name) {
+  return parseInt(element.getAttribute(name));
+}
+
+int PackDefinitions::optionalInt(const fw::XmlElement& element, const std::string& name, int fallback) {
+  auto value = element.findAttribute(name);
+  return value ? parseInt(*value) : fallback;
+}
+
+std::vector<std::string> PackDefinitions::splitList(std::string_view text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t comma = text.find(',', start);
+    if (comma == std::string_view::npos) {
+      parts.emplace_back(text.substr(start));
+      break;
+    }
+    parts.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  while (!parts.empty() && parts.back().empty()) parts.pop_back();
+  return parts;
+}
+
+std::vector<int> PackDefinitions::parseInts(std::string_view text, size_t count) {
+  std::vector<std::string> parts = splitList(text);
+  if (parts.size() < count) {
+    throw PackDefinitionError("Expected " + std::to_string(count) + " values in \"" + std::string(text) + "\"");
+  }
+  std::vector<int> out;
+  out.reserve(count);
+  for (size_t i = 0; i < count; ++i) out.push_back(parseInt(parts[i]));
+  return out;
+}
+
+float PackDefinitions::frameTime(const std::string& value) {
+  std::string text = value;
+  if (auto comma = text.find(','); comma != std::string::npos) {
+    text = text.substr(0, comma);
+  } else if (auto dash = text.find('-'); dash != std::string::npos) {
+    text = text.substr(0, dash);
+  }
+  return static_cast<float>(parseInt(text)) / 1000.0f;
+}
+
+float PackDefinitions::frameTimeOf(const fw::XmlElement& frame) {
+  return frameTime(frame.getAttribute("p", kDefaultFrameTime));
+}
+
+fw::Color PackDefinitions::parseColor(std::string_view text) {
+  std::vector<int> c = parseInts(text, 4);
+  fw::Color color(static_cast<float>(c[0]) / 255.0f, static_cast<float>(c[1]) / 255.0f,
+                  static_cast<float>(c[2]) / 255.0f, static_cast<float>(c[3]) / 255.0f);
+  color.clamp();
+  return color;
+}
+
+PackDefinitions::Light PackDefinitions::readLight(const fw::XmlElement& sprite) {
+  Light light;
+  const fw::XmlElement* element = sprite.getChildByName("light");
+  if (element == nullptr) return light;
+  light.sourceId = optionalInt(*element, "s", 0);
+  light.color = parseColor(element->getAttribute("c"));
+  return light;
+}
+
+int PackDefinitions::spriteId(int packId, int si) {
+  return static_cast<int>((static_cast<uint32_t>(packId) << 8) | static_cast<uint32_t>(si));
+}
+
+fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                             int height, float inset) {
+  auto outOfRange = [](int64_t v) { return v > kMaxCoordinate || v < -kMaxCoordinate; };
+  if (outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
+      outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height)) {
+    throw PackDefinitionError("Image rectangle out of range: " + std::to_string(x) + "," + std::to_string(y) + " " +
+                              std::to_string(width) + "x" + std::to_string(height));
+  }
+  fw::TextureRegion region(texture, x, y, width, height);
+  if (texture && texture->getWidth() > 0 && texture->getHeight() > 0) {
+    double tw = texture->getWidth();
+    double th = texture->getHeight();
+    region.setRegion(static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
+                     static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th));
+  }
+  return region;
+}
+
+bool PackDefinitions::isMirrored(const std::string& tf) {
+  std::vector<std::string> parts = splitList(tf);
+  return parts.size() >= 2 && parts[1] == "1";
+}
+
+int PackDefinitions::mirroredOffsetX(int tileSize, int regionWidth, int offsetX) {
+  return fw::Numbers::wrapSub(fw::Numbers::wrapSub(tileSize, regionWidth), offsetX);
+}
+
+bool PackDefinitions::isSafeRelativeName(const std::string& name) { return !hasUnsafeComponent(name); }
+
+bool PackDefinitions::isSafeExistingFile(const std::string& absolutePath) {
+  if (hasUnsafeComponent(absolutePath)) return false;
+  if (PackFileAccess::packRelativePath(absolutePath) && fw::Application::hasCurrent() &&
+      !PackFileAccess::isContainedInDataFolder(absolutePath)) {
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::path path(absolutePath);
+  auto status = std::filesystem::symlink_status(path, ec);
+  if (ec || !std::filesystem::exists(status) || std::filesystem::is_symlink(status)) return false;
+  return true;
+}
+
+}  // namespace velmar

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/FileHandle.h"
+#include "framework/core/XmlElement.h"
+#include "framework/graphics/Color.h"
+#include "framework/graphics/TextureRegion.h"
+
+namespace velmar {
+
+// The rules every pack definition loader shares: which files are
+// definitions, how they are read, how numbers, lists, frame times, lights
+// and sprite identifiers are written, and how images are cut.
+class PackDefinitions {
+ public:
+  // A definition file and the pack number of the folder it was found in
+  // ("pack12" gives 12; 0 when the rest is not a number).
+  struct File {
+    fw::FileHandle handle;
+    int folderPack = 0;
+  };
+
+  // The light element of a sprite.
+  struct Light {
+    int sourceId = 0;
+    std::optional<fw::Color> color;
+  };
+
+  static constexpr float kTexelInset = 0.1f;
+  static constexpr const char* kDefaultFrameTime = "150";
+  // Image rectangles beyond this are refused: no sheet is that large, and
+  // the arithmetic on them stays exact.
+  static constexpr int64_t kMaxCoordinate = 1 << 24;
+
+  // The definition files below base: folders whose names begin with "pack",
+  // in listing order, and in each the files N.xml. An empty or missing base
+  // gives nothing. Links are not followed.
+  static std::vector<File> listFiles(const std::string& base);
+  // The same files, folders by ascending pack number and files by ascending
+  // number; equal numbers keep the listing order.
+  static std::vector<File> listFilesSorted(const std::string& base);
+  static bool isDefinitionFileName(const std::string& name);
+  static int folderPackNumber(const std::string& folderName);
+
+  // The text with a leading byte-order mark dropped, parsed.
+  static std::unique_ptr<fw::XmlElement> parse(std::string_view text);
+  static std::unique_ptr<fw::XmlElement> read(const fw::FileHandle& file);
+
+  // A decimal integer: optional sign, ASCII digits, nothing else, in range.
+  static int parseInt(std::string_view text);
+  static int requiredInt(const fw::XmlElement& element, const std::string& name);
+  static int optionalInt(const fw::XmlElement& element, const std::string& name, int fallback);
+  // Split at every ","; trailing empty parts are dropped.
+  static std::vector<std::string> splitList(std::string_view text);
+  // The first count parts as integers; fewer parts fail.
+  static std::vector<int> parseInts(std::string_view text, size_t count);
+  // "200" -> 0.2 s; "100,300" and "100-300" -> 0.1 s.
+  static float frameTime(const std::string& value);
+  static float frameTimeOf(const fw::XmlElement& frame);
+  // Four parts 0..255 divided by 255, clamped.
+  static fw::Color parseColor(std::string_view text);
+  // The "light" child of a sprite; none gives id 0 and no colour.
+  static Light readLight(const fw::XmlElement& sprite);
+  // (packid << 8) | si, wrapping like 32-bit integers.
+  static int spriteId(int packId, int si);
+
+  // The region (x, y, width, height) with its texture coordinates moved
+  // inward by inset texels; its pixel size stays width x height.
+  static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                     int height, float inset);
+  // A "tf" list whose second value is exactly "1".
+  static bool isMirrored(const std::string& tf);
+  // The offset x of a mirrored frame: tile width - region width - offset x.
+  static int mirroredOffsetX(int tileSize, int regionWidth, int offsetX);
+
+  // An existing file at the path, refusing NUL bytes, ".." components and
+  // links; under the data folder it must stay inside it.
+  static bool isSafeExistingFile(const std::string& absolutePath);
+  // A name that may be joined to a folder: no NUL and no ".." component.
+  static bool isSafeRelativeName(const std::string& name);
+};
+
+}  // namespace velmar

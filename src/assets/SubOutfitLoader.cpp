@@ -1,0 +1,75 @@
+#include "assets/SubOutfitLoader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "assets/EffectLoader.h"
+#include "assets/PackDefinitions.h"
+#include "assets/SheetReader.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+SubOutfitLoader::SubOutfitLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(std::move(baseFolder)) {
+  std::replace(baseFolder_.begin(), baseFolder_.end(), '\\', '/');
+}
+
+const SubOutfitAnimation* SubOutfitLoader::getSubOutfit(int id) const {
+  auto it = subOutfits_.find(id);
+  return it == subOutfits_.end() ? nullptr : &it->second;
+}
+
+void SubOutfitLoader::load() {
+  for (const auto& file : PackDefinitions::listFilesSorted(baseFolder_)) {
+    try {
+      readFile(file.handle, file.folderPack);
+    } catch (...) {
+      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
+}
+
+void SubOutfitLoader::readFile(const fw::FileHandle& file, int folderPack) {
+  auto root = PackDefinitions::read(file);
+  const fw::XmlElement* section = root->getChildByName("suboutfits");
+  if (section == nullptr) return;
+  int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
+  std::string base = baseFolder_;
+  auto options = EffectLoader::sheetOptions(base, folderPack, packId, [base, packId](const EffectLoader::Lookup& l) {
+    return "Texture não encontrada: tentou pack " + std::to_string(l.firstPack) +
+           (packId == l.firstPack ? std::string() : " e pack " + std::to_string(packId)) + " para \"" + l.name +
+           "\" base=" + base;
+  });
+  options.inset = 0.0f;
+  options.scaleRectangles = true;
+  std::map<int, SubOutfitFrame> images = SheetReader::read(assets_, *root, options);
+
+  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
+    int si = PackDefinitions::requiredInt(*x, "si");
+    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+    std::vector<fw::TextureRegion> frames;
+    std::vector<float> times;
+    std::vector<int> offsetX, offsetY;
+    for (const fw::XmlElement* a : x->getChildrenByName("a")) {
+      for (const fw::XmlElement* f : a->getChildrenByName("f")) {
+        auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
+        if (entry == images.end()) continue;
+        frames.push_back(entry->second.region);
+        times.push_back(PackDefinitions::frameTimeOf(*f));
+        offsetX.push_back(entry->second.offsetX);
+        offsetY.push_back(entry->second.offsetY);
+      }
+    }
+    if (frames.empty()) continue;
+    auto stored = sourcePack_.find(si);
+    if (stored != sourcePack_.end() && stored->second > folderPack) continue;
+    subOutfits_.insert_or_assign(
+        si, SubOutfitAnimation(si, FrameSequence(std::move(frames), std::move(times), std::move(offsetX),
+                                                 std::move(offsetY)),
+                               light.sourceId, light.color));
+    sourcePack_[si] = folderPack;
+  }
+}
+
+}  // namespace velmar

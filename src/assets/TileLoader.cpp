@@ -1,0 +1,151 @@
+#include "assets/TileLoader.h"
+
+#include <vector>
+
+#include "assets/PackDefinitionError.h"
+#include "assets/PackDefinitions.h"
+#include "assets/PackFileAccess.h"
+#include "assets/SheetReader.h"
+#include "framework/core/Application.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+namespace {
+
+struct Source {
+  std::string path;
+  std::optional<fw::FileHandle> file;
+  std::string text;
+};
+
+bool flag(const fw::XmlElement& x, const char* name) { return PackDefinitions::optionalInt(x, name, 0) == 1; }
+
+}  // namespace
+
+TileLoader::TileLoader(fw::AssetManager& assets, std::string baseFolder)
+    : assets_(assets), baseFolder_(std::move(baseFolder)) {}
+
+const TileSprite* TileLoader::getTileSprite(int spriteId) const {
+  auto it = sprites_.find(spriteId);
+  return it == sprites_.end() ? nullptr : &it->second;
+}
+
+void TileLoader::load() {
+  std::vector<Source> sources;
+  if (!baseFolder_.empty()) {
+    for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+      sources.push_back(Source{file.handle.path(), file.handle, {}});
+    }
+  } else {
+    for (int n : internalPacks) {
+      std::string path = "pack" + std::to_string(n) + "/" + std::to_string(n) + ".xml";
+      try {
+        std::string text = fw::Application::current().getFiles().internal(path).readString();
+        if (text.empty()) {
+          fw::Log::error(kTag, "[SKIP] pack" + std::to_string(n) + "/" + std::to_string(n) + ".xml" +
+                                   " is empty -- its tiles will have no blocking data");
+        } else {
+          sources.push_back(Source{path, std::nullopt, std::move(text)});
+        }
+      } catch (...) {
+        fw::Log::error(kTag,
+                       "[SKIP] cannot read pack" + std::to_string(n) + "/" + std::to_string(n) + ".xml" +
+                           " -- its tiles will have no blocking data",
+                       std::current_exception());
+      }
+    }
+  }
+
+  for (const auto& source : sources) {
+    try {
+      readFile(source.file ? source.file->readString() : source.text);
+    } catch (...) {
+      fw::Log::error(kTag, "Failed to parse " + source.path, std::current_exception());
+    }
+  }
+
+  size_t blocking = 0;
+  for (const auto& [id, sprite] : sprites_) {
+    if (sprite.hasUpFlag()) ++blocking;
+  }
+  fw::Log::info(kTag, "loaded " + std::to_string(sources.size()) + " pack XMLs, " + std::to_string(sprites_.size()) +
+                          " tile sprites, " + std::to_string(blocking) + " of them blocking");
+}
+
+void TileLoader::readFile(const std::string& text) {
+  auto root = PackDefinitions::parse(text);
+  const fw::XmlElement* statics = root->getChildByName("statics");
+  if (statics == nullptr || statics->getChildCount() == 0) return;
+  int packId = PackDefinitions::requiredInt(*statics, "packid");
+  std::map<int, TileFrame> sheet = loadSheets(*root, packId);
+
+  for (const fw::XmlElement* x : statics->getChildrenByName("x")) {
+    int si = PackDefinitions::requiredInt(*x, "si");
+    TileSprite::Flags flags;
+    flags.up = flag(*x, "up");
+    flags.sh = flag(*x, "sh");
+    flags.fo = flag(*x, "fo");
+    flags.dl = flag(*x, "dl");
+    flags.mc = PackDefinitions::optionalInt(*x, "mc", -1);
+    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+
+    const fw::XmlElement* a = x->getChildByName("a");
+    if (a == nullptr) throw PackDefinitionError("Sprite si=" + std::to_string(si) + " has no \"a\"");
+    std::vector<fw::XmlElement*> fs = a->getChildrenByName("f");
+    std::vector<fw::TextureRegion> frames;
+    std::vector<float> times;
+    std::vector<int> offsetX, offsetY;
+    for (const fw::XmlElement* f : fs) {
+      int id = PackDefinitions::requiredInt(*f, "id");
+      auto entry = sheet.find(id);
+      if (entry == sheet.end()) throw PackDefinitionError("Frame id " + std::to_string(id) + " names no image");
+      frames.push_back(entry->second.region);
+      offsetX.push_back(entry->second.offsetX);
+      offsetY.push_back(entry->second.offsetY);
+      if (fs.size() >= 2) times.push_back(PackDefinitions::frameTimeOf(*f));
+      if (fs.size() < 2) break;
+    }
+    if (frames.size() < 2) times.assign(1, 0.0f);
+    int id = PackDefinitions::spriteId(packId, si);
+    sprites_.insert_or_assign(id, TileSprite(id, FrameSequence(std::move(frames), std::move(times),
+                                                               std::move(offsetX), std::move(offsetY)),
+                                             flags, light.sourceId, light.color));
+  }
+}
+
+std::map<int, TileFrame> TileLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+  SheetReader::Options options;
+  options.inset = PackDefinitions::kTexelInset;
+  options.resolve = [&](const std::string& file) {
+    auto found = findTexture(baseFolder_, file, packNumber);
+    if (!found) {
+      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
+                                " base=" + baseFolder_);
+    }
+    return SheetReader::Sheet{found->key, found->file, 1.0f};
+  };
+  return SheetReader::read(assets_, root, options);
+}
+
+std::optional<TileLoader::Found> TileLoader::findTexture(const std::string& base, const std::string& fileName,
+                                                         int packNumber) const {
+  std::string pack = "pack" + std::to_string(packNumber);
+  if (!base.empty()) {
+    for (const std::string& path : {base + "/" + pack + "/" + fileName, base + "/" + fileName}) {
+      if (PackDefinitions::isSafeExistingFile(path)) {
+        fw::FileHandle file = PackFileAccess::open(path);
+        return Found{file, file.file().string()};
+      }
+    }
+  }
+  if (PackDefinitions::isSafeRelativeName(fileName) && fw::Application::hasCurrent()) {
+    std::string relative = pack + "/" + fileName;
+    fw::FileHandle internal = fw::Application::current().getFiles().internal(relative);
+    if (internal.exists()) return Found{internal, relative};
+  }
+  fw::Log::error(kTag, "[MISS] Texture not found: " + fileName + " pack=" + std::to_string(packNumber));
+  return std::nullopt;
+}
+
+}  // namespace velmar

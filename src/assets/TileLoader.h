@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "assets/SpriteFrame.h"
+#include "assets/TileSprite.h"
+#include "framework/core/FileHandle.h"
+#include "framework/core/XmlElement.h"
+#include "framework/graphics/AssetManager.h"
+
+namespace velmar {
+
+using TileFrame = SpriteFrame;
+
+// Reads the "statics" sections of the pack definitions into tile sprites.
+// Without a base folder the definitions that ship with the program are
+// read instead. Render thread only.
+class TileLoader {
+ public:
+  static constexpr const char* kTag = "TileLoader";
+  static constexpr std::array<int, 17> internalPacks{2, 10, 11, 20, 21, 22, 23, 24, 25, 26, 27, 30, 33, 34, 35, 36, 37};
+
+  TileLoader(fw::AssetManager& assets, std::string baseFolder);
+
+  void load();
+  // nullptr when no file defined the identifier.
+  const TileSprite* getTileSprite(int spriteId) const;
+  const std::map<int, TileSprite>& sprites() const { return sprites_; }
+
+  std::map<int, TileFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+
+ private:
+  struct Found {
+    fw::FileHandle file;
+    std::string key;
+  };
+  std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber) const;
+  void readFile(const std::string& text);
+
+  fw::AssetManager& assets_;
+  std::string baseFolder_;
+  std::map<int, TileSprite> sprites_;
+};
+
+}  // namespace velmar
