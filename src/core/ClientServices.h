@@ -7,6 +7,9 @@ namespace velmar {
 
 class ClientSettings;
 class ClientGame;
+class ClientNetworkHost;
+class ClientSettingsGameView;
+class ClientSettingsLoginView;
 class LoginClient;
 class GameClient;
 
@@ -24,6 +27,9 @@ class ClientServices {
   ClientSettings& settings_;
   ClientGame& game_;
   std::recursive_mutex mutex_;
+  std::shared_ptr<ClientNetworkHost> host_;
+  std::shared_ptr<ClientSettingsLoginView> loginView_;
+  std::shared_ptr<ClientSettingsGameView> gameView_;
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
 };

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <string>
+#include <functional>
+#include <memory>
 
 #include "core/ClientGame.h"
+#include "core/CredentialStore.h"
 
 namespace velmar {
 
 // The start-up steps of the real client, shared by the desktop program and
-// the iOS launcher.
+// the iOS launcher; each platform names its credential store.
 class ClientStartup {
  public:
-  static ClientGame::StartupSteps standardSteps();
+  using CredentialStoreFactory = std::function<std::shared_ptr<CredentialStore>()>;
+  static ClientGame::StartupSteps standardSteps(CredentialStoreFactory credentialStore);
 };
 
 }  // namespace velmar

@@ -5,6 +5,7 @@
 
 #include "core/ClientGame.h"
 #include "core/ClientStartup.h"
+#include "core/SecretServiceCredentialStore.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameCapture.h"
 #include "framework/core/Log.h"
@@ -40,7 +41,8 @@ int main(int argc, char** argv) {
     }
     clientConfig.loginHost = options.host;
   }
-  velmar::ClientGame game(velmar::ClientStartup::standardSteps(), clientConfig);
+  velmar::ClientGame game(velmar::ClientStartup::standardSteps(
+      [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); }), clientConfig);
 
   fw::SdlConfig config;
   config.internalRoot = options.assetsDir.empty() ? programFolder() / "assets" : std::filesystem::path(options.assetsDir);

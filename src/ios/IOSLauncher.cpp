@@ -6,6 +6,7 @@
 #include "core/PlatformHooks.h"
 #include "framework/core/TextUtil.h"
 #include "ios/IOSGuideLinkHook.h"
+#include "ios/IOSKeychainCredentialStore.h"
 #include "ios/UIKitStandIn.h"
 
 namespace velmar::ios {
@@ -47,7 +48,7 @@ std::unique_ptr<IOSApplication> IOSLauncher::createApplication() {
   config.hdpiMode = HdpiMode::Pixels;
   registerDevices(config, UIKitStandIn::environmentVariable("SIMULATOR_MODEL_IDENTIFIER"));
 
-  auto game = std::make_unique<ClientGame>(ClientStartup::standardSteps());
+  auto game = std::make_unique<ClientGame>(ClientStartup::standardSteps([] { return std::make_shared<IOSKeychainCredentialStore>(); }));
   try {
     if (auto vendor = UIKitStandIn::identifierForVendor()) {
       game->getSettings().setDeviceIdOverride("ios-" + fw::TextUtil::toLowerAscii(*vendor));

@@ -16,6 +16,8 @@ struct StandInState {
   std::map<std::string, std::optional<std::string>> environment;
   int pools = 0;
   std::string openedUrl;
+  std::map<std::pair<std::string, std::string>, std::string> keychain;
+  bool keychainAvailable = true;
 };
 
 StandInState& state() {
@@ -86,8 +88,38 @@ void UIKitStandIn::recordOpenedUrl(const std::string& url) {
   state().openedUrl = url;
 }
 
+bool UIKitStandIn::keychainAdd(const std::string& service, const std::string& account, const std::string& secret) {
+  std::lock_guard lock(state().mutex);
+  if (!state().keychainAvailable) return false;
+  state().keychain[{service, account}] = secret;
+  return true;
+}
+
+bool UIKitStandIn::keychainFind(const std::string& service, const std::string& account,
+                                std::optional<std::string>& found) {
+  std::lock_guard lock(state().mutex);
+  if (!state().keychainAvailable) return false;
+  auto it = state().keychain.find({service, account});
+  found = it == state().keychain.end() ? std::nullopt : std::optional<std::string>(it->second);
+  return true;
+}
+
+bool UIKitStandIn::keychainDelete(const std::string& service, const std::string& account) {
+  std::lock_guard lock(state().mutex);
+  if (!state().keychainAvailable) return false;
+  state().keychain.erase({service, account});
+  return true;
+}
+
+void UIKitStandIn::setKeychainAvailable(bool available) {
+  std::lock_guard lock(state().mutex);
+  state().keychainAvailable = available;
+}
+
 void UIKitStandIn::reset() {
   std::lock_guard lock(state().mutex);
+  state().keychain.clear();
+  state().keychainAvailable = true;
   state().vendorIdentifier.reset();
   state().vendorFails = false;
   state().environment.clear();

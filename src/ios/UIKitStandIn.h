@@ -33,6 +33,13 @@ class UIKitStandIn {
   static std::string lastOpenedUrl();
   static void recordOpenedUrl(const std::string& url);
 
+  // The keychain's generic-password items, by service and account. Fails
+  // (false) while the keychain is made unavailable.
+  static bool keychainAdd(const std::string& service, const std::string& account, const std::string& secret);
+  static bool keychainFind(const std::string& service, const std::string& account, std::optional<std::string>& found);
+  static bool keychainDelete(const std::string& service, const std::string& account);
+  static void setKeychainAvailable(bool available);
+
   static void reset();
 };
 

@@ -93,3 +93,25 @@ TEST_F(IOSLauncherTest, MainBalancesItsAutoreleasePool) {
 }
 
 }  // namespace
+
+#include "ios/IOSKeychainCredentialStore.h"
+
+namespace {
+
+TEST_F(IOSLauncherTest, KeychainStoreKeepsOneSecretPerCharacterAndWorld) {
+  velmar::ios::IOSKeychainCredentialStore store;
+  using Result = velmar::CredentialStore::Result;
+  std::string found;
+  EXPECT_EQ(store.get({"ana", 1}, found), Result::NotFound);
+  EXPECT_EQ(store.put({"ana", 1}, "secret"), Result::Ok);
+  EXPECT_EQ(store.put({"ana", 2}, "other"), Result::Ok);
+  EXPECT_EQ(store.get({"ana", 1}, found), Result::Ok);
+  EXPECT_EQ(found, "secret");
+  EXPECT_EQ(store.erase({"ana", 1}), Result::Ok);
+  EXPECT_EQ(store.get({"ana", 1}, found), Result::NotFound);
+  UIKitStandIn::setKeychainAvailable(false);
+  EXPECT_EQ(store.put({"bo", 1}, "x"), Result::Unavailable);
+  EXPECT_EQ(store.get({"ana", 2}, found), Result::Unavailable);
+}
+
+}  // namespace

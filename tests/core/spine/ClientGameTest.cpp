@@ -79,3 +79,28 @@ TEST(ClientGame, SettingsAndServicesAreCreatedOnceAndKept) {
 }
 
 }  // namespace
+
+#include <thread>
+
+#include "net/GameClient.h"
+#include "net/LoginClient.h"
+
+namespace {
+
+TEST(ClientServices, TheGameClientGetterCreatesTheLoginClientFirstAndBothAreKept) {
+  velmar::test::TestApplication app;
+  ClientGame game;
+  auto& services = game.getServices();
+  velmar::GameClient* fromA = nullptr;
+  velmar::GameClient* fromB = nullptr;
+  std::thread a([&] { fromA = &services.getGameClient(); });
+  std::thread b([&] { fromB = &services.getGameClient(); });
+  a.join();
+  b.join();
+  EXPECT_EQ(fromA, fromB);
+  velmar::LoginClient& login = services.getLoginClient();
+  EXPECT_EQ(&login, &services.getLoginClient());
+  EXPECT_EQ(fromA, &services.getGameClient());
+}
+
+}  // namespace

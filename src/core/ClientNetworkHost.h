@@ -1,0 +1,25 @@
+#pragma once
+
+#include "net/GameClientHost.h"
+#include "net/LoginClientHost.h"
+
+namespace velmar {
+
+class ClientGame;
+
+// What the two connections ask of the rest of the client: texts, sounds,
+// popups, screen changes and the asset reload after a download.
+class ClientNetworkHost : public GameClientHost, public LoginClientHost {
+ public:
+  explicit ClientNetworkHost(ClientGame& game) : game_(game) {}
+
+  std::string translate(const std::string& language, const std::string& key) override;
+  void stopMusic() override;
+  void stopAllSounds() override;
+  void playSound(int soundId) override;
+
+ private:
+  ClientGame& game_;
+};
+
+}  // namespace velmar
