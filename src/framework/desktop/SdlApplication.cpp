@@ -37,6 +37,9 @@ class SdlDesktopFacilities : public DesktopFacilities {
     if (minWidth >= 0 && minHeight >= 0) SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
     if (maxWidth > 0 && maxHeight > 0) SDL_SetWindowMaximumSize(window_, maxWidth, maxHeight);
   }
+  void setWindowResizable(bool resizable) override {
+    SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
+  }
   DisplayMode getDisplayMode() const override {
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
