@@ -40,15 +40,22 @@ int MapStreamDecoder::decodeSymbol(BitReader& bits, const std::vector<int16_t>& 
 }
 
 MapTile MapStreamDecoder::decodeTile(BitReader& bits, int col, int row) {
+  int count = 0;
+  return decodeTile(bits, col, row, count);
+}
+
+MapTile MapStreamDecoder::decodeTile(BitReader& bits, int col, int row, int& count) {
   TileDictionary& dictionary = requireTileDictionary();
   const std::vector<int16_t>& tree = dictionary.getCodeTree();
   MapTile tile(col, row, 0);
+  count = 0;
   for (;;) {
     int rank = decodeSymbol(bits, tree);
     int value = dictionary.symbolAt(rank);
     dictionary.promote(rank);
     if (value == 0) return tile;
     tile.addTileId(value);
+    ++count;
   }
 }
 
@@ -58,10 +65,11 @@ TileMap MapStreamDecoder::decodeWindow(PacketReader& reader, const ViewGeometry&
   viewTiles_.clear();
   for (int row = 0; row < view.height; ++row) {
     for (int col = 0; col < view.width; ++col) {
-      MapTile tile = decodeTile(bits, col, row);
+      int count = 0;
+      MapTile tile = decodeTile(bits, col, row, count);
       TilePosition position = view.cell(col, row);
-      std::vector<int> ids = tile.getTileIds();
-      if (ids.size() >= 2) {
+      if (count >= 2 && std::cout.good()) {
+        std::vector<int> ids = tile.getTileIds();
         std::string list;
         for (size_t i = 0; i < ids.size(); ++i) list += (i ? ", " : "") + std::to_string(ids[i]);
         std::cout << "[MULTI] " << position.getX() << "," << position.getY() << " = [" << list << "]\n";

@@ -33,6 +33,8 @@ class MapStreamDecoder {
   static int decodeSymbol(BitReader& bits, const std::vector<int16_t>& tree);
   // Values until the symbol 0, each promoted; the cell is kept as x, y.
   MapTile decodeTile(BitReader& bits, int col, int row);
+  // The same, counting the ids decoded.
+  MapTile decodeTile(BitReader& bits, int col, int row, int& count);
 
   // Message 100: resets the ranking, replaces the view tile map and returns
   // a copy of it. Throws on failure; tiles stored before it stay.
