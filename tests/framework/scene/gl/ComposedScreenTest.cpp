@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -116,6 +117,47 @@ TEST_F(ComposedScreenTest, TableWithLabelsImageAndNinePatchMatchesTheGolden) {
   Vector2 imageCentre = image->localToStageCoordinates(Vector2(4, 4));
   uint32_t imagePixel = at(imageCentre.x, kHeight - imageCentre.y);
   EXPECT_TRUE(near(imagePixel, 0xe02020ff, 2) || near(imagePixel, 0xffd000ff, 2)) << rgbaText(imagePixel);
+}
+
+// Columns holding text pixels (brighter than the backdrop) in the rows.
+std::pair<int, int> inkColumns(const Pixmap& pixels, int top, int bottom) {
+  int left = 1 << 30, right = -1;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = 0; x < pixels.getWidth(); ++x) {
+      if (velmar::test::red(pixels.getPixel(x, y)) > 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  return {left, right};
+}
+
+TEST_F(ComposedScreenTest, LabelAlignmentPlacesTheTextInItsBounds) {
+  auto font = testFont(12);
+  auto label = std::make_shared<Label>("Gold", LabelStyle(font, Color::WHITE));
+  label->setBounds(30, 50, 100, 20);
+  stage->addActor(label);
+  struct Case {
+    int align;
+    int expectLeft, expectRight;  // -1: not checked
+  };
+  for (const Case& c : {Case{Align::left, 30, -1}, Case{Align::right, -1, 129}}) {
+    label->setAlignment(c.align);
+    Pixmap pixels = render();
+    auto [left, right] = inkColumns(pixels, kHeight - 70, kHeight - 50);
+    ASSERT_GE(right, 0) << "no text drawn";
+    if (c.expectLeft >= 0) {
+      EXPECT_NEAR(left, c.expectLeft, 2);
+    }
+    if (c.expectRight >= 0) {
+      EXPECT_NEAR(right, c.expectRight, 2);
+    }
+  }
+  label->setAlignment(Align::center);
+  Pixmap pixels = render();
+  auto [left, right] = inkColumns(pixels, kHeight - 70, kHeight - 50);
+  EXPECT_NEAR((left + right) / 2.0, 80, 2);
 }
 
 TEST_F(ComposedScreenTest, ClippedTableKeepsItsChildInside) {
