@@ -92,7 +92,7 @@ ViewGeometry GameMessageDispatcher::view() const {
 }
 
 void GameMessageDispatcher::reportGuardFailure(const char* what, const std::exception& failure) {
-  fw::Log::error(kTag, what, failure);
+  fw::Log::error(kTag, std::string(what) + ": " + failure.what(), failure);
 }
 
 GameMessageDispatcher::Outfit GameMessageDispatcher::readOutfitBlock(PacketReader& reader) {
@@ -175,14 +175,23 @@ bool GameMessageDispatcher::dispatchMap(int opcode, PacketReader& reader) {
         }
       }
       return true;
-    case 100:
+    case 100: {
+      const ViewGeometry geometry = view();
       try {
-        TileMap tiles = decoder_.decodeWindow(reader, view());
+        TileMap tiles = decoder_.decodeWindow(reader, geometry);
         if (WorldEventListener* world = client_.worldListener()) world->onMapReplaced(tiles);
       } catch (const std::exception&) {
         // The next full window starts over from the file's ranking.
       }
+      // Decoded or not, the local map cache (when there is one) fills in around the player.
+      if (client_.settings().isLocalMapCacheEnabled() && client_.host().hasClientMapCache()) {
+        if (auto* screen = dynamic_cast<GameScreenPort*>(client_.worldListener())) {
+          const TilePosition& p = geometry.player;
+          screen->reloadTilesAround(p.getX(), p.getY(), p.getFloor());
+        }
+      }
       return true;
+    }
     case 101:
     case 102:
     case 103:

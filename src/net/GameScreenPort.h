@@ -31,6 +31,8 @@ class GameScreenPort {
 
   virtual void setTileIds(int x, int y, int floor, const std::vector<int>& ids) = 0;
   virtual void mergeServerMinimapTiles(const PositionMap& tiles) = 0;
+  // Refills the tile map around (x, y) from the local map cache (posts itself).
+  virtual void reloadTilesAround(int x, int y, int floor) = 0;
 
   virtual void setPurpleTint(bool on) = 0;
   virtual void setRedTint(bool on) = 0;

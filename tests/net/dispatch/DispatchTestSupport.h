@@ -276,6 +276,7 @@ class RecordingScreen : public WorldEventListener,
     merged.push_back(tiles);
     r_.add("mergeServerMinimapTiles", tiles.size());
   }
+  void reloadTilesAround(int x, int y, int floor) override { r_.add("reloadTilesAround", x, y, floor); }
   void setPurpleTint(bool on) override { r_.add("setPurpleTint", on); }
   void setRedTint(bool on) override { r_.add("setRedTint", on); }
   void setColorGrading(int s, int p) override { r_.add("setColorGrading", s, p); }
@@ -392,6 +393,8 @@ class TestHost : public GameClientHost {
   std::string translate(const std::string& language, const std::string& key) override { return language + ":" + key; }
   void showGameScreen(GameClient&) override { r_.add("host.showGameScreen"); }
   void showConnectingScreen() override { r_.add("host.showConnectingScreen"); }
+  bool hasClientMapCache() override { return mapCache; }
+  bool mapCache = false;
 
  private:
   Recorder& r_;

@@ -193,6 +193,17 @@ TEST_F(MapStreamTest, IdsAboveThirtyTwoThousandComeSignedInWindowsAndUnsignedInS
   EXPECT_TRUE(dispatcher().mapDecoder().viewTiles().size() == 1);  // single tiles leave the view map alone
 }
 
+TEST_F(MapStreamTest, LocalMapCacheFillsInAfterEveryWindowOnlyWhenSwitchedOnAndPresent) {
+  Bytes window = windowMessage(randomTiles(29 * 21, 14));
+  EXPECT_EQ(feed({window}), Calls({"onMapReplaced(609)"}));
+  settings.localMapCache = true;
+  EXPECT_EQ(feed({window}), Calls({"onMapReplaced(609)"}));
+  host.mapCache = true;
+  EXPECT_EQ(feed({window}), Calls({"onMapReplaced(609)", "reloadTilesAround(100,200,7)"}));
+  // Also after a window that failed.
+  EXPECT_EQ(feed({msg(100).u8(0xFF)}), Calls({"reloadTilesAround(100,200,7)"}));
+}
+
 TEST_F(MapStreamTest, SingleTileByViewIndex) {
   feed({windowMessage(randomTiles(29 * 21, 8))});
   EXPECT_EQ(feed({msg(115).u8(5).u8(2).bytes(encoder->tiles({{}})), msg(115).u8(0).u8(0).bytes(encoder->tiles({{9}}))}),
