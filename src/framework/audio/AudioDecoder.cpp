@@ -10,6 +10,7 @@
 #include "framework/audio/PcmDecoder.h"
 #include "framework/audio/SdlMixer.h"
 #include "framework/audio/VorbisDecoder.h"
+#include "framework/audio/WavChunks.h"
 
 namespace fw {
 
@@ -26,7 +27,13 @@ bool looksLikeMp3(const std::vector<uint8_t>& bytes) {
 }
 
 std::unique_ptr<AudioDecoder> wav(const AudioBytes& bytes, const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  std::vector<uint8_t> fitted;
+  const std::vector<uint8_t>* source = bytes.get();
+  if (!WavChunks::fits(*bytes)) {
+    fitted = WavChunks::fitted(*bytes);
+    source = &fitted;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
   if (!rw) throw AudioError("Cannot read " + path + ": " + SDL_GetError());
   SDL_AudioSpec spec{};
   Uint8* buffer = nullptr;
@@ -53,7 +60,7 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const AudioBytes& bytes, const 
   if (!bytes || bytes->empty()) throw AudioError("Empty audio file: " + path);
   try {
     if (startsWith(*bytes, 0, "OggS")) return std::make_unique<VorbisDecoder>(bytes, path);
-    if (startsWith(*bytes, 0, "RIFF") && startsWith(*bytes, 8, "WAVE")) return wav(bytes, path);
+    if (WavChunks::isWav(*bytes)) return wav(bytes, path);
     if (looksLikeMp3(*bytes)) return std::make_unique<Mp3Decoder>(bytes, path);
   } catch (const AudioError&) {
     // Not what it looked like (Opus in Ogg, a compressed WAV): the mixer may

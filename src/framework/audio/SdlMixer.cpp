@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "framework/audio/AudioError.h"
+#include "framework/audio/WavChunks.h"
 #include "framework/core/Log.h"
 
 namespace fw {
@@ -79,7 +80,13 @@ Mix_Chunk* SdlMixer::decode(const std::vector<uint8_t>& bytes, const std::string
   std::lock_guard lock(mutex_);
   if (!available_) throw AudioError("No audio device to decode " + path);
   if (bytes.empty()) throw AudioError("Empty audio file: " + path);
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  std::vector<uint8_t> fitted;
+  const std::vector<uint8_t>* source = &bytes;
+  if (!WavChunks::fits(bytes)) {
+    fitted = WavChunks::fitted(bytes);
+    source = &fitted;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(source->data(), static_cast<int>(source->size()));
   if (!rw) throw AudioError("Cannot read " + path + ": " + SDL_GetError());
   // Closed here: the mixer leaks the stream on some failures when asked to.
   Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
