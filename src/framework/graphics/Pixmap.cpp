@@ -73,6 +73,8 @@ Pixmap Pixmap::decodePng(const uint8_t* data, size_t size, const std::string& na
   // The header is checked first so that a hostile size never allocates.
   Size header = readPngSize(data, size, name);
   checkDimensions(header.width, header.height, name);
+  // The bit depth and colour type follow the size in the header chunk.
+  if (size < 26) throw ImageError("image " + name + " is truncated");
   // Deflate shrinks data at most about 1032 times: a file far too small for
   // the rows its header announces is truncated, and is refused before the
   // pixels are allocated.

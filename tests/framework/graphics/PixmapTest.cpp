@@ -118,7 +118,9 @@ TEST(PixmapPngTest, BadFilesGiveAClearErrorNamingTheFile) {
   std::vector<uint8_t> tooLargeForItsBytes = withHeaderSize(good, 16000, 16000);
   std::vector<uint8_t> notPng = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
   std::vector<uint8_t> empty;
-  for (const auto* bytes : {&truncated, &absurd, &tooLargeForItsBytes, &notPng, &empty}) {
+  // Ends right after the size, before the bit depth and colour type.
+  std::vector<uint8_t> cutInTheHeader(good.begin(), good.begin() + 24);
+  for (const auto* bytes : {&truncated, &absurd, &tooLargeForItsBytes, &notPng, &empty, &cutInTheHeader}) {
     try {
       Pixmap::decodePng(*bytes, "pack1/broken.png");
       ADD_FAILURE() << "decoded a broken file";
