@@ -21,7 +21,9 @@ void put32(std::vector<uint8_t>& out, uint32_t value) {
   put16(out, value >> 16);
 }
 
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(std::vector<uint8_t>& out, const char* tag) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 double tone(int frame, double frequency, double amplitude, int sampleRate) {
   return amplitude * std::sin(2.0 * M_PI * frequency * frame / sampleRate);
@@ -126,7 +128,7 @@ std::vector<uint8_t> SoundFixtures::silentMp3(int frames) {
   const size_t frameBytes = 144 * 128000 / 44100;
   std::vector<uint8_t> out;
   for (int i = 0; i < frames; ++i) {
-    out.insert(out.end(), header, header + 4);
+    for (uint8_t byte : header) out.push_back(byte);
     out.resize(out.size() + frameBytes - 4, 0);
   }
   return out;
