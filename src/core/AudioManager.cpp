@@ -149,8 +149,9 @@ void AudioManager::stopMusic() {
 
 void AudioManager::updateMusic(float deltaSeconds) {
   guarded("updateMusic", [&](AudioState& s) {
-    // Finished tracks report here, on the render thread, once per frame.
-    fw::Audio::get().update();
+    // A finished event stream reports here, once per frame; nothing else
+    // listens for track ends, so an idle device is not woken for it.
+    if (s.currentEventStream) fw::Audio::get().update();
     if (s.ready) s.music->update(deltaSeconds);
   });
 }
