@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "TempDir.h"
@@ -186,6 +188,23 @@ TEST_F(SdlAudioTest, ManySimultaneousPlaysRunOutOfChannelsWithoutFailing) {
   auto music = audio.newMusic(fixture("track.wav", SoundFixtures::wav(2.0)));
   music->play();
   EXPECT_TRUE(music->isPlaying());
+}
+
+// The desktop back-end quits SDL on its way out, before the process-wide
+// audio state lets go of its sounds and tracks.
+TEST_F(SdlAudioTest, ReleasingAfterSdlQuitIsHarmless) {
+  auto audio = std::make_unique<SdlAudio>();
+  auto sound = audio->newSound(fixture("tone.wav", SoundFixtures::wav(1.0)));
+  auto music = audio->newMusic(fixture("tone.ogg", SoundFixtures::ogg(1.0)));
+  sound->loop(1, 1, 0);
+  music->play();
+  SDL_Quit();
+  music->setVolume(0.5f);
+  music->stop();
+  sound->stop();
+  audio.reset();
+  music.reset();
+  sound.reset();
 }
 
 TEST(SdlAudioFallbackTest, NoDeviceMeansSilenceAndOneLogLine) {
