@@ -206,6 +206,7 @@ fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>&
     double th = texture->getHeight();
     region.setRegion(static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
                      static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th));
+    region.setRegionSize(width, height);
   }
   return region;
 }

@@ -41,6 +41,13 @@ class TextureRegion {
   // Sizes in texels, always positive (flipped or not).
   int getRegionWidth() const { return regionWidth_; }
   int getRegionHeight() const { return regionHeight_; }
+  // Keeps a pixel size other than the one the coordinates round to (a
+  // region whose coordinates are moved inward by a fraction of a texel).
+  // Changing a coordinate afterwards recomputes the size.
+  void setRegionSize(int width, int height) {
+    regionWidth_ = width < 0 ? -width : width;
+    regionHeight_ = height < 0 ? -height : height;
+  }
 
   void flip(bool x, bool y);
   bool isFlipX() const { return u_ > u2_; }
