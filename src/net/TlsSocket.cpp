@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "net/IoError.h"
+#include "net/NoSignalSocketBio.h"
 #include "net/PinnedTrustManager.h"
 #include "net/TlsSocketFactory.h"
 
@@ -97,7 +98,9 @@ std::shared_ptr<TlsSocket> TlsSocket::connect(SSL_CTX* context, const std::strin
     throw IoError("TLS connect failed: " + sslErrorText());
   }
   std::shared_ptr<TlsSocket> socket(new TlsSocket(fd, ssl));
-  SSL_set_fd(ssl, fd);
+  BIO* bio = NoSignalSocketBio::create(fd);
+  if (bio == nullptr) throw IoError("TLS connect failed: " + sslErrorText());
+  SSL_set_bio(ssl, bio, bio);
   in6_addr scratch{};
   if (::inet_pton(AF_INET, host.c_str(), &scratch) != 1 && ::inet_pton(AF_INET6, host.c_str(), &scratch) != 1) {
     SSL_set_tlsext_host_name(ssl, host.c_str());

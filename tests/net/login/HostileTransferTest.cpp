@@ -5,29 +5,38 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes str(const std::string& s) {
-  Bytes out{static_cast<uint8_t>(s.size())};
+void append(Bytes& out, const std::string& s) {
+  out.push_back(static_cast<uint8_t>(s.size()));
   out.insert(out.end(), s.begin(), s.end());
-  return out;
-}
-
-Bytes cat(std::initializer_list<Bytes> parts) {
-  Bytes out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
 }
 
 Bytes begin(int folder, int version, int32_t size, const std::string& name) {
   auto u = static_cast<uint32_t>(size);
-  return cat({{40, static_cast<uint8_t>(folder), static_cast<uint8_t>(version), 0, static_cast<uint8_t>(u),
-               static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24), 0},
-              str(name)});
+  Bytes out;
+  out.push_back(40);
+  out.push_back(static_cast<uint8_t>(folder));
+  out.push_back(static_cast<uint8_t>(version));
+  out.push_back(0);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  out.push_back(0);
+  append(out, name);
+  return out;
 }
-Bytes file(const std::string& path) { return cat({{41}, str(path)}); }
+Bytes file(const std::string& path) {
+  Bytes out;
+  out.push_back(41);
+  append(out, path);
+  return out;
+}
 Bytes chunk(const std::string& data) {
-  return cat({{42, static_cast<uint8_t>(data.size()), static_cast<uint8_t>(data.size() >> 8)}, Bytes(data.begin(), data.end())});
+  Bytes out;
+  out.push_back(42);
+  out.push_back(static_cast<uint8_t>(data.size()));
+  out.push_back(static_cast<uint8_t>(data.size() >> 8));
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
 }
-Bytes end() { return {43}; }
+Bytes end() { return Bytes(1, 43); }
 
 // A pack list naming pack 7 (10 bytes, version 2) and pack 8 (4 bytes).
 Bytes packList() {

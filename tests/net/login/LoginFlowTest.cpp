@@ -146,8 +146,10 @@ TEST_F(LoginFlow, CurrentPacksAreSkippedAndVersionChangesOfDictionaryAndSoundAre
   EXPECT_EQ(second->opcodes(), (std::vector<int>{3, 19, 18, 17}));
 
   // A new dictionary of the same size under a new version is fetched.
-  server->script().dictionaryListVersion = 2;
-  server->script().dictionary->files = {{"dictionary040.cli", FakePack::bytes("DICT-V2")}};
+  server->updateScript([](test::FakeLoginScript& s) {
+    s.dictionaryListVersion = 2;
+    s.dictionary->files = {{"dictionary040.cli", FakePack::bytes("DICT-V2")}};
+  });
   login();
   auto third = server->session(2);
   ASSERT_TRUE(third->waitForOpcode(17));
@@ -168,7 +170,7 @@ TEST_F(LoginFlow, InterruptedDownloadKeepsThePreviousPackAndTheNextLoginFetchesI
   FakePack v2 = graphicsPack(7, 2);
   v2.files[1].second = FakePack::bytes("NEW-PNG-BYTES-4567");
   v2.closeAfterChunks = 3;
-  server->script().graphics[7] = v2;
+  server->updateScript([&](test::FakeLoginScript& s) { s.graphics[7] = v2; });
   login();
   ASSERT_TRUE(test::eventually([&] { return !listener.errors().empty(); }));
   EXPECT_EQ(listener.errors().back().first, 1);
@@ -179,7 +181,7 @@ TEST_F(LoginFlow, InterruptedDownloadKeepsThePreviousPackAndTheNextLoginFetchesI
   ASSERT_TRUE(onDisk.loadVersions());
   EXPECT_EQ(onDisk.storedVersion("pack7"), 1);
 
-  server->script().graphics[7].closeAfterChunks = -1;
+  server->updateScript([](test::FakeLoginScript& s) { s.graphics[7].closeAfterChunks = -1; });
   login();
   auto third = server->session(2);
   ASSERT_TRUE(third->waitForOpcode(17));

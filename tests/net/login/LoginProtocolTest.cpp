@@ -34,7 +34,10 @@ class LoginProtocol : public LoginFixture {
       return payload[0] == 3 || payload[0] == 19;
     };
     startServer(std::move(s));
-    login();
+    // The login alone: the answer may close the connection at once.
+    if (!client) makeClient();
+    client->connect("127.0.0.1", server->port(), 5000);
+    client->sendLogin(17, "en", "velmar_client", 22);
   }
 };
 
@@ -116,7 +119,7 @@ TEST_F(LoginProtocol, ContinueTwiceAfterOneMessageAsksOnce) {
 
 TEST_F(LoginProtocol, DisconnectWhileTheReaderWaitsReportsOnce) {
   answerLoginWith({});
-  ASSERT_TRUE(server->session(0)->waitForOpcode(19));
+  ASSERT_TRUE(server->session(0)->waitForOpcode(3));
   client->disconnect();
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_EQ(listener.errors().size(), 1u);

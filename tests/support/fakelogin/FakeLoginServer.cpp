@@ -97,7 +97,7 @@ FakePack FakePack::fromFolder(int folder, int version, const fs::path& root) {
   return pack;
 }
 
-FakeLoginSession::FakeLoginSession(int fd, const FakeLoginScript& script) : fd_(fd), script_(script) {
+FakeLoginSession::FakeLoginSession(int fd, FakeLoginScript script) : fd_(fd), script_(std::move(script)) {
   thread_ = std::thread([this] { readLoop(); });
 }
 
@@ -333,11 +333,8 @@ void FakeLoginSession::handle(const std::vector<uint8_t>& payload) {
 
 FakeLoginServer::FakeLoginServer(FakeLoginScript script) : script_(std::move(script)) {
   listener_ = std::make_unique<LoopbackListener>([this](int fd) {
-    auto session = std::make_shared<FakeLoginSession>(fd, script_);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      sessions_.push_back(session);
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessions_.push_back(std::make_shared<FakeLoginSession>(fd, script_));
     accepted_.notify_all();
   });
 }
@@ -352,6 +349,11 @@ void FakeLoginServer::stop() {
     sessions = sessions_;
   }
   for (auto& s : sessions) s->close();
+}
+
+void FakeLoginServer::updateScript(const std::function<void(FakeLoginScript&)>& change) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  change(script_);
 }
 
 int FakeLoginServer::port() const { return listener_->port(); }

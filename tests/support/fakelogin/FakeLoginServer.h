@@ -76,7 +76,7 @@ struct FakeLoginScript {
 // The server's end of one client connection.
 class FakeLoginSession {
  public:
-  FakeLoginSession(int fd, const FakeLoginScript& script);
+  FakeLoginSession(int fd, FakeLoginScript script);
   ~FakeLoginSession();
 
   void send(const std::vector<uint8_t>& payload);
@@ -98,7 +98,7 @@ class FakeLoginSession {
   LoginRequest parseLogin(const std::vector<uint8_t>& payload) const;
 
   int fd_;
-  const FakeLoginScript& script_;
+  const FakeLoginScript script_;  // as it was when the connection came
   std::thread thread_;
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
@@ -117,7 +117,8 @@ class FakeLoginServer {
   FakeLoginServer& operator=(const FakeLoginServer&) = delete;
 
   int port() const;
-  FakeLoginScript& script() { return script_; }
+  // Changes the script for connections accepted from now on.
+  void updateScript(const std::function<void(FakeLoginScript&)>& change);
   // The n-th accepted connection (0 first), waiting for it.
   std::shared_ptr<FakeLoginSession> session(size_t index, int timeoutMs = 5000);
   size_t sessionCount() const;

@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <chrono>
 
 namespace velmar::test {
@@ -25,7 +28,15 @@ LocalHttpsServer::LocalHttpsServer(const TestCertificate& certificate)
     response.set_content(body, "text/plain");
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
-  thread_ = std::thread([this] { server_->listen_after_bind(); });
+  thread_ = std::thread([this] {
+    // A client that gave up must not take the test process down with
+    // SIGPIPE; the server's worker threads inherit this mask.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    server_->listen_after_bind();
+  });
   for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

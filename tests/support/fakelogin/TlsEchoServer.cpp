@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "fakegame/LoopbackListener.h"
+#include "net/NoSignalSocketBio.h"
 
 namespace velmar::test {
 
@@ -44,8 +45,10 @@ TlsEchoServer::~TlsEchoServer() {
 int TlsEchoServer::port() const { return listener_->port(); }
 
 void TlsEchoServer::serve(int fd) {
+  using velmar::NoSignalSocketBio;
   SSL* ssl = SSL_new(context_);
-  SSL_set_fd(ssl, fd);
+  BIO* bio = NoSignalSocketBio::create(fd);
+  SSL_set_bio(ssl, bio, bio);
   if (SSL_accept(ssl) == 1) {
     ++handshakes_;
     unsigned char buffer[4096];
