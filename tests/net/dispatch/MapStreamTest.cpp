@@ -2,7 +2,9 @@
 
 #include "DispatchTestSupport.h"
 #include "framework/core/Log.h"
+#include "net/MapStreamDecoder.h"
 #include "net/MapStreamError.h"
+#include "net/PacketReader.h"
 
 namespace velmar::dispatchtest {
 namespace {
@@ -40,6 +42,21 @@ TEST(TileDictionaryTest, TruncatedFileFailsToLoad) {
   file.resize(file.size() - 1);
   EXPECT_THROW(TileDictionary{file}, MapStreamError);
   EXPECT_THROW(TileDictionary{Bytes{0x14}}, MapStreamError);
+}
+
+TEST(TileDictionaryTest, TreeThatLoopsFailsTheMessageInsteadOfHanging) {
+  Bytes file = DictionaryGenerator::generate(1200).fileBytes;
+  // Every entry of every node: continue at node 1.
+  for (size_t at = 2 + 2 * 1200; at + 1 < file.size(); at += 2) {
+    file[at] = 0xFF;
+    file[at + 1] = 0xFF;
+  }
+  auto dictionary = std::make_shared<TileDictionary>(file);
+  MapStreamDecoder decoder([dictionary] { return dictionary; });
+  Bytes bytes(4000, 0x55);
+  PacketReader reader(bytes);
+  ViewGeometry view{1, 1, TilePosition(0, 0, 0)};
+  EXPECT_THROW(decoder.decodeWindow(reader, view), MapStreamError);
 }
 
 TEST(TileDictionaryTest, PromotionMovesOneRankAndResetRestoresTheFileOrder) {
