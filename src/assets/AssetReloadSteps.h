@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/AssetKind.h"
+
+namespace fw {
+class AssetManager;
+}
+
+namespace velmar {
+
+class ClientSettings;
+
+// What a reload action is given: the asset manager, the absolute path of
+// the local "VELMAR" folder and the settings.
+struct ReloadContext {
+  std::shared_ptr<fw::AssetManager> manager;
+  std::string baseFolder;
+  ClientSettings& settings;
+};
+
+// The actions that rebuild each asset kind, in order, each with the text
+// logged when it fails. Each action is guarded on its own by the reload.
+// An action may be empty: a part of the client that does not exist yet.
+class AssetReloadSteps {
+ public:
+  using Action = std::function<void(const ReloadContext&)>;
+  struct Step {
+    std::string failureMessage;
+    Action action;
+  };
+
+  // The standard steps of every kind.
+  AssetReloadSteps();
+
+  const std::vector<Step>& steps(AssetKind kind) const;
+  // Replaces the action whose failure message is `failureMessage`; false
+  // when the kind has no such step.
+  bool setAction(AssetKind kind, const std::string& failureMessage, Action action);
+
+ private:
+  std::map<AssetKind, std::vector<Step>> steps_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,132 @@
+#include "assets/UiFonts.h"
+
+#include <cmath>
+#include <set>
+
+#include "framework/core/Application.h"
+#include "framework/core/TextUtil.h"
+#include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/FreeTypeFontGenerator.h"
+#include "framework/graphics/Utf8.h"
+#include "framework/scene/Label.h"
+
+namespace velmar {
+
+UiFonts::UiFonts() = default;
+UiFonts::~UiFonts() = default;
+
+int UiFonts::pixelSize() const {
+  if (!fw::Application::hasCurrent() || !fw::Application::current().isMobile()) return 16;
+  float density = density_ ? density_() : 1.0f;
+  double size = static_cast<double>(density) * 16.0 * 0.5;
+  if (std::isnan(size)) return 0;
+  if (size >= 2147483647.0) return 2147483647;
+  if (size <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(size);
+}
+
+std::shared_ptr<fw::BitmapFont> UiFonts::newFont(fw::FreeTypeFontGenerator& generator, int pixelSize,
+                                                 fw::TextureFilter filter) {
+  fw::FontParameters params;
+  params.size = pixelSize;
+  params.hinting = fw::FontHinting::Full;
+  params.minFilter = filter;
+  params.magFilter = filter;
+  return generator.generateFont(params);
+}
+
+void UiFonts::buildFonts() {
+  if (defaultFont_ && thaiFont_ && laoFont_) {
+    uiFont_ = defaultFont_;
+    return;
+  }
+  bool mobile = fw::Application::current().isMobile();
+  int size = pixelSize();
+  fw::TextureFilter filter = mobile ? fw::TextureFilter::Linear : fw::TextureFilter::Nearest;
+  const fw::Files& files = fw::Application::current().getFiles();
+  auto make = [&](const char* file, std::unique_ptr<fw::FreeTypeFontGenerator>& generator,
+                  std::shared_ptr<fw::BitmapFont>& font) {
+    generator = std::make_unique<fw::FreeTypeFontGenerator>(files.internal(file));
+    font = newFont(*generator, size, filter);
+  };
+  make(kDefaultFile, defaultGenerator_, defaultFont_);
+  make(kThaiFile, thaiGenerator_, thaiFont_);
+  make(kLaoFile, laoGenerator_, laoFont_);
+  uiFont_ = defaultFont_;
+}
+
+void UiFonts::applyLanguageFont(const std::optional<std::string>& code) {
+  if (!defaultFont_) return;
+  std::string normalised = code ? fw::TextUtil::toLowerAscii(fw::TextUtil::trim(*code)) : std::string();
+  if (normalised == "th" && thaiFont_) {
+    uiFont_ = thaiFont_;
+  } else if (normalised == "lo" && laoFont_) {
+    uiFont_ = laoFont_;
+  } else {
+    uiFont_ = defaultFont_;
+  }
+  if (uiFontListener_) uiFontListener_();
+}
+
+std::shared_ptr<fw::BitmapFont> UiFonts::fontFor(std::optional<std::string_view> text) const {
+  std::shared_ptr<fw::BitmapFont> chosen = defaultFont_;
+  if (text && !text->empty()) {
+    size_t pos = 0;
+    while (pos < text->size()) {
+      uint32_t cp = fw::nextCodePoint(*text, pos);
+      if (cp >= 0x0E00 && cp <= 0x0E7F) {
+        chosen = thaiFont_ ? thaiFont_ : defaultFont_;
+        break;
+      }
+      if (cp >= 0x0E80 && cp <= 0x0EFF) {
+        chosen = laoFont_ ? laoFont_ : defaultFont_;
+        break;
+      }
+    }
+  }
+  return chosen ? chosen : uiFont_;
+}
+
+void UiFonts::setLabelText(fw::Label* label, std::optional<std::string_view> text) const {
+  if (!label) return;
+  std::shared_ptr<fw::BitmapFont> font = fontFor(text);
+  if (font && label->getStyle().font != font) {
+    fw::LabelStyle style = label->getStyle();
+    style.font = font;
+    label->setStyle(style);
+  }
+  label->setText(text ? *text : std::string_view());
+}
+
+void UiFonts::disposeAll(const std::function<void(const char*, const std::function<void()>&)>& release) {
+  std::set<fw::BitmapFont*> released;
+  auto releaseFont = [&](const char* what, std::shared_ptr<fw::BitmapFont>& slot) {
+    if (slot && !released.count(slot.get())) {
+      released.insert(slot.get());
+      auto font = slot;
+      release(what, [font] { font->dispose(); });
+    }
+    slot.reset();
+  };
+  releaseFont("BitmapFont", uiFont_);
+  releaseFont("BitmapFont", defaultFont_);
+  releaseFont("BitmapFont", thaiFont_);
+  releaseFont("BitmapFont", laoFont_);
+  for (auto* generator : {&defaultGenerator_, &thaiGenerator_, &laoGenerator_}) {
+    if (*generator) {
+      fw::FreeTypeFontGenerator* raw = generator->get();
+      release("FreeTypeFontGenerator", [raw] { raw->dispose(); });
+    }
+    generator->reset();
+  }
+}
+
+void UiFonts::setFonts(std::shared_ptr<fw::BitmapFont> defaultFont, std::shared_ptr<fw::BitmapFont> thaiFont,
+                       std::shared_ptr<fw::BitmapFont> laoFont) {
+  defaultFont_ = std::move(defaultFont);
+  thaiFont_ = std::move(thaiFont);
+  laoFont_ = std::move(laoFont);
+  uiFont_ = defaultFont_;
+}
+
+}  // namespace velmar
