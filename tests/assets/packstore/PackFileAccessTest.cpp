@@ -133,6 +133,13 @@ TEST_F(PackFileResolverTest, ResolutionOrder) {
   EXPECT_EQ(resolved("missing.xml", 3), "none");
 }
 
+TEST_F(PackFileResolverTest, MissingAbsoluteNameFindsAScaleVariantBesideItAndNothingElse) {
+  writeFile(data / "pack3" / "s.2.png", "x");
+  writeFile(app.internalRoot() / "pack3" / "t.png", "x");
+  EXPECT_EQ(resolved((data / "pack3" / "s.png").string(), 3), "VELMAR/pack3/s.2.png");
+  EXPECT_EQ(resolved((data / "pack3" / "t.png").string(), 3), "none") << "never an internal file";
+}
+
 TEST_F(PackFileResolverTest, InternalPacksAndTheIndexComeLast) {
   writeFile(app.internalRoot() / "pack1" / "ui.png", "x");
   writeFile(app.internalRoot() / "pack8" / "deep" / "idx.png", "x");

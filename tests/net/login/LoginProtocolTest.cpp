@@ -126,6 +126,15 @@ TEST_F(LoginProtocol, DisconnectWhileTheReaderWaitsReportsOnce) {
   EXPECT_THROW(client->sendWorldChoice(64, 1), IoError) << "not connected";
 }
 
+TEST_F(LoginProtocol, FailedConnectThrowsAndTheScreensDisconnectReportsOnce) {
+  makeClient();
+  EXPECT_THROW(client->connect("127.0.0.1", 1, 1000), IoError);
+  EXPECT_FALSE(client->isConnected());
+  client->disconnect();
+  EXPECT_EQ(listener.errors(), (std::vector<std::pair<int, std::string>>{{1, "[en] id_connection_to_login_server_failed"}}));
+  EXPECT_THROW(client->sendFrame(std::vector<uint8_t>(10, 1)), IoError);
+}
+
 TEST(LoginMessage, FieldsSignatureAndClientName) {
   test::TestApplication app(fw::ApplicationType::iOS);
   test::TestLoginSettings settings;
