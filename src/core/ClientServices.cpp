@@ -2,7 +2,7 @@
 
 #include "core/ClientNetworkHost.h"
 #include "net/ClientSettingsGameView.h"
-#include "net/ClientSettingsLoginView.h"
+#include "net/ClientLoginSettings.h"
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
 
@@ -20,7 +20,7 @@ LoginClient& ClientServices::getLoginClient() {
   std::lock_guard lock(mutex_);
   if (!loginClient_) {
     if (!host_) host_ = std::make_shared<ClientNetworkHost>(game_);
-    loginView_ = std::make_shared<ClientSettingsLoginView>(settings_);
+    loginView_ = std::make_shared<ClientLoginSettings>(settings_);
     loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_);
   }
   return *loginClient_;

@@ -9,7 +9,7 @@ class ClientSettings;
 class ClientGame;
 class ClientNetworkHost;
 class ClientSettingsGameView;
-class ClientSettingsLoginView;
+class ClientLoginSettings;
 class LoginClient;
 class GameClient;
 
@@ -28,7 +28,7 @@ class ClientServices {
   ClientGame& game_;
   std::recursive_mutex mutex_;
   std::shared_ptr<ClientNetworkHost> host_;
-  std::shared_ptr<ClientSettingsLoginView> loginView_;
+  std::shared_ptr<ClientLoginSettings> loginView_;
   std::shared_ptr<ClientSettingsGameView> gameView_;
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
