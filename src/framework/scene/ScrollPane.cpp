@@ -30,6 +30,7 @@ class ScrollPane::FlickListener : public InputListener {
     downX_ = lastX_ = x;
     downY_ = lastY_ = y;
     samples_.clear();
+    downTime_ = Time::nanoTime();
     pane_.flingTimer_ = 0;
     return true;
   }
@@ -52,6 +53,10 @@ class ScrollPane::FlickListener : public InputListener {
     pane_.clampAmounts();
     pane_.visualX_ = pane_.amountX_;
     pane_.visualY_ = pane_.amountY_;
+    // The child follows the finger at once, so the listeners of the next
+    // drag event see it where it is shown.
+    pane_.updateKnobs();
+    pane_.placeChild();
     samples_.push_back({Time::nanoTime(), -dx, dy});
     while (samples_.size() > 20) samples_.pop_front();
   }
@@ -62,17 +67,16 @@ class ScrollPane::FlickListener : public InputListener {
     bool wasPanning = pane_.panning_;
     pane_.panning_ = false;
     if (!wasPanning || !event.isTouchFocus()) return;
-    // The speed of the last tenth of a second of the drag.
+    // The speed over the last tenth of a second of the drag (or over the
+    // whole drag when it was shorter).
     int64_t now = Time::nanoTime();
     float sumX = 0, sumY = 0;
-    int64_t first = now;
     for (auto& s : samples_) {
       if (now - s.time > 100'000'000) continue;
       sumX += s.dx;
       sumY += s.dy;
-      first = std::min(first, s.time);
     }
-    float seconds = std::max(static_cast<float>(now - first) / 1e9f, 1.0f / 60);
+    float seconds = std::clamp(static_cast<float>(now - downTime_) / 1e9f, 1.0f / 60, 0.1f);
     float vx = pane_.scrollX_ ? sumX / seconds : 0;
     float vy = pane_.scrollY_ ? sumY / seconds : 0;
     if (std::abs(vx) > 150 || std::abs(vy) > 150) {
@@ -93,6 +97,7 @@ class ScrollPane::FlickListener : public InputListener {
   ScrollPane& pane_;
   bool tracking_ = false;
   float downX_ = 0, downY_ = 0, lastX_ = 0, lastY_ = 0;
+  int64_t downTime_ = 0;
   std::deque<Sample> samples_;
 };
 
