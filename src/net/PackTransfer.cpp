@@ -112,13 +112,14 @@ void PackTransfer::startNextDownload() {
     return;
   }
   ++startedCount_;
+  // Taken before the report: a listener may close the connection from it.
+  PackDownload next = queue_.front();
+  queue_.pop_front();
+  active_ = next;
   if (listener != nullptr) {
     listener->onStatus(PlaceholderFormatter::fillNumbers(callbacks_.translate(kCounterKey),
                                                          {startedCount_, totalCount_}));
   }
-  PackDownload next = queue_.front();
-  queue_.pop_front();
-  active_ = next;
   try {
     sendRequest(next);
   } catch (const IoError& e) {

@@ -133,5 +133,29 @@ TEST_F(PackTransfer, ChunksOfAnAbandonedDownloadAreConsumedUntilItsEnd) {
   EXPECT_EQ(listTree(data()), (std::vector<std::string>{"pack8", "packs.properties"}));
 }
 
+// The connecting screen's cancel may run inside a report.
+class CancellingListener : public test::RecordingLoginListener {
+ public:
+  LoginClient* client = nullptr;
+  void onStatus(const std::string& text) override {
+    test::RecordingLoginListener::onStatus(text);
+    if (text.starts_with("Downloading")) client->disconnect();
+  }
+};
+
+TEST_F(PackTransfer, ListenerThatDisconnectsFromAReportEndsTheTransferOnce) {
+  CancellingListener cancelling;
+  makeClient();
+  cancelling.client = client.get();
+  client->setProgressListener(&cancelling);
+  Bytes list = Msg(50).u8(2).u8(7).u16(1).i32(4).u8(0).u8(8).u16(1).i32(4).u8(0).u8(0).u8(0).u8(0).u8(0).bytes();
+  run(list, [](test::FakeLoginSession&, const Bytes&) {});
+  ASSERT_TRUE(test::eventually([&] { return !cancelling.errors().empty(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(cancelling.errors().size(), 1u);
+  EXPECT_FALSE(client->isConnected());
+  EXPECT_EQ(client->store().versions().size(), 0u);
+}
+
 }  // namespace
 }  // namespace velmar::logintest
