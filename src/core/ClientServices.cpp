@@ -5,6 +5,10 @@
 #include "net/ClientLoginSettings.h"
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
+#include "net/RegionRouter.h"
+#include "net/ServerConfig.h"
+#include "net/TlsSocketFactory.h"
+#include "core/ClientSettings.h"
 
 namespace velmar {
 
@@ -20,8 +24,16 @@ LoginClient& ClientServices::getLoginClient() {
   std::lock_guard lock(mutex_);
   if (!loginClient_) {
     if (!host_) host_ = std::make_shared<ClientNetworkHost>(game_);
-    loginView_ = std::make_shared<ClientLoginSettings>(settings_);
-    loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_);
+    ServerConfig servers = ServerConfig::fromEnvironment();
+    servers.loginHost = settings_.getLoginHost();
+    RelayConfig relays;
+    relays.webHost = servers.webHost;
+    RegionRouter::configure(relays);
+    LoginConfig config;
+    config.servers = servers;
+    certificatePin_ = servers.certificatePin;
+    loginView_ = std::make_shared<ClientLoginSettings>(settings_, servers);
+    loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_, config);
   }
   return *loginClient_;
 }
@@ -31,7 +43,9 @@ GameClient& ClientServices::getGameClient() {
   if (!gameClient_) {
     LoginClient& login = getLoginClient();
     gameView_ = std::make_shared<ClientSettingsGameView>(settings_);
-    gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login);
+    NetConfig config;
+    config.tlsConnector = TlsSocketFactory::connector(certificatePin_);
+    gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login, config);
     login.setGameClient(gameClient_.get());
   }
   return *gameClient_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace velmar {
 
@@ -32,6 +33,7 @@ class ClientServices {
   std::shared_ptr<ClientSettingsGameView> gameView_;
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
+  std::string certificatePin_;
 };
 
 }  // namespace velmar

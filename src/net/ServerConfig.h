@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace velmar {
@@ -21,6 +23,12 @@ struct ServerConfig {
   // Host (and ":port") serving "/relays.properties" over HTTPS; empty: the
   // shipped list is never refreshed.
   std::string webHost;
+
+  // The built-in values with the deployment's overrides: "VELMAR_TLS" ("1"
+  // or "0"), "VELMAR_CERTIFICATE_PIN" (64 hexadecimal digits) and
+  // "VELMAR_WEB_HOST". A malformed value is ignored and named in the log.
+  using Lookup = std::function<std::optional<std::string>(const std::string& name)>;
+  static ServerConfig fromEnvironment(const Lookup& lookup = {});
 };
 
 }  // namespace velmar
