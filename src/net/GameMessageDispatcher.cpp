@@ -20,6 +20,7 @@
 #include "net/PacketReader.h"
 #include "net/PlayerEventListener.h"
 #include "net/PositionMapDecoder.h"
+#include "net/PositionMapMergeTask.h"
 #include "net/WorldEventListener.h"
 
 namespace velmar {
@@ -250,13 +251,7 @@ bool GameMessageDispatcher::dispatchMap(int opcode, PacketReader& reader) {
         if (!joined) return true;
         std::optional<PositionMap> map = PositionMapDecoder::decode(*joined);
         if (map && !map->empty()) {
-          auto tiles = std::make_shared<const PositionMap>(std::move(*map));
-          GameClient* client = &client_;
-          windows_.post([client, tiles] {
-            if (auto* screen = dynamic_cast<GameScreenPort*>(client->worldListener())) {
-              screen->mergeServerMinimapTiles(*tiles);
-            }
-          });
+          windows_.post(PositionMapMergeTask(client_, std::make_shared<const PositionMap>(std::move(*map))));
         }
       } catch (const std::exception&) {
         positionChunks_.clear();

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <random>
 
 #include "DispatchTestSupport.h"
@@ -35,6 +36,23 @@ TEST(TileDictionaryTest, SymbolsAreHighByteFirstAndTreeEntriesLowByteFirst) {
   // Tree entry 0: the low byte comes first in the file.
   const size_t tree = 2 + 2 * 1200;
   EXPECT_EQ(dictionary.getCodeTree()[0], static_cast<int16_t>(file[tree] | (file[tree + 1] << 8)));
+}
+
+TEST(TileDictionaryTest, LoadLooksInTheDataFolderThenTheInternalFiles) {
+  test::TestApplication app;
+  const fw::Files& files = app->getFiles();
+  fw::FileHandle data = files.local("VELMAR");
+  EXPECT_EQ(TileDictionary::load(data, files), nullptr);
+  {
+    // Internal files are read-only to the client: the test puts one there itself.
+    Bytes bytes = DictionaryGenerator::generate(1250).fileBytes;
+    std::filesystem::create_directories(app.internalRoot() / "pack3");
+    std::ofstream out(app.internalRoot() / "pack3" / "dictionary040.cli", std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  EXPECT_EQ(TileDictionary::load(data, files)->size(), 1250);
+  data.child("pack3/dictionary040.cli").writeBytes(DictionaryGenerator::generate(1300).fileBytes, false);
+  EXPECT_EQ(TileDictionary::load(data, files)->size(), 1300);
 }
 
 TEST(TileDictionaryTest, TruncatedFileFailsToLoad) {
