@@ -11,21 +11,30 @@
 
 namespace fw {
 
+// The stage may hold a listener (as touch focus) after its drag and drop
+// is cleared or gone; a detached listener does nothing.
 class DragAndDrop::SourceListener : public DragListener {
  public:
-  SourceListener(DragAndDrop& owner, Source& source, int button) : DragListener(button), owner_(owner), source_(source) {}
+  SourceListener(DragAndDrop& owner, Source& source, int button)
+      : DragListener(button), owner_(&owner), source_(&source) {}
 
   void dragStart(InputEvent& event, float x, float y, int pointer) override {
-    owner_.start(source_, *this, event, x, y, pointer);
+    if (owner_) owner_->start(*source_, *this, event, x, y, pointer);
   }
-  void drag(InputEvent& event, float x, float y, int pointer) override { owner_.move(source_, event, x, y, pointer); }
+  void drag(InputEvent& event, float x, float y, int pointer) override {
+    if (owner_) owner_->move(*source_, event, x, y, pointer);
+  }
   void dragStop(InputEvent& event, float x, float y, int pointer) override {
-    owner_.stop(source_, event, x, y, pointer);
+    if (owner_) owner_->stop(*source_, event, x, y, pointer);
+  }
+  void detach() {
+    owner_ = nullptr;
+    source_ = nullptr;
   }
 
  private:
-  DragAndDrop& owner_;
-  Source& source_;
+  DragAndDrop* owner_;
+  Source* source_;
 };
 
 DragAndDrop::~DragAndDrop() { clear(); }
@@ -42,6 +51,7 @@ void DragAndDrop::removeSource(const Source* source) {
   auto it = std::find_if(sources_.begin(), sources_.end(), [&](auto& e) { return e.source.get() == source; });
   if (it == sources_.end()) return;
   it->source->getActor().removeListener(it->listener.get());
+  it->listener->detach();
   if (dragSource_.get() == source) {
     hideDragActor();
     payload_.reset();
@@ -68,7 +78,10 @@ void DragAndDrop::clear() {
   target_ = nullptr;
   isValidTarget_ = false;
   activePointer_ = -1;
-  for (auto& entry : sources_) entry.source->getActor().removeListener(entry.listener.get());
+  for (auto& entry : sources_) {
+    entry.source->getActor().removeListener(entry.listener.get());
+    entry.listener->detach();
+  }
   sources_.clear();
   targets_.clear();
 }

@@ -227,7 +227,8 @@ bool TextField::handleKeyTyped(char32_t character) {
     } else if (character == 0x7F) {
       model_.deleteForward(ctrl);
     } else if (character == U'\r' || character == U'\n') {
-      if (model_.isMultiLine()) model_.type(U'\n');
+      // Ctrl+Enter is left to the form (it submits a multi-line input).
+      if (model_.isMultiLine() && !ctrl) model_.type(U'\n');
     } else if (character >= 0x20 && !ctrl) {
       model_.type(character);
     }

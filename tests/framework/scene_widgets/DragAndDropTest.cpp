@@ -139,5 +139,24 @@ TEST_F(DndFixture, ASourceWithoutPayloadLeavesTheTouchToOthers) {
   EXPECT_FALSE(dnd.isDragging());
 }
 
+TEST(DragAndDropTest, GoneMidDragLeavesAReleaseThatDoesNothing) {
+  StageApp app;
+  Log log;
+  auto source = fixed(20, 20);
+  source->setBounds(0, 0, 20, 20);
+  app.stage().addActor(source);
+  auto dnd = std::make_unique<DragAndDrop>();
+  dnd->setDragTime(0);
+  dnd->addSource(std::make_shared<ItemSource>(source, log, 3));
+  app.down(10, 10);
+  app.drag(40, 10);
+  ASSERT_TRUE(dnd->isDragging());
+  dnd.reset();  // the window that owned it closed
+  app.drag(50, 10);
+  app.up(50, 10);
+  EXPECT_EQ(log.stops, 0);
+  EXPECT_EQ(app.stage().getActors().size(), 1u) << "the drag actor went with it";
+}
+
 }  // namespace
 }  // namespace fw

@@ -345,6 +345,36 @@ TEST(TextAreaTest, EnterInsertsALineAndUpDownMoveBetweenLines) {
   EXPECT_EQ(area->getLines().size(), 2u);
 }
 
+TEST(TextAreaTest, CtrlEnterIsLeftToTheFormAndAddsNoLine) {
+  StageApp app;
+  auto area = std::make_shared<TextArea>("", fieldStyle(scene_test::boxFont()));
+  app.stage().addActor(area);
+  int submits = 0;
+  struct CtrlEnter : InputListener {
+    int* submits;
+    bool keyDown(InputEvent&, int keycode) override {
+      fw::Input& input = Application::current().getInput();
+      bool ctrl = input.isKeyPressed(Keys::CONTROL_LEFT) || input.isKeyPressed(Keys::CONTROL_RIGHT);
+      if (keycode != Keys::ENTER || !ctrl) return false;
+      ++*submits;
+      return true;
+    }
+  };
+  auto listener = std::make_shared<CtrlEnter>();
+  listener->submits = &submits;
+  area->addListener(listener);
+  app.stage().setKeyboardFocus(area.get());
+  app.type(U"hi");
+  app.input().keyDown(Keys::CONTROL_LEFT);
+  app.key(Keys::ENTER, U'\r');
+  app.input().keyUp(Keys::CONTROL_LEFT);
+  EXPECT_EQ(submits, 1);
+  EXPECT_EQ(area->getText(), "hi");
+  app.key(Keys::ENTER, U'\r');
+  EXPECT_EQ(submits, 1);
+  EXPECT_EQ(area->getText(), "hi\n");
+}
+
 TEST(TextAreaTest, LongLinesWrapAtSpaces) {
   auto area = std::make_shared<TextArea>("aaaa bbbb cccc", fieldStyle(scene_test::boxFont()));
   area->setSize(4 + 6 * 10, 40);  // ten glyphs a line
