@@ -61,6 +61,10 @@ class Application {
   // Size of the drawable surface in pixels (the same as the window on desktop).
   int getBackBufferWidth() const { return width_; }
   int getBackBufferHeight() const { return height_; }
+  // Screen density: physical pixels per density-independent unit (1 on a
+  // standard desktop screen). The platform back-end sets it.
+  float getDensity() const { return density_.load(); }
+  void setDensity(float density) { density_.store(density); }
 
   Input& getInput() { return input_; }
   const Files& getFiles() const { return files_; }
@@ -100,6 +104,7 @@ class Application {
   std::map<std::string, std::unique_ptr<Preferences>> preferences_;
   std::function<bool(const std::string&)> uriOpener_;
   std::atomic<bool> exitRequested_{false};
+  std::atomic<float> density_{1.0f};
   float deltaTime_ = 0;
   int framesPerSecond_ = 0;
   int64_t frameId_ = 0;
