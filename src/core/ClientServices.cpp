@@ -2,8 +2,10 @@
 
 #include "core/ClientNetworkHost.h"
 #include "net/ClientSettingsGameView.h"
+#include "net/ClientDispatchEnvironment.h"
 #include "net/ClientLoginSettings.h"
 #include "net/GameClient.h"
+#include "net/GameMessageDispatcher.h"
 #include "net/LoginClient.h"
 #include "net/RegionRouter.h"
 #include "net/ServerConfig.h"
@@ -47,6 +49,9 @@ GameClient& ClientServices::getGameClient() {
     config.tlsConnector = TlsSocketFactory::connector(certificatePin_);
     gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login, config);
     login.setGameClient(gameClient_.get());
+    // Server messages move the player in the settings and follow the client's sprite, password and link rules.
+    dispatchEnvironment_ = std::make_shared<ClientDispatchEnvironment>(settings_);
+    gameClient_->dispatcher().setEnvironment(dispatchEnvironment_.get());
   }
   return *gameClient_;
 }

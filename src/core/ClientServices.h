@@ -7,6 +7,7 @@
 namespace velmar {
 
 class ClientSettings;
+class ClientDispatchEnvironment;
 class ClientGame;
 class ClientNetworkHost;
 class ClientSettingsGameView;
@@ -33,6 +34,7 @@ class ClientServices {
   std::shared_ptr<ClientSettingsGameView> gameView_;
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
+  std::shared_ptr<ClientDispatchEnvironment> dispatchEnvironment_;
   std::string certificatePin_;
 };
 
