@@ -1,5 +1,6 @@
 #include "core/ClientServices.h"
 
+#include "assets/Assets.h"
 #include "core/ClientNetworkHost.h"
 #include "net/ClientSettingsGameView.h"
 #include "net/ClientDispatchEnvironment.h"
@@ -50,7 +51,8 @@ GameClient& ClientServices::getGameClient() {
     gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login, config);
     login.setGameClient(gameClient_.get());
     // Server messages move the player in the settings and follow the client's sprite, password and link rules.
-    dispatchEnvironment_ = std::make_shared<ClientDispatchEnvironment>(settings_);
+    dispatchEnvironment_ =
+        std::make_shared<ClientDispatchEnvironment>(settings_, [] { return Assets::getTileDictionary(); });
     gameClient_->dispatcher().setEnvironment(dispatchEnvironment_.get());
   }
   return *gameClient_;
