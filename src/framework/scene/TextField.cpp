@@ -26,8 +26,8 @@ class TextField::Input : public ClickListener {
   explicit Input(TextField& field) : field_(field) {}
 
   bool touchDown(InputEvent& event, float x, float y, int pointer, int button) override {
+    // Only the primary button (the click listener's default) gets here.
     if (!ClickListener::touchDown(event, x, y, pointer, button)) return false;
-    if (pointer == 0 && button != 0) return false;
     if (field_.disabled_) return true;
     field_.model_.setCursor(field_.cursorAt(x, y));
     field_.touchAnchor_ = field_.model_.getCursor();

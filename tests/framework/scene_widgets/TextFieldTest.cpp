@@ -122,6 +122,14 @@ TEST_F(FieldFixture, TouchFocusesAndOnlyMobileOpensTheKeyboard) {
   EXPECT_EQ(phoneShown, std::vector<bool>{true});
 }
 
+TEST_F(FieldFixture, OnlyThePrimaryButtonFocuses) {
+  app.down(20, 65, 0, 1);
+  app.up(20, 65, 0, 1);
+  EXPECT_EQ(app.stage().getKeyboardFocus(), nullptr);
+  app.tap(20, 65);
+  EXPECT_EQ(app.stage().getKeyboardFocus(), name.get());
+}
+
 TEST_F(FieldFixture, TouchPlacesTheCursorAndDragSelects) {
   name->setText("abcdef");  // box glyphs advance 6; the text starts at the 2-pixel inset
   app.down(10 + 2 + 12 + 1, 65);
