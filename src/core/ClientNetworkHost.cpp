@@ -1,6 +1,7 @@
 #include "core/ClientNetworkHost.h"
 
 #include "core/AudioManager.h"
+#include "core/CrashReporter.h"
 
 namespace velmar {
 
@@ -9,5 +10,6 @@ std::string ClientNetworkHost::translate(const std::string&, const std::string& 
 void ClientNetworkHost::stopMusic() { AudioManager::stopMusic(); }
 void ClientNetworkHost::stopAllSounds() { AudioManager::stopAllSounds(); }
 void ClientNetworkHost::playSound(int soundId) { AudioManager::playSound(soundId); }
+void ClientNetworkHost::startDeferredCrashUpload(GameClient& client) { CrashReporter::startDeferredUpload(&client); }
 
 }  // namespace velmar

@@ -2,11 +2,16 @@
 
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
+#include "core/CrashReporter.h"
 
 namespace velmar {
 
 ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory credentialStore) {
   ClientGame::StartupSteps steps;
+  steps.installCrashReporter = [](ClientGame& game) { CrashReporter::install(game); };
+  steps.handleCrash = [](ClientGame& game, const std::string& threadName, std::exception_ptr failure) {
+    CrashReporter::handleCrash(&game, threadName, failure);
+  };
   steps.loadSettings = [credentialStore](ClientSettings& settings) {
     // Saved passwords live in the platform's store; it must be known
     // before the document is read so that older documents migrate.

@@ -1,0 +1,104 @@
+#include <stdexcept>
+#include <thread>
+
+#include "CrashTestSupport.h"
+#include "TempDir.h"
+#include "TestApplication.h"
+#include "core/ClientGame.h"
+#include "core/ClientStartup.h"
+#include "core/CrashReporter.h"
+#include "core/CrashScreenStyle.h"
+#include "framework/core/Thread.h"
+
+// These tests install the process-wide crash reporter, so each runs in a
+// child process of its own.
+
+namespace velmar::crashtest {
+namespace {
+
+class ThrowingScreen : public fw::ScreenAdapter {
+ public:
+  void render(float) override { throw std::runtime_error("second failure while the crash screen is up"); }
+};
+
+class CrashReporterProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    if (old != nullptr) previous_ = old;
+    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (previous_) {
+      setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+  }
+  fs::path crashes() const { return data.path() / "VelMar" / "crashes"; }
+
+  test::TempDir data{"velmar-xdg"};
+  std::optional<std::string> previous_;
+};
+
+TEST_F(CrashReporterProcessTest, ANamedThreadIsReportedAndASecondFailureExitsWithStatusOne) {
+  EXPECT_EXIT(
+      {
+        test::TestApplication app;
+        ClientGame game(ClientStartup::standardSteps({}), ClientConfig::defaults());
+        game.steps().installCrashReporter(game);
+        fw::Thread worker("LoginWorker", [] { throw std::runtime_error("worker broke"); });
+        worker.start();
+        worker.join();
+        // The first failure is handled and the process goes on.
+        game.setScreen(std::make_shared<ThrowingScreen>());
+        game.render();
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(1), "second failure while the crash screen is up");
+  std::vector<std::string> files = namesWithPrefix(crashes(), "crash_");
+  ASSERT_EQ(namesIn(crashes()).size(), 1u) << "no second file for the second failure";
+  ASSERT_EQ(files.size(), 1u);
+  std::string report = readFile(crashes() / files[0]);
+  EXPECT_NE(report.find("Thread: LoginWorker\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\nstd::runtime_error: worker broke\n"), std::string::npos) << report;
+}
+
+TEST_F(CrashReporterProcessTest, TheRenderGuardHandsFailuresToTheReporter) {
+  EXPECT_EXIT(
+      {
+        test::TestApplication app;
+        ClientGame game(ClientStartup::standardSteps({}), ClientConfig::defaults());
+        game.steps().installCrashReporter(game);
+        game.setScreen(std::make_shared<ThrowingScreen>());
+        game.render();  // reported; nothing escapes render
+        game.render();  // a later failure ends the process
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(1), "second failure");
+  std::vector<std::string> files = namesWithPrefix(crashes(), "crash_");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_NE(readFile(crashes() / files[0]).find("Thread: main\n"), std::string::npos);
+}
+
+TEST_F(CrashReporterProcessTest, AFailureEscapingAPlainThreadGoesThroughTerminate) {
+  EXPECT_EXIT(
+      {
+        test::TestApplication app;
+        ClientGame game(ClientStartup::standardSteps({}), ClientConfig::defaults());
+        game.steps().installCrashReporter(game);
+        // No screen can be built here: the fallback shows the report and exits.
+        CrashReporter::setScreenStyleSource([]() -> CrashScreenStyle { throw std::runtime_error("no styles"); });
+        std::thread raw([] { throw std::runtime_error("raw thread broke"); });
+        raw.detach();
+        while (app->tasks().pending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        app.frame();
+        std::_Exit(7);
+      },
+      testing::ExitedWithCode(1), "raw thread broke");
+  ASSERT_EQ(namesWithPrefix(crashes(), "crash_").size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmar::crashtest
