@@ -420,13 +420,21 @@ void ScrollPane::resetFade() {
   fadeDelay_ = fadeDelaySeconds_;
 }
 
-void ScrollPane::setScrollX(float pixels) { amountX_ = std::clamp(pixels, 0.0f, maxX_); }
-void ScrollPane::setScrollY(float pixels) { amountY_ = std::clamp(pixels, 0.0f, maxY_); }
+void ScrollPane::setScrollX(float pixels) {
+  if (!std::isnan(pixels)) amountX_ = std::clamp(pixels, 0.0f, maxX_);
+}
+void ScrollPane::setScrollY(float pixels) {
+  if (!std::isnan(pixels)) amountY_ = std::clamp(pixels, 0.0f, maxY_);
+}
 
 float ScrollPane::getScrollPercentX() const { return maxX_ > 0 ? std::clamp(amountX_ / maxX_, 0.0f, 1.0f) : 0; }
 float ScrollPane::getScrollPercentY() const { return maxY_ > 0 ? std::clamp(amountY_ / maxY_, 0.0f, 1.0f) : 0; }
-void ScrollPane::setScrollPercentX(float percent) { setScrollX(maxX_ * std::clamp(percent, 0.0f, 1.0f)); }
-void ScrollPane::setScrollPercentY(float percent) { setScrollY(maxY_ * std::clamp(percent, 0.0f, 1.0f)); }
+void ScrollPane::setScrollPercentX(float percent) {
+  if (!std::isnan(percent)) setScrollX(maxX_ * std::clamp(percent, 0.0f, 1.0f));
+}
+void ScrollPane::setScrollPercentY(float percent) {
+  if (!std::isnan(percent)) setScrollY(maxY_ * std::clamp(percent, 0.0f, 1.0f));
+}
 
 void ScrollPane::scrollTo(float x, float y, float width, float height, bool centerHorizontal, bool centerVertical) {
   validate();

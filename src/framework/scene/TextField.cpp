@@ -116,7 +116,6 @@ void TextField::appendText(std::string_view text) {
 }
 
 void TextField::setCursorPosition(int position) {
-  if (position < 0) throw std::invalid_argument("cursor position must be >= 0");
   model_.setCursor(position);
   showCursor();
 }

@@ -45,6 +45,7 @@ class TextField : public Widget {
   void setMessageText(std::string text) { messageText_ = std::move(text); }
   const std::string& getMessageText() const { return messageText_; }
 
+  // Clamped to the text; clears the selection.
   void setCursorPosition(int position);
   int getCursorPosition() const { return model_.getCursor(); }
   void setSelection(int start, int end) { model_.setSelection(start, end); }

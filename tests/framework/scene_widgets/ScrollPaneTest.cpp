@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,7 @@ TEST_P(PercentTest, PercentIsClampedToTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PercentTest,
                          ::testing::Values(PercentCase{-0.5f, 0}, PercentCase{0, 0}, PercentCase{0.5f, 75},
-                                           PercentCase{1, 150}, PercentCase{1.7f, 150}));
+                                           PercentCase{1, 150}, PercentCase{1.7f, 150}, PercentCase{NAN, 0}));
 
 TEST_F(ListFixture, ScrollToEndShowsTheLastRow) {
   pane->scrollToEnd();
