@@ -58,6 +58,7 @@ void CrashScreen::show() {
   hint->setAlignment(fw::Align::left);
 
   auto details = std::make_shared<fw::Label>(report_, style.detailLabelStyle);
+  details->setName("report");
   details->setWrap(true);
   details->setAlignment(fw::Align::topLeft);
   auto box = std::make_shared<fw::Table>(style.insetBackground);
@@ -69,8 +70,10 @@ void CrashScreen::show() {
   scrollPane_->setScrollingDisabled(true, false);
 
   auto copy = std::make_shared<fw::TextButton>("Copy", style.primaryButtonStyle);
+  copy->setName("copy");
   copy->addListener(std::make_shared<CrashCopyButtonListener>(*this));
   auto closeButton = std::make_shared<fw::TextButton>("Close", style.secondaryButtonStyle);
+  closeButton->setName("close");
   closeButton->addListener(std::make_shared<CrashCloseButtonListener>(*this));
 
   auto divider = std::make_shared<fw::Table>();
