@@ -34,8 +34,8 @@ NineSliceDrawable::NineSliceDrawable(std::shared_ptr<fw::Texture> texture, int l
 }
 
 NineSliceDrawable::TileCount NineSliceDrawable::tilesFor(float middle, int cell) {
-  // A zero-sized centre would divide into infinitely many tiles.
-  if (cell <= 0 || !(middle > 0)) return {};
+  // A zero-sized centre, or an endless middle, would never run out of tiles.
+  if (cell <= 0 || !(middle > 0) || !std::isfinite(middle)) return {};
   const double size = static_cast<double>(cell);
   TileCount count;
   count.whole = fw::Numbers::toIntSaturating(static_cast<double>(middle) / size);

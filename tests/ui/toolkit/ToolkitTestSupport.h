@@ -1,0 +1,115 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "assets/UiFonts.h"
+#include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/NinePatch.h"
+#include "framework/graphics/Pixmap.h"
+#include "framework/graphics/Texture.h"
+#include "framework/graphics/TextureRegion.h"
+#include "ui/UiAssets.h"
+
+namespace velmar::test {
+
+// A font of solid boxes: every glyph 5 x 8 with an advance of 6, a space
+// advances 4; line height 12. Layout is exact and needs no font file.
+class BoxGlyphSource : public fw::GlyphSource {
+ public:
+  fw::FontMetrics metrics() const override {
+    fw::FontMetrics m;
+    m.ascent = 8;
+    m.descent = -2;
+    m.lineHeight = 12;
+    m.capHeight = 8;
+    m.xHeight = 5;
+    m.spaceAdvance = 4;
+    return m;
+  }
+  bool loadGlyph(uint32_t codePoint, fw::GlyphBitmap& out) override {
+    if (codePoint == ' ') {
+      out = fw::GlyphBitmap{};
+      out.advance = 4;
+      return true;
+    }
+    out.width = 5;
+    out.height = 8;
+    out.left = 0;
+    out.top = 8;
+    out.advance = 6;
+    out.coverage.assign(static_cast<size_t>(out.width * out.height), 255);
+    return true;
+  }
+};
+
+inline std::shared_ptr<fw::BitmapFont> boxFont() {
+  return std::make_shared<fw::BitmapFont>(std::make_shared<BoxGlyphSource>());
+}
+
+// A texture of solid cells, each its own colour, so drawn icons can be told apart.
+inline std::shared_ptr<fw::Texture> cellSheet(int cell, int columns, int rows) {
+  fw::Pixmap p(cell * columns, cell * rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      const int i = r * columns + c;
+      p.setColor(static_cast<float>((i * 53) % 256) / 255.0f, static_cast<float>((i * 97 + 80) % 256) / 255.0f,
+                 static_cast<float>((i * 29 + 160) % 256) / 255.0f, 1);
+      p.fillRectangle(c * cell, r * cell, cell, cell);
+    }
+  }
+  return std::make_shared<fw::Texture>(p);
+}
+
+inline std::vector<fw::TextureRegion> cutCells(const std::shared_ptr<fw::Texture>& sheet, int cell, int count) {
+  std::vector<fw::TextureRegion> cells;
+  const int columns = sheet->getWidth() / cell;
+  for (int i = 0; i < count; ++i) cells.emplace_back(sheet, (i % columns) * cell, (i / columns) * cell, cell, cell);
+  return cells;
+}
+
+// A frame: a 16 x 16 dark box with a light 2-pixel border, 8-pixel splits.
+inline std::shared_ptr<fw::NinePatch> framePatch() {
+  fw::Pixmap p(16, 16);
+  p.setColor(0.9f, 0.85f, 0.6f, 1);
+  p.fill();
+  p.setColor(0.15f, 0.1f, 0.08f, 1);
+  p.fillRectangle(2, 2, 12, 12);
+  return std::make_shared<fw::NinePatch>(std::make_shared<fw::Texture>(p), 8, 8, 8, 8);
+}
+
+// Box fonts in the catalogue and the toolkit's pieces made here, for the
+// life of the object; the sounds played are recorded.
+class ToolkitAssets {
+ public:
+  ToolkitAssets() {
+    font = boxFont();
+    thai = boxFont();
+    Assets::fonts().setFonts(font, thai, font);
+    symbolSheet = cellSheet(23, 15, 2);
+    skillSheet = cellSheet(32, 8, 6);
+    UiAssets::Replacements r;
+    r.smallBoxPatch = framePatch();
+    r.listItemPatch = framePatch();
+    r.symbolIcons = cutCells(symbolSheet, 23, 30);
+    r.skillIcons = cutCells(skillSheet, 32, 48);
+    r.backButtonTexture = cellSheet(16, 1, 1);
+    r.checkboxIdleTexture = cellSheet(12, 1, 1);
+    r.checkboxActiveTexture = cellSheet(14, 1, 1);
+    r.playUiSound = [this](int id) { sounds.push_back(id); };
+    UiAssets::replace(std::move(r));
+  }
+  ~ToolkitAssets() {
+    UiAssets::restore();
+    Assets::fonts().setFonts(nullptr, nullptr, nullptr);
+  }
+
+  std::shared_ptr<fw::BitmapFont> font;
+  std::shared_ptr<fw::BitmapFont> thai;
+  std::shared_ptr<fw::Texture> symbolSheet;
+  std::shared_ptr<fw::Texture> skillSheet;
+  std::vector<int> sounds;
+};
+
+}  // namespace velmar::test
