@@ -1,6 +1,15 @@
 #include "assets/AssetReloadSteps.h"
 
 #include "assets/Assets.h"
+#include "assets/AuraLoader.h"
+#include "assets/EffectLoader.h"
+#include "assets/IconLoader.h"
+#include "assets/ItemLoader.h"
+#include "assets/LightLoader.h"
+#include "assets/MobLoader.h"
+#include "assets/OutfitLoader.h"
+#include "assets/SubOutfitLoader.h"
+#include "assets/TileLoader.h"
 #include "core/AudioManager.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Application.h"
@@ -16,17 +25,47 @@ void reloadSound(const ReloadContext& context) {
   AudioManager::setMusicVolume(context.settings.getMusicVolume());
 }
 
+// Each loader goes into its slot before it loads, so a failed load still
+// replaces the previous one.
+template <typename Loader, typename... Args>
+AssetReloadSteps::Action loaderAction(void (*store)(std::shared_ptr<Loader>), Args... args) {
+  return [store, args...](const ReloadContext& context) {
+    auto loader = std::make_shared<Loader>(*context.manager, context.baseFolder, args(context)...);
+    store(loader);
+    loader->load();
+  };
+}
+
+int tileSize(const ReloadContext& context) { return context.settings.getTileSize(); }
+
 }  // namespace
 
 AssetReloadSteps::AssetReloadSteps() {
-  // The loaders put themselves into their slot before loading, so a failed
-  // load still replaces the old loader. Loaders and world drawing that the
-  // client does not have yet are wired in as they arrive (setAction).
+  // The spell-effect registry belongs to the world drawing; its action is
+  // set when that part of the client is there (setAction).
   steps_[AssetKind::GRAPHICS] = {
-      {"IconLoader falhou", {}},      {"EffectLoader falhou", {}}, {"LightLoader falhou", {}},
-      {"AuraLoader failed", {}},      {"SpellFx failed", {}},      {"TileLoader falhou", {}},
-      {"ItemLoader falhou", {}},      {"MobLoader falhou", {}},    {"SubOutfitLoader falhou", {}},
-      {"OutfitLoader falhou", {}},
+      {"IconLoader falhou", loaderAction<IconLoader>(&Assets::setIconLoader)},
+      {"EffectLoader falhou", loaderAction<EffectLoader>(&Assets::setEffectLoader)},
+      {"LightLoader falhou", loaderAction<LightLoader>(&Assets::setLightLoader)},
+      {"AuraLoader failed",
+       [](const ReloadContext& context) {
+         auto loader = std::make_shared<AuraLoader>(context.baseFolder);
+         Assets::setAuraLoader(loader);
+         loader->load();
+       }},
+      {"SpellFx failed", {}},
+      {"TileLoader falhou", loaderAction<TileLoader>(&Assets::setTileLoader)},
+      {"ItemLoader falhou", loaderAction<ItemLoader>(&Assets::setItemLoader)},
+      {"MobLoader falhou", loaderAction<MobLoader>(&Assets::setMobLoader, tileSize)},
+      {"SubOutfitLoader falhou", loaderAction<SubOutfitLoader>(&Assets::setSubOutfitLoader)},
+      {"OutfitLoader falhou",
+       [](const ReloadContext& context) {
+         int size = context.settings.getTileSize();
+         auto loader = std::make_shared<OutfitLoader>(*context.manager, context.baseFolder, size, size,
+                                                      [] { return Assets::getMaxTextureSize(); });
+         Assets::setOutfitLoader(loader);
+         loader->load();
+       }},
   };
   steps_[AssetKind::UI] = {};
   steps_[AssetKind::DICTIONARY] = {{"loadDictionary falhou", [](const ReloadContext&) { Assets::loadDictionary(); }}};

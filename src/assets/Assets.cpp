@@ -8,6 +8,7 @@
 #include <set>
 #include <typeinfo>
 
+#include "assets/IconLoader.h"
 #include "assets/PackAssetResolver.h"
 #include "assets/PackFileAccess.h"
 #include "assets/UiFonts.h"
@@ -614,12 +615,8 @@ std::optional<fw::TextureRegion> Assets::getDpadFace() {
   try {
     std::string base = std::filesystem::absolute(localFolderPath("VELMAR")).string();
     std::optional<fw::FileHandle> found;
-    if (s.iconFileFinder) {
-      found = s.iconFileFinder(base, "atlas_15.4.png", 2);
-    } else {
-      fw::FileHandle candidate = fw::Application::current().getFiles().absolute(base + "/pack2/atlas_15.4.png");
-      if (candidate.exists()) found = candidate;
-    }
+    found = s.iconFileFinder ? s.iconFileFinder(base, "atlas_15.4.png", 2)
+                             : IconLoader::findIconFile(base, "atlas_15.4.png", 2);
     if (!found) return std::nullopt;
     std::string key = std::filesystem::absolute(found->file()).string();
     auto manager = getAssetManager();

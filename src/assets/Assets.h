@@ -273,7 +273,8 @@ class Assets {
   using PortraitRenderer =
       std::function<std::shared_ptr<fw::Texture>(ClientSettings& settings, const std::array<int, 11>& outfit)>;
   static void setOutfitPortraitRenderer(PortraitRenderer renderer);
-  // IconLoader's file search: (base folder, file name, pack number).
+  // Where the direction-pad atlas is searched (base folder, file name, pack
+  // number); IconLoader::findIconFile unless set.
   using IconFileFinder =
       std::function<std::optional<fw::FileHandle>(const std::string& base, const std::string& name, int pack)>;
   static void setIconFileFinder(IconFileFinder finder);
