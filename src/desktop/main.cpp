@@ -6,6 +6,7 @@
 #include "core/ClientGame.h"
 #include "core/ClientStartup.h"
 #include "core/SecretServiceCredentialStore.h"
+#include "desktop/CrashTrigger.h"
 #include "desktop/DesktopOptions.h"
 #include "desktop/FrameCapture.h"
 #include "framework/core/Log.h"
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
     }
     clientConfig.loginHost = options.host;
   }
-  velmar::ClientGame game(velmar::ClientStartup::standardSteps(
-      [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); }), clientConfig);
+  velmar::ClientGame::StartupSteps steps = velmar::ClientStartup::standardSteps(
+      [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); });
+#ifdef VELMAR_TEST_HOOKS
+  steps = velmar::desktop::CrashTrigger::apply(std::move(steps));
+#endif
+  velmar::ClientGame game(std::move(steps), clientConfig);
 
   fw::SdlConfig config;
   config.internalRoot = options.assetsDir.empty() ? programFolder() / "assets" : std::filesystem::path(options.assetsDir);
