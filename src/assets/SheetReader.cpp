@@ -14,15 +14,16 @@ std::map<int, SpriteFrame> SheetReader::read(fw::AssetManager& assets, const fw:
   if (images == nullptr) return entries;
   std::vector<fw::XmlElement*> textures = images->getChildrenByName("texture");
 
+  // Every sheet is found before any is queued: a file that names a missing
+  // sheet leaves nothing in the queue for the next file's load to trip on.
   std::vector<Sheet> sheets;
   sheets.reserve(textures.size());
-  for (const fw::XmlElement* texture : textures) {
-    Sheet sheet = options.resolve(texture->getAttribute("file"));
+  for (const fw::XmlElement* texture : textures) sheets.push_back(options.resolve(texture->getAttribute("file")));
+  for (const Sheet& sheet : sheets) {
     if (!assets.isLoaded(sheet.key)) {
       assets.load(sheet.key, options.parameters);
       if (options.onQueued) options.onQueued(sheet);
     }
-    sheets.push_back(std::move(sheet));
   }
   assets.finishLoading();
 

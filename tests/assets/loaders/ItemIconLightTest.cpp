@@ -184,6 +184,21 @@ TEST_F(ItemIconLightTest, LightSources) {
   EXPECT_EQ(loader.findLightSource(2 * 256 + 5), glow);
 }
 
+TEST_F(ItemIconLightTest, AFileWithAMissingSheetLeavesNothingQueued) {
+  // The undecodable sheet is never queued, so the next file's load does
+  // not fail on it.
+  sheet("pack9/s.png");
+  write("pack9/broken.png", "not an image");
+  write("pack9/2.xml", "<pack><images><texture file=\"broken.png\"/><texture file=\"nowhere.png\"/></images>"
+                       "<items packid=\"9\"/></pack>");
+  section("pack9/3.xml", "items", 9, "<x si=\"1\"><a><f id=\"1\"/></a></x>");
+  ItemLoader loader(assets_, base());
+  loader.load();
+  EXPECT_NE(loader.getItem(9 * 256 + 1), nullptr);
+  EXPECT_EQ(assets_.getQueuedAssets(), 0);
+  EXPECT_EQ(log_.count("ItemLoader", "Erro ao parsear "), 1u);
+}
+
 TEST_F(ItemIconLightTest, SheetsSharedBetweenLoadersLoadOnce) {
   sheet("pack9/s.png");
   write("pack9/9.xml", document("s.png", entries(4),
