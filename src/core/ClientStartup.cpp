@@ -1,14 +1,24 @@
 #include "core/ClientStartup.h"
 
+#include "assets/Assets.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "core/CrashReporter.h"
+#include "core/CrashScreenStyle.h"
 
 namespace velmar {
 
 ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory credentialStore) {
   ClientGame::StartupSteps steps;
-  steps.installCrashReporter = [](ClientGame& game) { CrashReporter::install(game); };
+  steps.installCrashReporter = [](ClientGame& game) {
+    CrashReporter::install(game);
+    CrashReporter::setGlSummarySource([] { return Assets::getGlSummary(); });
+    // The UI font once the catalogue holds it, else the shipped file.
+    CrashReporter::setScreenStyleSource([] {
+      std::shared_ptr<fw::BitmapFont> font = Assets::getUiFont();
+      return font ? CrashScreenStyle::codeBuilt(font) : CrashScreenStyle::codeBuilt();
+    });
+  };
   steps.handleCrash = [](ClientGame& game, const std::string& threadName, std::exception_ptr failure) {
     CrashReporter::handleCrash(&game, threadName, failure);
   };

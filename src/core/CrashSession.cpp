@@ -86,6 +86,13 @@ std::string CrashSession::buildReport(ClientGame* game, const std::optional<std:
   if (env_.adjustSources) env_.adjustSources(sources);
   // The frames of this reporting thread, without the crash path's own.
   std::vector<std::string> frames = StackCapture::currentFrames(1);
+  for (size_t i = frames.size(); i-- > 0;) {
+    if (frames[i].find("velmar::CrashSession::") != std::string::npos ||
+        frames[i].find("velmar::CrashReporter::") != std::string::npos) {
+      if (i + 1 < frames.size()) frames.erase(frames.begin(), frames.begin() + static_cast<long>(i) + 1);
+      break;
+    }
+  }
   std::string report = CrashReportBuilder::build(sources, thread, failure, frames);
   ClientSettings* settings = game != nullptr ? &game->getSettings() : nullptr;
   return CrashReportRedactor::fromSettings(settings).redact(report);
