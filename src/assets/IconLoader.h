@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assets/IconAnimation.h"
+#include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
@@ -28,6 +29,11 @@ class IconLoader {
   const std::map<int, IconAnimation>& icons() const { return icons_; }
 
   std::map<int, IconFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  // The image (x, y, width, height) of texture, its coordinates inset texels inward.
+  static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                     int height, float inset) {
+    return PackDefinitions::cutRegion(texture, x, y, width, height, inset);
+  }
 
   // The icon sheet fileName of pack packNumber below base: the named pack
   // first (a scale-4 name also as scale 2 and 1), then packs 1 to 99 in

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/LightSource.h"
+#include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
@@ -27,6 +28,11 @@ class LightLoader {
   const std::map<int, LightSource>& lightSources() const { return lights_; }
 
   std::map<int, LightFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  // The image (x, y, width, height) of texture, its coordinates inset texels inward.
+  static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                     int height, float inset) {
+    return PackDefinitions::cutRegion(texture, x, y, width, height, inset);
+  }
 
  private:
   void readFile(const fw::FileHandle& file);

@@ -68,13 +68,15 @@ std::vector<PackDefinitions::File> PackDefinitions::listFiles(const std::string&
   if (base.empty()) return out;
   fw::FileHandle root = PackFileAccess::open(base);
   if (!root.isDirectory()) return out;
+  size_t folderOrder = 0;
   for (const auto& folder : root.list()) {
     if (!folder.name().starts_with("pack") || folder.isSymbolicLink() || !folder.isDirectory()) continue;
     int pack = folderPackNumber(folder.name());
     for (const auto& file : folder.list()) {
       if (file.isSymbolicLink() || file.isDirectory() || !isDefinitionFileName(file.name())) continue;
-      out.push_back(File{file, pack});
+      out.push_back(File{file, pack, folderOrder});
     }
+    ++folderOrder;
   }
   return out;
 }
@@ -83,8 +85,8 @@ std::vector<PackDefinitions::File> PackDefinitions::listFilesSorted(const std::s
   std::vector<File> out = listFiles(base);
   std::stable_sort(out.begin(), out.end(), [](const File& a, const File& b) {
     if (a.folderPack != b.folderPack) return a.folderPack < b.folderPack;
-    // Files of one folder stay together: the listing keeps them adjacent.
-    if (a.handle.parent().path() != b.handle.parent().path()) return false;
+    // Folders of the same number keep their listing order.
+    if (a.folderOrder != b.folderOrder) return a.folderOrder < b.folderOrder;
     return numericLess(a.handle.nameWithoutExtension(), b.handle.nameWithoutExtension());
   });
   return out;

@@ -24,6 +24,8 @@ class PackDefinitions {
   struct File {
     fw::FileHandle handle;
     int folderPack = 0;
+    // Position of the file's folder in the listing.
+    size_t folderOrder = 0;
   };
 
   // The light element of a sprite.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
 #include "assets/TileSprite.h"
 #include "framework/core/FileHandle.h"
@@ -31,6 +32,11 @@ class TileLoader {
   const std::map<int, TileSprite>& sprites() const { return sprites_; }
 
   std::map<int, TileFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  // The image (x, y, width, height) of texture, its coordinates inset texels inward.
+  static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                     int height, float inset) {
+    return PackDefinitions::cutRegion(texture, x, y, width, height, inset);
+  }
 
  private:
   struct Found {

@@ -1,5 +1,6 @@
 #include "LoaderFixture.h"
 #include "assets/EffectLoader.h"
+#include "assets/PackDefinitions.h"
 #include "assets/SubOutfitLoader.h"
 
 namespace velmar::test {
@@ -100,6 +101,18 @@ TEST_F(EffectSubOutfitTest, FoldersAreReadByPackNumberNotByName) {
   EXPECT_EQ(loader.getEffect(60)->getOffsetAt(0), fw::Vector2(1, -1));
   EXPECT_TRUE(log_.contains("EffectLoader", "Substituindo effect si=60 do pack 2 pelo do pack 9."));
   EXPECT_FALSE(log_.contains("EffectLoader", "Ignorando"));
+}
+
+TEST_F(EffectSubOutfitTest, SortedListingKeepsFoldersOfOneNumberApart) {
+  for (const char* file : {"pack7/1.xml", "pack07/20.xml", "pack07/3.xml", "pack2/5.xml", "pack7/10.xml"}) {
+    write(file, "<pack/>");
+  }
+  std::vector<std::string> order;
+  for (const auto& f : PackDefinitions::listFilesSorted(base())) {
+    order.push_back(f.handle.parent().name() + "/" + f.handle.name());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"pack2/5.xml", "pack07/3.xml", "pack07/20.xml", "pack7/1.xml",
+                                             "pack7/10.xml"}));
 }
 
 TEST_F(EffectSubOutfitTest, ScaleHelpers) {
