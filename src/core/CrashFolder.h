@@ -9,8 +9,8 @@ namespace velmar {
 
 // Where crash reports and desync logs are kept: "crashes" in local storage
 // on Android, otherwise under the platform's per-user data folder
-// (Application Support on macOS and iOS, LOCALAPPDATA on Windows,
-// XDG_DATA_HOME or ~/.local/share elsewhere).
+// (Application Support on macOS, LOCALAPPDATA on Windows, XDG_DATA_HOME or
+// ~/.local/share elsewhere, iOS included: there the home is the app's own).
 class CrashFolder {
  public:
   struct Inputs {

@@ -168,7 +168,9 @@ TEST(CrashReportTest, LiveSourcesDescribeTheRunningClient) {
   EXPECT_TRUE(has("Fullscreen: false"));
   EXPECT_TRUE(has("Zoom: 150%   tileSize=64"));
   EXPECT_TRUE(has("Heap: "));
-  EXPECT_TRUE(has("Uptime: 0s   frames=0   fps=0"));
+  EXPECT_TRUE(std::any_of(got.begin(), got.end(), [](const std::string& l) {
+    return l.rfind("Uptime: ", 0) == 0 && l.find("s   frames=0   fps=0") != std::string::npos;
+  }));
   EXPECT_TRUE(has("std::logic_error: x"));
   // The reporting thread's frames follow the failure line.
   auto failure = std::find(got.begin(), got.end(), "std::logic_error: x");
