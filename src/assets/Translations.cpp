@@ -34,7 +34,17 @@ Translations::Table Translations::loadLanguageFile(const std::string& code) {
     return table;
   }
   try {
-    auto root = fw::XmlReader::parse(file);
+    return parseLanguageFile(file.readString());
+  } catch (const std::exception&) {
+    // An unreadable file contributes nothing; English fills in.
+    return Table{};
+  }
+}
+
+Translations::Table Translations::parseLanguageFile(std::string_view document) {
+  Table table;
+  try {
+    auto root = fw::XmlReader::parse(document);
     fw::XmlElement* fileElement = root->getChildByName("file");
     fw::XmlElement* body = fileElement ? fileElement->getChildByName("body") : nullptr;
     if (!body) return table;
@@ -45,7 +55,6 @@ Translations::Table Translations::loadLanguageFile(const std::string& code) {
       table[*id] = trimControls(source->getText());
     }
   } catch (const std::exception&) {
-    // An unreadable file contributes nothing; English fills in.
     return Table{};
   }
   return table;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace velmar {
@@ -32,6 +33,9 @@ class Translations {
   // ("VELMAR/" + relative name) when there is one, else the internal file.
   // Missing: logged, empty. Unparsable or without file/body: empty, silent.
   static Table loadLanguageFile(const std::string& code);
+  // The entries of one translation document; empty when it does not parse
+  // or has no file/body.
+  static Table parseLanguageFile(std::string_view document);
   // The first code after the given one, wrapping; an unknown code counts as "en".
   static std::string nextLanguageCode(const std::optional<std::string>& code);
 
