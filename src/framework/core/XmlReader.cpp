@@ -6,12 +6,19 @@ namespace fw {
 
 namespace {
 
-void copyElement(const pugi::xml_node& source, XmlElement& target) {
+// Copying and destroying the tree recurse once per level, so a hostile
+// document nested this deep is refused instead of running out of stack.
+constexpr int kMaxDepth = 1000;
+
+void copyElement(const pugi::xml_node& source, XmlElement& target, int depth) {
+  if (depth > kMaxDepth) {
+    throw XmlError("Error parsing XML: elements nested deeper than " + std::to_string(kMaxDepth));
+  }
   for (auto attribute : source.attributes()) target.setAttribute(attribute.name(), attribute.value());
   std::string text;
   for (auto child : source.children()) {
     switch (child.type()) {
-      case pugi::node_element: copyElement(child, target.addChild(child.name())); break;
+      case pugi::node_element: copyElement(child, target.addChild(child.name()), depth + 1); break;
       case pugi::node_pcdata:
       case pugi::node_cdata: text += child.value(); break;
       default: break;
@@ -32,7 +39,7 @@ std::unique_ptr<XmlElement> XmlReader::parse(std::string_view text) {
   auto root = doc.document_element();
   if (!root) throw XmlError("Error parsing XML: no root element");
   auto element = std::make_unique<XmlElement>(root.name());
-  copyElement(root, *element);
+  copyElement(root, *element, 1);
   return element;
 }
 

@@ -155,6 +155,12 @@ TEST_F(TileLoaderTest, FileFailuresAreLoggedAndTheRestLoads) {
       {"sheet outside the data folder", document("../../outside.png", entries(1), "<statics packid=\"2\"><x si=\"1\"><a><f id=\"1\"/></a></x></statics>")},
       {"sheet not an image", document("broken.png", entries(1), "<statics packid=\"2\"><x si=\"1\"><a><f id=\"1\"/></a></x></statics>")},
       {"huge rectangle", document("tiles.png", "<t id=\"1\" s=\"16,16\" p=\"0,2147483600\"/>", "<statics packid=\"2\"><x si=\"1\"><a><f id=\"1\"/></a></x></statics>")},
+      {"nested without end", "<pack>" + [] {
+         std::string deep;
+         for (int i = 0; i < 100000; ++i) deep += "<x>";
+         for (int i = 0; i < 100000; ++i) deep += "</x>";
+         return deep;
+       }() + "</pack>"},
       {"size not a number", document("tiles.png", "<t id=\"1\" s=\"16,x\" p=\"0,0\"/>", "<statics packid=\"2\"><x si=\"1\"><a><f id=\"1\"/></a></x></statics>")},
   };
   sheet("pack2/tiles.png");
@@ -173,7 +179,7 @@ TEST_F(TileLoaderTest, FileFailuresAreLoggedAndTheRestLoads) {
   }
   EXPECT_TRUE(log_.contains("TileLoader", "[MISS] Texture not found: nothere.png pack=2"));
   EXPECT_TRUE(log_.contains("TileLoader", "[MISS] Texture not found: ../../outside.png pack=2"));
-  EXPECT_TRUE(log_.contains("TileLoader", "loaded 11 pack XMLs, 1 tile sprites"));
+  EXPECT_TRUE(log_.contains("TileLoader", "loaded 12 pack XMLs, 1 tile sprites"));
 }
 
 TEST_F(TileLoaderTest, MissingSheetErrorText) {
