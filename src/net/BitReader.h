@@ -1,8 +1,8 @@
 #pragma once
 
-namespace velmar {
+#include "net/PacketReader.h"
 
-class PacketReader;
+namespace velmar {
 
 // Reads a message's bytes bit by bit, least significant bit first.
 class BitReader {
@@ -10,7 +10,13 @@ class BitReader {
   explicit BitReader(PacketReader& reader) : reader_(reader) {}
 
   // Throws BufferUnderflowError when the message has no further byte.
-  int readBit();
+  int readBit() {
+    if (position_ == 8) {
+      current_ = reader_.readU8();
+      position_ = 0;
+    }
+    return (current_ >> position_++) & 1;
+  }
   // Drops the unread bits of the current byte.
   void alignToByte() { position_ = 8; }
 

@@ -21,6 +21,7 @@ std::shared_ptr<TileDictionary> TileDictionary::load(const fw::FileHandle& dataF
 void TileDictionary::parse() {
   symbols_.clear();
   codeTree_.clear();
+  fileSymbols_.clear();
   declaredCount_ = 0;
   const size_t size = source_.size();
   if (size < 2) throw MapStreamError("map dictionary too short: " + std::to_string(size) + " bytes");
@@ -41,8 +42,9 @@ void TileDictionary::parse() {
   for (size_t i = 0; i < 2 * (n - 1); ++i, p += 2) {
     tree[i] = static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
   }
-  symbols_ = std::move(symbols);
+  symbols_ = symbols;
   codeTree_ = std::move(tree);
+  fileSymbols_ = std::move(symbols);
 }
 
 int TileDictionary::symbolAt(int rank) const {
@@ -59,12 +61,8 @@ void TileDictionary::promote(int rank) {
 
 void TileDictionary::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
-  try {
-    parse();
-  } catch (...) {
-    symbols_.clear();
-    codeTree_.clear();
-  }
+  // The same as parsing the file again: the ranking and tree it gave.
+  symbols_ = fileSymbols_;
 }
 
 }  // namespace velmar

@@ -42,7 +42,7 @@ class TileDictionary {
   // Throws MapStreamError for a rank outside the ranking.
   int symbolAt(int rank) const;
   void promote(int rank);
-  // Back to the file's ranking. A failure leaves the dictionary unloaded.
+  // Back to the file's ranking.
   void reset();
 
   // A copy of the current ranking (rank 0 first).
@@ -56,6 +56,9 @@ class TileDictionary {
   int declaredCount_ = 0;
   std::vector<int16_t> symbols_;
   std::vector<int16_t> codeTree_;
+  // The file's ranking as parsed (the tree never changes), so that a reset
+  // need not parse again.
+  std::vector<int16_t> fileSymbols_;
 };
 
 }  // namespace velmar
