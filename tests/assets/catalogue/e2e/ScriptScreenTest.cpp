@@ -111,6 +111,10 @@ TEST(ScriptScreenTest, StartUpWithGeneratedAssetsShowsLatinThaiAndLaoText) {
   ASSERT_EQ(app.run(), 0);
   shot.writePng("scripts_e2e_screenshot.png");
 
+  // The limits were read from the real context.
+  EXPECT_GT(Assets::getMaxTextureSize(), 0);
+  ASSERT_TRUE(Assets::getGlSummary());
+  EXPECT_NE(Assets::getGlSummary()->find("renderer="), std::string::npos);
   ASSERT_TRUE(defaultFont && thaiSlot && laoSlot);
   EXPECT_EQ(latinFont, defaultFont);
   EXPECT_EQ(thaiFont, thaiSlot);
