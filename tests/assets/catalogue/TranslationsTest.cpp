@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -172,6 +173,12 @@ TEST_F(TranslationsTest, EveryKeyUsedInTheCodeHasAnEnglishText) {
   }
   ASSERT_FALSE(used.empty());
   for (const auto& id : used) {
+    if (id.back() == '_') {
+      // A prefix the code completes ("id_action_" + action name).
+      bool any = std::any_of(english.begin(), english.end(), [&](const auto& entry) { return entry.first.rfind(id, 0) == 0; });
+      EXPECT_TRUE(any) << "no English text starts with " << id;
+      continue;
+    }
     auto found = english.find(id);
     ASSERT_NE(found, english.end()) << id << " has no English text";
     EXPECT_FALSE(found->second.empty()) << id;
