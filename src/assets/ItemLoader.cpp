@@ -52,7 +52,7 @@ std::map<int, ItemFrame> ItemLoader::loadSheets(const fw::XmlElement& root, int 
       throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
                                 " base=" + baseFolder_);
     }
-    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+    return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
   return SheetReader::read(assets_, root, options);
 }

@@ -50,7 +50,7 @@ std::map<int, LightFrame> LightLoader::loadSheets(const fw::XmlElement& root, in
       throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
                                 " base=" + baseFolder_);
     }
-    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+    return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
   return SheetReader::read(assets_, root, options);
 }

@@ -59,7 +59,7 @@ void OutfitLoader::readFile(const fw::FileHandle& file) {
   options.resolve = [&](const std::string& name) {
     auto found = PackFileResolver::resolve(baseFolder_, name, packId);
     if (!found) throw PackDefinitionError("Texture não encontrada: " + name + " (pack " + std::to_string(packId) + ")");
-    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+    return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
   options.onQueued = [&](const SheetReader::Sheet& sheet) { checkSize(sheet.key, sheet.file); };
   std::map<int, OutfitFrame> images = SheetReader::read(assets_, *root, options);

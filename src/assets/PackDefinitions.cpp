@@ -222,6 +222,10 @@ int PackDefinitions::mirroredOffsetX(int tileSize, int regionWidth, int offsetX)
   return fw::Numbers::wrapSub(fw::Numbers::wrapSub(tileSize, regionWidth), offsetX);
 }
 
+std::string PackDefinitions::sheetKey(const fw::FileHandle& file) {
+  return file.type() == fw::FileType::Internal ? file.path() : file.file().string();
+}
+
 bool PackDefinitions::isSafeRelativeName(const std::string& name) { return !hasUnsafeComponent(name); }
 
 bool PackDefinitions::isSafeExistingFile(const std::string& absolutePath) {

@@ -81,6 +81,11 @@ class PackDefinitions {
   // The offset x of a mirrored frame: tile width - region width - offset x.
   static int mirroredOffsetX(int tileSize, int regionWidth, int offsetX);
 
+  // The asset-manager key of a found sheet: its absolute path, or for a
+  // shipped file its internal path (the asset manager's resolver takes
+  // absolute names only inside the data folder).
+  static std::string sheetKey(const fw::FileHandle& file);
+
   // An existing file at the path, refusing NUL bytes, ".." components and
   // links; under the data folder it must stay inside it.
   static bool isSafeExistingFile(const std::string& absolutePath);

@@ -159,6 +159,15 @@ TEST_F(CreatureOutfitAuraTest, OutfitMirroringAndIdentifiers) {
   EXPECT_EQ(loader.getOutfit(514), nullptr);
 }
 
+TEST_F(CreatureOutfitAuraTest, OutfitSheetMayShipWithTheProgram) {
+  sheetInternal("pack2/c.png", 4, 4, 32);
+  outfits("pack2/2.xml", " packid=\"2\"", "<x si=\"1\"><ap p=\"1\" pn=\"1\" a=\"2\"><f id=\"1\"/></ap></x>");
+  OutfitLoader loader(assets_, base(), 64, 64);
+  loader.load();
+  EXPECT_NE(loader.getOutfit(513), nullptr);
+  EXPECT_TRUE(assets_.isLoaded("pack2/c.png"));
+}
+
 TEST_F(CreatureOutfitAuraTest, OutfitFileFailures) {
   struct Case {
     const char* name;

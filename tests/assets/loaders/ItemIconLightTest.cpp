@@ -113,6 +113,21 @@ TEST_F(ItemIconLightTest, ItemSheetsGoThroughThePackResolver) {
   EXPECT_TRUE(named);
 }
 
+TEST_F(ItemIconLightTest, ShippedSheetsLoadUnderTheirInternalPath) {
+  // Downloaded definitions may cut sheets that ship with the program.
+  sheetInternal("pack9/shipped.png");
+  section("pack9/9.xml", "items", 9, "<x si=\"1\"><a><f id=\"1\"/></a></x>", "shipped.png");
+  section("pack9/10.xml", "lightsources", 9, "<x si=\"1\"><a><f id=\"1\"/></a></x>", "shipped.png");
+  ItemLoader items(assets_, base());
+  items.load();
+  LightLoader lights(assets_, base());
+  lights.load();
+  EXPECT_NE(items.getItem(9 * 256 + 1), nullptr);
+  EXPECT_NE(lights.getLightSource(9 * 256 + 1), nullptr);
+  EXPECT_TRUE(assets_.isLoaded("pack9/shipped.png"));
+  EXPECT_EQ(assets_.getLoadedAssets(), 1);
+}
+
 TEST_F(ItemIconLightTest, IconSheetResolution) {
   struct Case {
     const char* name;
