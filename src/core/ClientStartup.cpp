@@ -26,16 +26,8 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     // Saved passwords live in the platform's store; it must be known
     // before the document is read so that older documents migrate.
     if (credentialStore) settings.setCredentialStore(credentialStore());
-    // Picking a language switches the UI font before the settings are saved.
-    settings.setLanguageFontHook([](const std::string& code) { Assets::applyLanguageFont(code); });
     ConfigManager::load(settings);
   };
-  steps.logGlLimits = [] { Assets::logGlLimits(); };
-  steps.loadUiAssets = [](ClientSettings& settings) {
-    Assets::queueUiTextures(settings);
-    Assets::completeLoad(settings);
-  };
-  steps.disposeAssets = [] { Assets::disposeAll(); };
   return steps;
 }
 
