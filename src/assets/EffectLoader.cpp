@@ -1,7 +1,9 @@
 #include "assets/EffectLoader.h"
 
 #include <algorithm>
-#include <regex>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "assets/PackDefinitionError.h"
@@ -16,6 +18,24 @@ namespace {
 std::string slashes(std::string text) {
   std::replace(text.begin(), text.end(), '\\', '/');
   return text;
+}
+
+// "pack12/fx.png", "./pack12/fx.png" or "../pack12/fx.png": the digits and
+// the rest. Matched by hand: a regular expression recurses once per
+// character, and names come from downloaded files.
+std::optional<std::pair<std::string, std::string>> splitPackPath(const std::string& path) {
+  std::string_view p = path;
+  if (p.starts_with("../")) {
+    p.remove_prefix(3);
+  } else if (p.starts_with("./")) {
+    p.remove_prefix(2);
+  }
+  if (!p.starts_with("pack")) return std::nullopt;
+  p.remove_prefix(4);
+  size_t digits = 0;
+  while (digits < p.size() && p[digits] >= '0' && p[digits] <= '9') ++digits;
+  if (digits == 0 || digits >= p.size() || p[digits] != '/' || digits + 1 == p.size()) return std::nullopt;
+  return std::make_pair(std::string(p.substr(0, digits)), std::string(p.substr(digits + 1)));
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -69,17 +89,15 @@ std::optional<fw::FileHandle> EffectLoader::resolveTexture(const std::string& ba
 
 EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std::string& file, int folderPack,
                                              int packId) {
-  static const std::regex packPath("^(?:\\.?\\./)?pack(\\d+)/(.+)$");
   std::string requested = slashes(file);
   float requestedScale = static_cast<float>(scaleOf(requested));
   Lookup lookup;
   lookup.firstPack = folderPack;
   lookup.name = requested;
   bool namedPack = false;
-  std::smatch match;
-  if (std::regex_match(requested, match, packPath)) {
-    lookup.firstPack = PackDefinitions::parseInt(match[1].str());
-    lookup.name = match[2].str();
+  if (auto named = splitPackPath(requested)) {
+    lookup.firstPack = PackDefinitions::parseInt(named->first);
+    lookup.name = named->second;
     namedPack = true;
   }
   auto found = resolveTexture(base, lookup.firstPack, lookup.name);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "assets/PackDefinitionError.h"
 #include "assets/PackDefinitions.h"
 #include "framework/core/Numbers.h"
 
@@ -18,7 +19,13 @@ std::map<int, SpriteFrame> SheetReader::read(fw::AssetManager& assets, const fw:
   // sheet leaves nothing in the queue for the next file's load to trip on.
   std::vector<Sheet> sheets;
   sheets.reserve(textures.size());
-  for (const fw::XmlElement* texture : textures) sheets.push_back(options.resolve(texture->getAttribute("file")));
+  for (const fw::XmlElement* texture : textures) {
+    const std::string& file = texture->getAttribute("file");
+    // No file system takes a longer name, and the resolvers' patterns
+    // should not walk one.
+    if (file.size() > kMaxFileName) throw PackDefinitionError("Texture file name too long: " + file.substr(0, 64) + "...");
+    sheets.push_back(options.resolve(file));
+  }
   for (const Sheet& sheet : sheets) {
     if (!assets.isLoaded(sheet.key)) {
       assets.load(sheet.key, options.parameters);

@@ -16,6 +16,8 @@ namespace velmar {
 // "t" entry is cut. Sheets already loaded under the same key are reused.
 class SheetReader {
  public:
+  static constexpr size_t kMaxFileName = 4096;
+
   // A sheet that was found: its asset-manager key, its file, and the
   // factor its entries' offsets (and, when asked, rectangles) are scaled by.
   struct Sheet {

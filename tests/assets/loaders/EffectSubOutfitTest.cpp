@@ -177,6 +177,45 @@ TEST_F(EffectSubOutfitTest, SheetPathsCannotLeaveThePackFolder) {
   EXPECT_EQ(log_.count("EffectLoader", "Erro ao parsear "), 2u);
 }
 
+TEST_F(EffectSubOutfitTest, PackNamedInTheSheetPath) {
+  sheet("pack12/fx.png");
+  sheet("pack3/fx.png", 1, 1, 16);
+  struct Case {
+    const char* file;
+    bool found;
+  };
+  const Case cases[] = {{"pack12/fx.png", true}, {"./pack12/fx.png", true}, {"../pack12/fx.png", true},
+                        {"pack12\\fx.png", true}, {"pack/fx.png", false}, {"pack12/", false},
+                        {"xpack12/fx.png", false}, {"pack999999999999/fx.png", false}};
+  int si = 10;
+  for (const auto& c : cases) {
+    write("pack3/" + std::to_string(si) + ".xml",
+          effects(3, "<x si=\"" + std::to_string(si) + "\"><a><f id=\"1\"/></a></x>", c.file));
+    ++si;
+  }
+  EffectLoader loader(assets_, base());
+  loader.load();
+  si = 10;
+  for (const auto& c : cases) {
+    const EffectAnimation* fx = loader.getEffect(si++);
+    EXPECT_EQ(fx != nullptr, c.found) << c.file;
+    if (fx) {
+      EXPECT_EQ(fx->getFrameAt(0)->getTexture()->getWidth(), 64) << c.file << " read from pack12";
+    }
+  }
+}
+
+TEST_F(EffectSubOutfitTest, VeryLongSheetNamesFailTheirFile) {
+  sheet("pack3/fx.png");
+  write("pack3/3.xml", effects(3, "<x si=\"1\"><a><f id=\"1\"/></a></x>", "pack1/" + std::string(200000, 'a')));
+  write("pack3/4.xml", effects(3, "<x si=\"2\"><a><f id=\"1\"/></a></x>", "pack" + std::string(200000, '1') + "/a"));
+  write("pack3/5.xml", effects(3, "<x si=\"3\"><a><f id=\"1\"/></a></x>"));
+  EffectLoader loader(assets_, base());
+  loader.load();
+  EXPECT_EQ(loader.effects().size(), 1u);
+  EXPECT_EQ(log_.count("EffectLoader", "Erro ao parsear "), 2u);
+}
+
 TEST_F(EffectSubOutfitTest, SubOutfitFramesFromEveryClipAndLight) {
   sheet("pack4/fx.png");
   write("pack4/4.xml", subs(" packid=\"4\"",

@@ -128,6 +128,16 @@ TEST_F(ItemIconLightTest, ShippedSheetsLoadUnderTheirInternalPath) {
   EXPECT_EQ(assets_.getLoadedAssets(), 1);
 }
 
+TEST_F(ItemIconLightTest, VeryLongSheetNamesFailTheirFile) {
+  for (const std::string& name : {"pack9/" + std::string(100000, 'a') + ".png", "C:/" + std::string(100000, 'b')}) {
+    write("pack9/9.xml", document(name, entries(1), "<items packid=\"9\"><x si=\"1\"><a><f id=\"1\"/></a></x></items>"));
+    ItemLoader loader(assets_, base());
+    loader.load();
+    EXPECT_TRUE(loader.items().empty());
+  }
+  EXPECT_EQ(log_.count("ItemLoader", "Erro ao parsear "), 2u);
+}
+
 TEST_F(ItemIconLightTest, IconSheetResolution) {
   struct Case {
     const char* name;
