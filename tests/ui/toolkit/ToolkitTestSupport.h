@@ -62,6 +62,16 @@ inline std::shared_ptr<fw::Texture> cellSheet(int cell, int columns, int rows) {
   return std::make_shared<fw::Texture>(p);
 }
 
+// A texture of one colour with a one-pixel darker outline.
+inline std::shared_ptr<fw::Texture> solidTexture(int size, const fw::Color& color) {
+  fw::Pixmap p(size, size);
+  p.setColor(color.r * 0.5f, color.g * 0.5f, color.b * 0.5f, 1);
+  p.fill();
+  p.setColor(color);
+  p.fillRectangle(1, 1, size - 2, size - 2);
+  return std::make_shared<fw::Texture>(p);
+}
+
 inline std::vector<fw::TextureRegion> cutCells(const std::shared_ptr<fw::Texture>& sheet, int cell, int count) {
   std::vector<fw::TextureRegion> cells;
   const int columns = sheet->getWidth() / cell;
@@ -69,13 +79,13 @@ inline std::vector<fw::TextureRegion> cutCells(const std::shared_ptr<fw::Texture
   return cells;
 }
 
-// A frame: a 16 x 16 dark box with a light 2-pixel border, 8-pixel splits.
+// A frame: a 20 x 20 dark box with a light 2-pixel border, 8-pixel splits.
 inline std::shared_ptr<fw::NinePatch> framePatch() {
-  fw::Pixmap p(16, 16);
+  fw::Pixmap p(20, 20);
   p.setColor(0.9f, 0.85f, 0.6f, 1);
   p.fill();
   p.setColor(0.15f, 0.1f, 0.08f, 1);
-  p.fillRectangle(2, 2, 12, 12);
+  p.fillRectangle(2, 2, 16, 16);
   return std::make_shared<fw::NinePatch>(std::make_shared<fw::Texture>(p), 8, 8, 8, 8);
 }
 
@@ -94,9 +104,9 @@ class ToolkitAssets {
     r.listItemPatch = framePatch();
     r.symbolIcons = cutCells(symbolSheet, 23, 30);
     r.skillIcons = cutCells(skillSheet, 32, 48);
-    r.backButtonTexture = cellSheet(16, 1, 1);
-    r.checkboxIdleTexture = cellSheet(12, 1, 1);
-    r.checkboxActiveTexture = cellSheet(14, 1, 1);
+    r.backButtonTexture = solidTexture(16, fw::Color(0.9f, 0.5f, 0.1f, 1));
+    r.checkboxIdleTexture = solidTexture(12, fw::Color(0.6f, 0.6f, 0.6f, 1));
+    r.checkboxActiveTexture = solidTexture(14, fw::Color(0.2f, 0.8f, 0.3f, 1));
     r.playUiSound = [this](int id) { sounds.push_back(id); };
     UiAssets::replace(std::move(r));
   }
