@@ -64,6 +64,7 @@ void OutfitLoader::readFile(const fw::FileHandle& file) {
   options.onQueued = [&](const SheetReader::Sheet& sheet) { checkSize(sheet.key, sheet.file); };
   std::map<int, OutfitFrame> images = SheetReader::read(assets_, *root, options);
 
+  int64_t frameBudget = kMaxFramesPerFile;
   for (const fw::XmlElement* x : section->getChildrenByName("x")) {
     int si = PackDefinitions::requiredInt(*x, "si");
     // animation number -> frame number -> layers in document order
@@ -97,14 +98,16 @@ void OutfitLoader::readFile(const fw::FileHandle& file) {
     for (auto& [number, frames] : layers) {
       int greatest = frames.rbegin()->first;
       if (greatest < 0) throw PackDefinitionError("Negative frame count " + std::to_string(greatest));
-      std::vector<OutfitAnimation::Frame> built(static_cast<size_t>(greatest));
+      frameBudget -= greatest;
+      if (frameBudget < 0) {
+        throw PackDefinitionError("More than " + std::to_string(kMaxFramesPerFile) + " outfit frames in one file");
+      }
+      std::vector<std::pair<size_t, OutfitAnimation::Frame>> built;
       std::vector<float> times(static_cast<size_t>(greatest), 0.0f);
-      for (int k = 1; k <= greatest; ++k) {
-        auto it = frames.find(k);
-        if (it == frames.end() || it->second.empty()) continue;
-        std::vector<Layer>& list = it->second;
+      for (auto& [k, list] : frames) {
+        if (k < 1 || list.empty()) continue;
         std::stable_sort(list.begin(), list.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
-        OutfitAnimation::Frame& frame = built[static_cast<size_t>(k - 1)];
+        OutfitAnimation::Frame frame;
         for (const Layer& layer : list) {
           frame.regions.push_back(layer.region);
           frame.offsets.emplace_back(static_cast<float>(layer.offsetX), static_cast<float>(layer.offsetY));
@@ -112,6 +115,7 @@ void OutfitLoader::readFile(const fw::FileHandle& file) {
           frame.moValues.push_back(layer.mo);
         }
         times[static_cast<size_t>(k - 1)] = kFrameTime;
+        built.emplace_back(static_cast<size_t>(k - 1), std::move(frame));
       }
       animations.insert_or_assign(number, OutfitAnimation(std::move(built), std::move(times)));
     }

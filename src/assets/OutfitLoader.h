@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -21,8 +22,10 @@ class OutfitLoader {
   static constexpr const char* kTag = "OutfitLoader";
   static constexpr const char* kTooBigTag = "ATLASTOOBIG";
   static constexpr float kFrameTime = 0.1f;
-  // Frame numbers above this fail the file: the frames are allocated up to it.
+  // Frame numbers above this fail the file: every number up to the
+  // greatest is a frame. So does a file whose animations add up to more.
   static constexpr int kMaxFrameNumber = 10000;
+  static constexpr int64_t kMaxFramesPerFile = 1000000;
 
   // The driver's maximum texture size as recorded at start-up; 0 or less
   // turns the size check off.

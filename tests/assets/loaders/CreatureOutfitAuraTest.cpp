@@ -122,7 +122,7 @@ TEST_F(CreatureOutfitAuraTest, OutfitFramesByNumberWithEmptyGaps) {
 
   const OutfitAnimation* gaps = outfit->getAnimation(2);
   ASSERT_NE(gaps, nullptr);
-  EXPECT_EQ(gaps->frames().size(), 3u);
+  EXPECT_EQ(gaps->frameCount(), 3u);
   EXPECT_EQ(gaps->frameTimes(), (std::vector<float>{0.1f, 0.0f, 0.1f}));
   EXPECT_FLOAT_EQ(gaps->getTotalDuration(), 0.2f);
   EXPECT_EQ(gaps->getLayerMoValuesAt(0.15f), std::vector<int>{4}) << "frame 3 at 0.15 s";
@@ -137,9 +137,9 @@ TEST_F(CreatureOutfitAuraTest, OutfitFramesByNumberWithEmptyGaps) {
 
   const OutfitAnimation* none = outfit->getAnimation(4);
   ASSERT_NE(none, nullptr) << "greatest frame number 0";
-  EXPECT_TRUE(none->frames().empty());
+  EXPECT_EQ(none->frameCount(), 0u);
   EXPECT_TRUE(none->getLayerRegionsAt(0.3f).empty());
-  EXPECT_EQ(outfit->getAnimation(5)->frames().size(), 2u) << "pn 0 belongs to no frame";
+  EXPECT_EQ(outfit->getAnimation(5)->frameCount(), 2u) << "pn 0 belongs to no frame";
   EXPECT_FALSE(outfit->hasAnimation(6)) << "only skipped layers: no list was made";
 }
 
@@ -175,13 +175,16 @@ TEST_F(CreatureOutfitAuraTest, OutfitFileFailures) {
     std::string xs;
     std::string expected;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"no packid", "", "<x si=\"1\"/>", "Falha ao parsear XML: "},
       {"negative frames", " packid=\"2\"", "<x si=\"1\"><ap p=\"1\" pn=\"-1\" a=\"2\"><f id=\"1\"/></ap></x>", "Falha ao parsear XML: "},
       {"huge frame number", " packid=\"2\"", "<x si=\"1\"><ap p=\"1\" pn=\"2000000000\" a=\"2\"><f id=\"1\"/></ap></x>", "above 10000"},
       {"ap without a", " packid=\"2\"", "<x si=\"1\"><ap p=\"1\" pn=\"1\"><f id=\"1\"/></ap></x>", "Falha ao parsear XML: "},
       {"mo not a number", " packid=\"2\"", "<x si=\"1\"><ap p=\"1\" pn=\"1\" a=\"2\"><f id=\"1\" mo=\"x\"/></ap></x>", "Falha ao parsear XML: "},
   };
+  std::string many = "<x si=\"1\">";
+  for (int a = 0; a < 101; ++a) many += "<ap p=\"1\" pn=\"10000\" a=\"" + std::to_string(a) + "\"><f id=\"1\"/></ap>";
+  cases.push_back({"frames beyond the file's budget", " packid=\"2\"", many + "</x>", "More than 1000000 outfit frames"});
   sheet("pack2/c.png", 4, 4, 32);
   int number = 10;
   for (const auto& c : cases) outfits("pack2/" + std::to_string(number++) + ".xml", c.packAttr, c.xs);

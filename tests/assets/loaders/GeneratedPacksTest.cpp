@@ -109,7 +109,7 @@ TEST_F(GeneratedPacksTest, GeneratedClipsHaveTheirShape) {
   outfits.load();
   const OutfitAnimation* walk = outfits.getOutfit(10 * 256 + 1)->getAnimation(3);
   ASSERT_NE(walk, nullptr);
-  EXPECT_EQ(walk->frames().size(), 4u);
+  EXPECT_EQ(walk->frameCount(), 4u);
   EXPECT_EQ(walk->getLayerMoValuesAt(0), (std::vector<int>{1, 2})) << "body under head";
 }
 
