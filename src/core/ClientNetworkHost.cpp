@@ -1,11 +1,17 @@
 #include "core/ClientNetworkHost.h"
 
+#include "assets/Assets.h"
 #include "core/AudioManager.h"
+#include "core/ClientGame.h"
 #include "core/CrashReporter.h"
 
 namespace velmar {
 
-std::string ClientNetworkHost::translate(const std::string&, const std::string& key) { return key; }
+std::string ClientNetworkHost::translate(const std::string& language, const std::string& key) {
+  return Assets::translate(language, key);
+}
+
+void ClientNetworkHost::reloadAssets(const AssetReloadTask& task) { Assets::runReloadTask(task, game_.getSettings()); }
 
 void ClientNetworkHost::stopMusic() { AudioManager::stopMusic(); }
 void ClientNetworkHost::stopAllSounds() { AudioManager::stopAllSounds(); }

@@ -17,6 +17,7 @@ class ClientNetworkHost : public GameClientHost, public LoginClientHost {
   void stopMusic() override;
   void stopAllSounds() override;
   void playSound(int soundId) override;
+  void reloadAssets(const AssetReloadTask& task) override;
   void startDeferredCrashUpload(GameClient& client) override;
 
  private:

@@ -1,6 +1,7 @@
 #include "core/ClientStartup.h"
 
 #include "assets/Assets.h"
+#include "core/AudioManager.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "core/CrashReporter.h"
@@ -26,7 +27,17 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     // Saved passwords live in the platform's store; it must be known
     // before the document is read so that older documents migrate.
     if (credentialStore) settings.setCredentialStore(credentialStore());
+    settings.setLanguageFontHook([](const std::string& code) { Assets::applyLanguageFont(code); });
     ConfigManager::load(settings);
+  };
+  steps.logGlLimits = [] { Assets::logGlLimits(); };
+  steps.loadUiAssets = [](ClientSettings& settings) {
+    Assets::queueUiTextures(settings);
+    Assets::completeLoad(settings);
+  };
+  steps.disposeAssets = [] {
+    Assets::disposeAll();
+    AudioManager::disposeAll();
   };
   return steps;
 }

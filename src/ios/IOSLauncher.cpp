@@ -58,7 +58,7 @@ std::unique_ptr<IOSApplication> IOSLauncher::createApplication() {
   }
   PlatformHooks::setGuideLinkHook(std::make_shared<IOSGuideLinkHook>(*this));
   game_ = game.get();
-  fw::Files files("/var/containers/Bundle/Application/velmar.app", "/var/mobile/Containers/Data/Application/velmar");
+  fw::Files files(UIKitStandIn::bundlePath(), UIKitStandIn::documentsPath());
   return std::make_unique<IOSApplication>(std::move(game), std::move(config), std::move(files));
 }
 

@@ -1,6 +1,7 @@
 #include "ios/UIKitStandIn.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -18,6 +19,8 @@ struct StandInState {
   std::string openedUrl;
   std::map<std::pair<std::string, std::string>, std::string> keychain;
   bool keychainAvailable = true;
+  std::string bundlePath;
+  std::string documentsPath;
 };
 
 StandInState& state() {
@@ -116,8 +119,34 @@ void UIKitStandIn::setKeychainAvailable(bool available) {
   state().keychainAvailable = available;
 }
 
+std::string UIKitStandIn::bundlePath() {
+  std::lock_guard lock(state().mutex);
+  if (!state().bundlePath.empty()) return state().bundlePath;
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::current_path() : exe.parent_path()) / "assets").string();
+}
+
+void UIKitStandIn::setBundlePath(const std::string& path) {
+  std::lock_guard lock(state().mutex);
+  state().bundlePath = path;
+}
+
+std::string UIKitStandIn::documentsPath() {
+  std::lock_guard lock(state().mutex);
+  if (!state().documentsPath.empty()) return state().documentsPath;
+  return (std::filesystem::temp_directory_path() / "velmar-ios-documents").string();
+}
+
+void UIKitStandIn::setDocumentsPath(const std::string& path) {
+  std::lock_guard lock(state().mutex);
+  state().documentsPath = path;
+}
+
 void UIKitStandIn::reset() {
   std::lock_guard lock(state().mutex);
+  state().bundlePath.clear();
+  state().documentsPath.clear();
   state().keychain.clear();
   state().keychainAvailable = true;
   state().vendorIdentifier.reset();

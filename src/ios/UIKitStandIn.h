@@ -40,6 +40,14 @@ class UIKitStandIn {
   static bool keychainDelete(const std::string& service, const std::string& account);
   static void setKeychainAvailable(bool available);
 
+  // The application bundle (read-only shipped files) and the documents
+  // folder (the player's data). On this machine: assets/ beside the program
+  // and a folder under the system's temporary directory, unless set.
+  static std::string bundlePath();
+  static void setBundlePath(const std::string& path);
+  static std::string documentsPath();
+  static void setDocumentsPath(const std::string& path);
+
   static void reset();
 };
 

@@ -3,6 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/PlatformHooks.h"
 #include "ios/IOSLauncher.h"
+#include "TempDir.h"
 #include "ios/UIKitStandIn.h"
 
 namespace {
@@ -14,12 +15,17 @@ using velmar::ios::UIKitStandIn;
 
 class IOSLauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override { UIKitStandIn::reset(); }
+  void SetUp() override {
+    UIKitStandIn::reset();
+    UIKitStandIn::setBundlePath(VELMAR_INTERNAL_FILES);
+    UIKitStandIn::setDocumentsPath(documents_.path().string());
+  }
   void TearDown() override {
     UIKitStandIn::reset();
     velmar::PlatformHooks::setGuideLinkHook(nullptr);
     velmar::ClientSettings::setDeviceIdOverride(std::nullopt);
   }
+  velmar::test::TempDir documents_;
 };
 
 TEST_F(IOSLauncherTest, SimulatorDensityByModelPrefix) {
