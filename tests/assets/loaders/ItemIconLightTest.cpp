@@ -171,6 +171,22 @@ TEST_F(ItemIconLightTest, IconSheetResolution) {
   }
 }
 
+TEST_F(ItemIconLightTest, LinksOutOfTheDataFolderAreNotFollowed) {
+  packgen::PackGenerator::writeSheet(app_.localRoot() / "outside.png", 1, 1, 4, 1);
+  std::filesystem::create_directories(app_.localRoot() / "elsewhere");
+  packgen::PackGenerator::writeSheet(app_.localRoot() / "elsewhere" / "a.png", 1, 1, 4, 1);
+  std::filesystem::create_directories(data() / "pack9");
+  std::filesystem::create_symlink(app_.localRoot() / "outside.png", data() / "pack9" / "a.png");
+  std::filesystem::create_directory_symlink(app_.localRoot() / "elsewhere", data() / "pack9" / "sub");
+  EXPECT_FALSE(IconLoader::findIconFile(base(), "a.png", 9).has_value());
+  EXPECT_FALSE(IconLoader::findIconFile(base(), "sub/a.png", 9).has_value());
+  section("pack9/9.xml", "icons", 9, "<x si=\"1\"><a><f id=\"1\"/></a></x>", "a.png");
+  IconLoader loader(assets_, base());
+  loader.load();
+  EXPECT_TRUE(loader.icons().empty());
+  EXPECT_EQ(assets_.getLoadedAssets(), 0);
+}
+
 TEST_F(ItemIconLightTest, IconLookupsAgreeAndDurationsSum) {
   sheet("pack9/s.png");
   section("pack9/9.xml", "icons", 9,
