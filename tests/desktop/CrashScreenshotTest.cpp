@@ -43,14 +43,11 @@ int runWithEnvironment(const std::vector<std::string>& arguments, const std::vec
 TEST(ProgramCrash, ACrashLeavesAReportAndShowsTheCrashScreen) {
   if (!VELMAR_PROGRAM_HAS_TEST_HOOKS) GTEST_SKIP() << "the program was built without VELMAR_TEST_HOOKS";
   velmar::test::TempDir data;
-  velmar::test::TempDir assets;
-  fs::create_directories(assets.path() / "fonts");
-  fs::copy_file(VELMAR_TEST_FONT, assets.path() / "fonts" / "ui_default.ttf");
   // Kept in the test's build folder as an artifact.
   std::string shot = (fs::current_path() / "program_crash_screen.png").string();
   fs::remove(shot);
   int status = runWithEnvironment({VELMAR_PROGRAM, "--frames", "40", "--screenshot", shot, "--data-dir",
-                                   data.path().string(), "--assets-dir", assets.path().string()},
+                                   data.path().string()},
                                   {"VELMAR_TEST_CRASH_AFTER_FRAMES=5", "XDG_DATA_HOME=" + data.path().string()});
   EXPECT_EQ(status, 0);
 
@@ -83,8 +80,8 @@ TEST(ProgramCrash, ACrashLeavesAReportAndShowsTheCrashScreen) {
   EXPECT_NEAR(corner[0], 13, 4);
   EXPECT_NEAR(corner[1], 15, 4);
   EXPECT_NEAR(corner[2], 23, 4);
-  std::vector<int> top = at(3, 3);
-  EXPECT_GT(top[2], corner[2]) << "the backdrop's gradient";
+  std::vector<int> middle = at(3, image.getHeight() / 2);
+  EXPECT_GT(middle[2], corner[2]) << "the backdrop's gradient";
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <barrier>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 #include "CrashTestSupport.h"
@@ -103,6 +105,72 @@ TEST_F(CrashSessionTest, AConnectedServerGetsTheReportAndTheFileIsSent) {
   EXPECT_TRUE(net.connection->waitForClientClose());
 }
 
+TEST_F(CrashSessionTest, AnUploadStillPendingAfterTheWaitIsSavedAsCrashFile) {
+  // The server stops reading at its first frame until released, so the
+  // client's sends back up and the report waits behind them. No cipher
+  // switch: the frames stay as sent.
+  std::mutex gate;
+  std::condition_variable opened;
+  bool released = false;
+  test::FakeGameServerOptions options;
+  options.autoSwitch = false;
+  options.onFrame = [&](test::FakeGameConnection&, const test::ClientFrame&) {
+    std::unique_lock lock(gate);
+    opened.wait(lock, [&] { return released; });
+  };
+  test::FakeGameServer server(options);
+  test::TestGameSettings settings;
+  GameClientHost host;
+  test::TempDir desync{"velmar-desync"};
+  NetConfig config;
+  config.secrets = test::FakeGameServerOptions::testSecrets();
+  config.desyncFolder = desync.path();
+  auto client = std::make_unique<GameClient>(settings, host, nullptr, config);
+  client->connect(server.host(), server.port());
+  auto connection = server.waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return client->isConnected(); }));
+
+  std::atomic<int> filled{0};
+  std::atomic<bool> stop{false};
+  std::thread filler([&] {
+    try {
+      while (!stop.load()) {
+        client->sendFrame(std::vector<uint8_t>(60000, 7));
+        ++filled;
+      }
+    } catch (...) {
+    }
+  });
+  // Blocked once no frame got out for a while.
+  int last = -1;
+  while (filled.load() != last) {
+    last = filled.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  env.connection = client.get();
+  CrashSession::Environment shortWait = env.make();
+  shortWait.uploadWaitMs = 200;
+  CrashSession session(shortWait);
+  session.handleCrash(&game, std::string("main"), std::make_exception_ptr(std::runtime_error("late report")));
+  std::vector<std::string> files = namesIn(env.folder);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].rfind("crash_", 0), 0u);
+
+  // Released, the report still reaches the server.
+  stop.store(true);
+  {
+    std::lock_guard lock(gate);
+    released = true;
+  }
+  opened.notify_all();
+  EXPECT_TRUE(connection->waitForOpcode(206, 10000).has_value());
+  filler.join();
+  EXPECT_TRUE(waitUntil([&] { return GameClient::getInstance() != client.get(); }, 10000));
+  client.reset();
+}
+
 TEST_F(CrashSessionTest, NoSecretReachesTheFileTheLogOrTheErrorOutput) {
   const std::string plain = "hunter2-Secret";
   const std::string scrambled = ClientUtils::scramble(plain, testConfig().scrambleKey);
@@ -179,6 +247,7 @@ TEST_F(CrashSessionTest, TooLargeForOneFrameStaysOnDiskAndGoesUpCut) {
   CrashSession later(env.make());
   later.startDeferredUpload(next.client.get());
   ASSERT_TRUE(later.joinDeferredUpload(5000));
+  ASSERT_TRUE(next.connection->waitForOpcode(206).has_value());
   std::vector<std::string> reports = next.reports();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], saved.substr(0, 15000));
@@ -198,6 +267,7 @@ TEST_F(CrashSessionTest, DeferredUploadSendsStoredReportsOncePerProcess) {
   session.startDeferredUpload(net.client.get());
   ASSERT_TRUE(session.joinDeferredUpload(5000));
   std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(waitUntil([&] { return net.reports().size() >= 2; }));
   EXPECT_EQ(net.reports(), (std::vector<std::string>{"first report", "second report"}));
   EXPECT_EQ(namesIn(env.folder), std::vector<std::string>{"sent_20261203_100000_3.log"});
   EXPECT_NE(out.find("[CrashReporter] uploaded crash_20261201_100000_1.log"), std::string::npos) << out;
