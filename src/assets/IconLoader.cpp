@@ -1,13 +1,13 @@
 #include "assets/IconLoader.h"
 
+#include <vector>
+
 #include "assets/PackDefinitionError.h"
 #include "assets/PackDefinitions.h"
 #include "assets/PackFileAccess.h"
 #include "assets/SheetReader.h"
 #include "assets/SpriteSectionReader.h"
 #include "framework/core/Log.h"
-
-#include <vector>
 
 namespace velmar {
 
@@ -56,10 +56,6 @@ std::map<int, IconFrame> IconLoader::loadSheets(const fw::XmlElement& root, int 
   };
   return SheetReader::read(assets_, root, options);
 }
-
-}  // namespace velmar
-
-namespace velmar {
 
 namespace {
 
