@@ -4,11 +4,16 @@
 #include "CrashTestSupport.h"
 #include "TempDir.h"
 #include "TestApplication.h"
+#include "FakeGameServer.h"
+#include "TestGameSettings.h"
 #include "core/ClientGame.h"
+#include "core/ClientNetworkHost.h"
 #include "core/ClientStartup.h"
 #include "core/CrashReporter.h"
 #include "core/CrashScreenStyle.h"
 #include "framework/core/Thread.h"
+#include "net/GameClient.h"
+#include "net/PacketReader.h"
 
 // These tests install the process-wide crash reporter, so each runs in a
 // child process of its own.
@@ -98,6 +103,39 @@ TEST_F(CrashReporterProcessTest, AFailureEscapingAPlainThreadGoesThroughTerminat
       },
       testing::ExitedWithCode(1), "raw thread broke");
   ASSERT_EQ(namesWithPrefix(crashes(), "crash_").size(), 1u);
+}
+
+TEST_F(CrashReporterProcessTest, EnteringTheWorldUploadsStoredReports) {
+  writeFile(crashes() / "crash_20261201_000000_1.log", "stored report");
+  EXPECT_EXIT(
+      {
+        test::TestApplication app;
+        ClientGame game(ClientStartup::standardSteps({}), ClientConfig::defaults());
+        game.steps().installCrashReporter(game);
+        test::FakeGameServer server;
+        test::TestGameSettings settings;
+        ClientNetworkHost host(game);
+        test::TempDir desync{"velmar-desync"};
+        NetConfig config;
+        config.secrets = test::FakeGameServerOptions::testSecrets();
+        config.desyncFolder = desync.path();
+        GameClient client(settings, host, nullptr, config);
+        client.connect(server.host(), server.port());
+        auto connection = server.waitForConnection();
+        if (!connection || !waitUntil([&] { return client.isConnected(); })) std::_Exit(3);
+        // What the game connection does at the end of its entry into the world.
+        host.startDeferredCrashUpload(client);
+        auto frame = connection->waitForOpcode(206, 10000);
+        if (!frame) std::_Exit(4);
+        PacketReader reader(frame->payload);
+        reader.readU8();
+        reader.readU16();
+        if (reader.readString() != "stored report") std::_Exit(5);
+        if (!waitUntil([&] { return namesIn(crashes()).empty(); })) std::_Exit(6);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(namesIn(crashes()).empty());
 }
 
 }  // namespace
