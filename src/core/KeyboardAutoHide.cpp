@@ -5,6 +5,7 @@
 #include "framework/scene/Group.h"
 #include "framework/scene/InputEvent.h"
 #include "framework/scene/Stage.h"
+#include "framework/scene/TextField.h"
 
 namespace velmar {
 
@@ -28,8 +29,13 @@ bool KeyboardAutoHideListener::touchDown(fw::InputEvent& event, float, float, in
   return false;
 }
 
+bool KeyboardAutoHide::isFrameworkTextField(const fw::Actor& actor) {
+  return dynamic_cast<const fw::TextField*>(&actor) != nullptr;
+}
+
 void KeyboardAutoHide::install(fw::Stage* stage, TextFieldTest isTextField) {
   if (stage == nullptr) return;
+  if (!isTextField) isTextField = &KeyboardAutoHide::isFrameworkTextField;
   stage->addListener(std::make_shared<KeyboardAutoHideListener>(stage, std::move(isTextField)));
 }
 

@@ -33,9 +33,10 @@ class KeyboardAutoHideListener : public fw::InputListener {
 class KeyboardAutoHide {
  public:
   // Adds a listener for the stage to the stage; no stage, nothing. The
-  // test tells the screen's text fields apart (the UI toolkit's text field
-  // type); without one no actor counts as a text field.
+  // test tells the screen's text fields apart; without one, the framework's
+  // text fields and text areas count.
   static void install(fw::Stage* stage, TextFieldTest isTextField = {});
+  static bool isFrameworkTextField(const fw::Actor& actor);
 };
 
 }  // namespace velmar

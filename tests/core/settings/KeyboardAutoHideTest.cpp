@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestApplication.h"
 #include "core/KeyboardAutoHide.h"
 #include "framework/graphics/RecordingBatch.h"
@@ -7,7 +9,10 @@
 #include "framework/scene/Actor.h"
 #include "framework/scene/Group.h"
 #include "framework/scene/Stage.h"
+#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/scene/Table.h"
+#include "framework/scene/TextArea.h"
+#include "framework/scene/TextField.h"
 
 namespace velmar {
 namespace {
@@ -92,6 +97,28 @@ TEST_F(KeyboardAutoHideTest, TheTouchGoesOnToTheActorsUnderIt) {
   touch(600, 100);
   EXPECT_EQ(counting->downs, 1);
   KeyboardAutoHide::install(nullptr);
+}
+
+TEST_F(KeyboardAutoHideTest, WithoutATestTheFrameworksTextFieldsAndAreasCount) {
+  fw::FreeTypeFontGenerator generator(app_->getFiles().absolute("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  fw::TextFieldStyle style;
+  style.font = generator.generateFont({});
+  auto field = std::make_shared<fw::TextField>("", style);
+  auto area = std::make_shared<fw::TextArea>("", style);
+  field->setBounds(500, 400, 200, 40);
+  area->setBounds(500, 500, 200, 60);
+  stage_.addActor(field);
+  stage_.addActor(area);
+  KeyboardAutoHide::install(&stage_);
+  stage_.setKeyboardFocus(field.get());
+  touch(550, 420);
+  touch(550, 530);
+  // The fields themselves ask for the keyboard; nothing hides it.
+  EXPECT_EQ(std::count(shown_.begin(), shown_.end(), false), 0);
+  touch(600, 100);
+  ASSERT_FALSE(shown_.empty());
+  EXPECT_FALSE(shown_.back());
+  EXPECT_EQ(stage_.getKeyboardFocus(), nullptr);
 }
 
 }  // namespace
