@@ -34,7 +34,7 @@ LoginClient& ClientServices::getLoginClient() {
     RegionRouter::configure(relays);
     LoginConfig config;
     config.servers = servers;
-    certificatePin_ = servers.certificatePin;
+    servers_ = servers;
     loginView_ = std::make_shared<ClientLoginSettings>(settings_, servers);
     loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_, config);
   }
@@ -45,9 +45,9 @@ GameClient& ClientServices::getGameClient() {
   std::lock_guard lock(mutex_);
   if (!gameClient_) {
     LoginClient& login = getLoginClient();
-    gameView_ = std::make_shared<ClientSettingsGameView>(settings_);
+    gameView_ = std::make_shared<ClientSettingsGameView>(settings_, servers_);
     NetConfig config;
-    config.tlsConnector = TlsSocketFactory::connector(certificatePin_);
+    config.tlsConnector = TlsSocketFactory::connector(servers_.certificatePin);
     gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login, config);
     login.setGameClient(gameClient_.get());
     // Server messages move the player in the settings and follow the client's sprite, password and link rules.

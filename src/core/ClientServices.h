@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string>
 
+#include "net/ServerConfig.h"
+
 namespace velmar {
 
 class ClientSettings;
@@ -35,7 +37,7 @@ class ClientServices {
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
   std::shared_ptr<ClientDispatchEnvironment> dispatchEnvironment_;
-  std::string certificatePin_;
+  ServerConfig servers_;
 };
 
 }  // namespace velmar

@@ -25,8 +25,8 @@ void ClientSettingsGameView::computeViewSize(int width, int height, int margin) 
 }
 bool ClientSettingsGameView::isCreatingCharacter() const { return settings_.isCreatingCharacter(); }
 void ClientSettingsGameView::setCreatingCharacter(bool creating) { settings_.setCreatingCharacter(creating); }
-bool ClientSettingsGameView::isTlsEnabled() const { return settings_.isTlsEnabled(); }
-int ClientSettingsGameView::getGameTlsPort() const { return settings_.getGameTlsPort(); }
+bool ClientSettingsGameView::isTlsEnabled() const { return servers_.tlsEnabled; }
+int ClientSettingsGameView::getGameTlsPort() const { return servers_.gameTlsPort; }
 int ClientSettingsGameView::getWorldNumber() const { return settings_.getWorldNumber(); }
 int ClientSettingsGameView::getTileSize() const { return settings_.getTileSize(); }
 

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "net/GameClientSettings.h"
+#include "net/ServerConfig.h"
 
 namespace velmar {
 
 class ClientSettings;
 
-// The game connection's view of the client settings.
+// The game connection's view of the client settings. The TLS switch and
+// port come from the server configuration, as for the login connection.
 class ClientSettingsGameView : public GameClientSettings {
  public:
-  explicit ClientSettingsGameView(ClientSettings& settings) : settings_(settings) {}
+  explicit ClientSettingsGameView(ClientSettings& settings, ServerConfig servers = ServerConfig())
+      : settings_(settings), servers_(std::move(servers)) {}
 
   std::string getLanguage() const override;
   std::string getDeviceId() override;
@@ -37,6 +40,7 @@ class ClientSettingsGameView : public GameClientSettings {
 
  private:
   ClientSettings& settings_;
+  ServerConfig servers_;
 };
 
 }  // namespace velmar
