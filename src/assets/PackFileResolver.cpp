@@ -1,6 +1,6 @@
 #include "assets/PackFileResolver.h"
 
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "assets/PackFileAccess.h"
@@ -54,8 +54,10 @@ std::string PackFileResolver::normalizePath(const std::optional<std::string>& te
 }
 
 bool PackFileResolver::isAbsolutePath(const std::string& text) {
-  static const std::regex drive("^[A-Za-z]:[\\\\/].*");
-  return text.starts_with("/") || std::regex_match(text, drive);
+  // Matched by hand: names come from downloaded files and may be very long.
+  bool drive = text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+               (text[2] == '\\' || text[2] == '/');
+  return text.starts_with("/") || drive;
 }
 
 bool PackFileResolver::isExistingFolder(const std::optional<std::string>& path) {
@@ -68,8 +70,11 @@ std::vector<std::string> PackFileResolver::nameCandidates(const std::string& nam
   std::string n = normalizePath(name);
   std::vector<std::string> out{n};
   if (n.ends_with(".png")) {
-    static const std::regex scale("\\.\\d+$");
-    std::string stem = std::regex_replace(n.substr(0, n.size() - 4), scale, "", std::regex_constants::format_first_only);
+    // "name.2.png" and "name.png" share the stem "name".
+    std::string stem = n.substr(0, n.size() - 4);
+    size_t digits = stem.size();
+    while (digits > 0 && std::isdigit(static_cast<unsigned char>(stem[digits - 1]))) --digits;
+    if (digits < stem.size() && digits > 0 && stem[digits - 1] == '.') stem.resize(digits - 1);
     out.push_back(stem + ".4.png");
     out.push_back(stem + ".2.png");
     out.push_back(stem + ".1.png");
@@ -171,16 +176,18 @@ PackFileResolver::Handle PackFileResolver::resolve(const std::string& baseFolder
     return std::nullopt;
   }
 
-  static const std::regex packPrefix("^pack(\\d+)/(.*)$");
   int pack = packId;
   std::string rest = name;
-  std::smatch match;
-  if (std::regex_match(name, match, packPrefix)) {
-    try {
-      pack = std::stoi(match[1].str());
-      rest = match[2].str();
-    } catch (const std::exception&) {
-      return std::nullopt;
+  if (name.starts_with("pack")) {
+    size_t end = 4;
+    while (end < name.size() && std::isdigit(static_cast<unsigned char>(name[end]))) ++end;
+    if (end > 4 && end < name.size() && name[end] == '/') {
+      try {
+        pack = std::stoi(name.substr(4, end - 4));
+        rest = name.substr(end + 1);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
     }
   }
   auto slash = rest.find_last_of('/');

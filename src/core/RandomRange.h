@@ -1,22 +1,11 @@
 #pragma once
 
-#include "core/AudioRandom.h"
+#include "core/SoundValueRange.h"
 
 namespace velmar {
 
-// The volume range of a music track, drawn once per start.
-class RandomRange {
- public:
-  RandomRange() = default;
-  RandomRange(float minimum, float maximum) : minimum_(minimum), maximum_(maximum) {}
-
-  float getMinimum() const { return minimum_; }
-  float getMaximum() const { return maximum_; }
-  float sample(AudioRandom& random) const;
-
- private:
-  float minimum_ = 1.0f;
-  float maximum_ = 1.0f;
-};
+// A music track's volume range: the same draw between two bounds as a
+// sound's, made once per start.
+using RandomRange = SoundValueRange;
 
 }  // namespace velmar
