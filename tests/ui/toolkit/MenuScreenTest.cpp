@@ -73,6 +73,7 @@ class MenuScreenTest : public testing::Test {
   MenuScreenTest() {
     writeLanguage(app.internalRoot(), "en", {{"id_back", "Back"}, {"id_save", "Save"}, {"id_ok", "OK"}});
     writeLanguage(app.internalRoot(), "pt", {{"id_back", "Voltar"}, {"id_save", "Salvar"}});
+    for (const char* other : {"id", "ms", "th", "pl", "es"}) writeLanguage(app.internalRoot(), other, {});
     Assets::loadLanguage();
   }
 

@@ -2,7 +2,11 @@
 
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
+#include <fstream>
+#include <iterator>
+
 #include "assets/EffectLoader.h"
+#include "assets/MobLoader.h"
 #include "assets/IconLoader.h"
 #include "assets/ItemLoader.h"
 #include "assets/TileLoader.h"
@@ -58,6 +62,16 @@ class RichTextTest : public testing::Test {
     packgen::PackGenOptions options;
     options.packs = {10};
     packgen::PackGenerator(options).write(app.localRoot() / "VELMAR");
+    // The first effect gets the small id 0x23 (the generator numbers effects from 10000).
+    const auto definitions = app.localRoot() / "VELMAR" / "pack10" / "10.xml";
+    std::string xml;
+    {
+      std::ifstream in(definitions);
+      xml.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t first = xml.find("si=\"10000\"");
+    if (first != std::string::npos) xml.replace(first, 10, "si=\"35\"");
+    std::ofstream(definitions, std::ios::trunc) << xml;
     const std::string base = (app.localRoot() / "VELMAR").string();
     items = std::make_shared<ItemLoader>(manager, base);
     items->load();
@@ -68,11 +82,19 @@ class RichTextTest : public testing::Test {
     auto icons = std::make_shared<IconLoader>(manager, base);
     icons->load();
     Assets::setIconLoader(icons);
+    auto effects = std::make_shared<EffectLoader>(manager, base);
+    effects->load();
+    Assets::setEffectLoader(effects);
+    auto mobs = std::make_shared<MobLoader>(manager, base, 64);
+    mobs->load();
+    Assets::setMobLoader(mobs);
   }
   ~RichTextTest() override {
     Assets::setItemLoader(nullptr);
     Assets::setTileLoader(nullptr);
     Assets::setIconLoader(nullptr);
+    Assets::setEffectLoader(nullptr);
+    Assets::setMobLoader(nullptr);
     GameMenuOverlay::currentSpec.reset();
     GameMenuOverlay::trackedTextures.clear();
     GameMenuOverlay::setCreatureIconRenderer(nullptr);
@@ -187,8 +209,11 @@ TEST_F(RichTextTest, ResolveIconByTypeAndId) {
       {"item", 2, itemId, true, true},
       {"icon", 4, packgen::PackGenerator::spriteId(10, 2), true, true},
       {"missing item", 2, 5, false, false},
-      {"effect without catalogue", 5, 12, false, false},
-      {"creature without catalogue", 3, 1, false, false},
+      {"effect by its own id", 5, 35, true, true},
+      {"effect 0x0123 missing: 0x23 is shown", 5, 0x0123, true, true},
+      {"effect missing both ways", 5, 0x0124, false, false},
+      {"creature sprite: its first frame, still", 3, packgen::PackGenerator::spriteId(10, 0), true, false},
+      {"missing creature sprite", 3, 1, false, false},
       {"skill icon 47", 6, 47, true, false},
       {"skill icon 48", 6, 48, false, false},
       {"negative skill icon", 6, -1, false, false},
@@ -203,7 +228,8 @@ TEST_F(RichTextTest, ResolveIconByTypeAndId) {
     EXPECT_EQ(image != nullptr, c.found);
     if (image) {
       EXPECT_EQ(dynamic_cast<AnimatedIconImage*>(image.get()) != nullptr, c.animated);
-      EXPECT_EQ(image->getTouchable(), fw::Touchable::disabled);
+      // Creature sprites are plain images; every other icon ignores touches.
+      EXPECT_EQ(image->getTouchable() == fw::Touchable::disabled, c.type != 3);
     }
   }
   auto skill = GameMenuOverlay::resolveIcon(6, 47);
