@@ -26,6 +26,7 @@ class ClientUtils {
  public:
   // Scale of the user interface's scaled screen viewport on phones and tablets.
   static constexpr float mobileUiScale = 1.6f;
+  static constexpr float uiDensityScale = mobileUiScale;
 
   // Look types drawn as one whole creature sprite instead of a layered
   // outfit; on the wire such a look type carries no outfit block.

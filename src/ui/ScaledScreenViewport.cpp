@@ -21,7 +21,7 @@ float ScaledScreenViewport::unitsPerPixelFor(std::optional<fw::ApplicationType> 
                                              int screenHeight, float density) {
   if (!type) return 1;
   if (fw::isMobile(*type)) {
-    if (screenWidth > screenHeight && density > kDenseScreen) return ClientUtils::mobileUiScale / density;
+    if (screenWidth > screenHeight && density > kDenseScreen) return ClientUtils::uiDensityScale / density;
     return 1;
   }
   const float w = static_cast<float>(std::max(1, screenWidth));

@@ -181,6 +181,8 @@ TEST_F(UiStylesTest, ClientUtilsLabelsAndButtonTextFollowTheScriptOfTheText) {
   ClientUtils::setButtonText(button.get(), std::string("\u0e2a\u0e27\u0e31\u0e2a"));
   EXPECT_EQ(button->getStyle().font, assets.thai);
   EXPECT_EQ(button->getStyle().fontColor, UiStyles::colorInk);
+  // The button took a copy: the shared style keeps its font.
+  EXPECT_EQ(UiStyles::primaryButtonStyle.font, assets.font);
   ClientUtils::setButtonText(button.get(), std::nullopt);
   EXPECT_EQ(button->getText(), "");
   EXPECT_EQ(button->getStyle().font, assets.font);
