@@ -146,6 +146,46 @@ TEST_F(PopupContentTest, StepwiseMeasuringMatchesALayoutOfTheWholeText) {
   }
 }
 
+// Glyphs of three widths, so chunk boundaries fall unevenly.
+class UnevenGlyphs : public fw::GlyphSource {
+ public:
+  fw::FontMetrics metrics() const override { return {10, -2, 12, 8, 5, 4}; }
+  bool loadGlyph(uint32_t codePoint, fw::GlyphBitmap& out) override {
+    out.width = 3 + static_cast<int>(codePoint % 3) * 2;
+    out.height = 8;
+    out.top = 8;
+    out.advance = out.width + 1;
+    out.coverage.assign(static_cast<size_t>(out.width * out.height), 255);
+    return true;
+  }
+};
+
+TEST(PopupText, StepwiseChunkMeasuringBreaksLongWordsExactlyAsWholeChunkMeasuring) {
+  auto stepwise = std::make_shared<fw::BitmapFont>(std::make_shared<UnevenGlyphs>());
+  auto whole = std::make_shared<fw::BitmapFont>(std::make_shared<UnevenGlyphs>());
+  // Markup on makes the builder measure each chunk with a full layout.
+  whole->getData().markupEnabled = true;
+  velmar::test::ToolkitAssets assets;
+  std::string word;
+  for (int i = 0; i < 300; ++i) word.push_back(static_cast<char>('a' + (i * 7) % 26));
+  for (float maxWidth : {4.0f, 9.0f, 23.5f, 60.0f, 200.0f}) {
+    SCOPED_TRACE(maxWidth);
+    const std::string text = "go " + word + " end";
+    auto a = PopupText::buildContent(text, fw::LabelStyle(stepwise, fw::Color(1, 1, 1, 1)), maxWidth);
+    auto b = PopupText::buildContent(text, fw::LabelStyle(whole, fw::Color(1, 1, 1, 1)), maxWidth);
+    const auto lines = linesOf(*a);
+    EXPECT_EQ(lines, linesOf(*b));
+    // Every chunk of the word fits, unless it is a single character.
+    for (const auto& line : lines) {
+      for (const auto& piece : line) {
+        if (piece.size() > 1) {
+          EXPECT_LE(fw::GlyphLayout(*stepwise, piece).width, maxWidth) << piece;
+        }
+      }
+    }
+  }
+}
+
 // A stage of one unit per pixel over a recording batch.
 struct StageOnRecording {
   explicit StageOnRecording(int w, int h) {
