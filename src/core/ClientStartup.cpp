@@ -6,6 +6,7 @@
 #include "core/ConfigManager.h"
 #include "core/CrashReporter.h"
 #include "core/CrashScreenStyle.h"
+#include "ui/UiToolkit.h"
 
 namespace velmar {
 
@@ -32,6 +33,8 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
   };
   steps.logGlLimits = [] { Assets::logGlLimits(); };
   steps.loadUiAssets = [](ClientSettings& settings) {
+    // Tiled backgrounds and the style font switch come from the toolkit.
+    UiToolkit::installAssetHooks();
     Assets::queueUiTextures(settings);
     Assets::completeLoad(settings);
   };
