@@ -14,8 +14,9 @@ void MapTile::addTileId(int32_t id, const char* caller) {
 void MapTile::addShortTileId(int16_t id) { place(id); }
 
 void MapTile::place(int32_t id) {
-  if (firstId_ == -1) {
+  if (!hasFirstId_) {
     firstId_ = id;
+    hasFirstId_ = true;
   } else {
     idList2_.push_back(id);
   }
@@ -24,7 +25,7 @@ void MapTile::place(int32_t id) {
 std::vector<int32_t> MapTile::getTileIds() const {
   std::vector<int32_t> ids;
   ids.reserve(1 + idList1_.size() + idList2_.size() + idList3_.size());
-  if (firstId_ != -1) ids.push_back(firstId_);
+  if (hasFirstId_) ids.push_back(firstId_);
   ids.insert(ids.end(), idList1_.begin(), idList1_.end());
   ids.insert(ids.end(), idList2_.begin(), idList2_.end());
   ids.insert(ids.end(), idList3_.begin(), idList3_.end());

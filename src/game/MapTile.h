@@ -14,10 +14,13 @@ class MapTile {
   int32_t getX() const { return x_; }
   int32_t getY() const { return y_; }
   int32_t getFloor() const { return floor_; }
+  // -1 while no identifier was added (check hasFirstId for id 65535 as -1).
   int32_t getFirstId() const { return firstId_; }
+  bool hasFirstId() const { return hasFirstId_; }
 
-  // The first identifier while none is held (-1 means none, so adding -1
-  // leaves the slot free); every later one goes to the second list.
+  // The first identifier added becomes the ground id, whatever its value:
+  // sprite id 65535 reaches us as the 16-bit -1, so -1 cannot mean "none"
+  // here. Every later one goes to the second list.
   void addTileId(int32_t id, const char* caller = __builtin_FUNCTION());
   // The same for an identifier read back from the local map cache.
   void addShortTileId(int16_t id);
@@ -38,6 +41,7 @@ class MapTile {
   int32_t y_;
   int32_t floor_;
   int32_t firstId_ = -1;
+  bool hasFirstId_ = false;
   std::vector<int32_t> idList1_;
   std::vector<int32_t> idList2_;
   std::vector<int32_t> idList3_;

@@ -63,13 +63,24 @@ TEST(MapTile, IdsKeepArrivalOrderAndLayers) {
   EXPECT_EQ(tile.getTileIds().size(), 3u);
 }
 
-TEST(MapTile, MinusOneFirstLeavesTheGroundSlotFree) {
+// Sprite 65535 (pack 255, index 255) arrives as the 16-bit -1, from the
+// map stream and from the cache alike; as a ground id it must not vanish and
+// hand the ground slot to the next id.
+TEST(MapTile, GroundIdSixtyFiveThousandFiveHundredThirtyFiveIsKept) {
   MapTile tile(0, 0, 0);
   tile.addTileId(-1);
+  EXPECT_TRUE(tile.hasFirstId());
   EXPECT_EQ(tile.getLayerTopId(0), -1);
   tile.addTileId(42);
-  EXPECT_EQ(tile.getLayerTopId(0), 42);
-  EXPECT_EQ(tile.getTileIds(), (std::vector<int32_t>{42}));
+  EXPECT_EQ(tile.getLayerTopId(0), -1);
+  EXPECT_EQ(tile.getLayerTopId(2), 42);
+  EXPECT_EQ(tile.getTileIds(), (std::vector<int32_t>{-1, 42}));
+
+  MapTile cached(0, 0, 0);
+  cached.addShortTileId(static_cast<int16_t>(0xFFFF));
+  cached.addShortTileId(7);
+  EXPECT_EQ(cached.getTileIds(), (std::vector<int32_t>{-1, 7}));
+  EXPECT_FALSE(MapTile(0, 0, 0).hasFirstId());
 }
 
 TEST(MapTile, ShortIdsWidenWithSign) {
