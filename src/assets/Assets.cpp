@@ -11,6 +11,7 @@
 #include "assets/IconLoader.h"
 #include "assets/PackAssetResolver.h"
 #include "assets/PackFileAccess.h"
+#include "assets/PackFileResolver.h"
 #include "assets/UiFonts.h"
 #include "core/AudioManager.h"
 #include "core/ClientSettings.h"
@@ -653,11 +654,7 @@ void Assets::renderOutfitPortrait(ClientSettings& settings, const std::array<int
 void Assets::playUiSound(int id) { AudioManager::playSound(id); }
 
 bool Assets::isAbsolutePath(std::optional<std::string_view> path) {
-  if (!path || path->empty()) return false;
-  std::string_view text = *path;
-  if (text.front() == '/') return true;
-  bool letter = (text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z');
-  return text.size() >= 3 && letter && text[1] == ':' && (text[2] == '/' || text[2] == '\\');
+  return path && PackFileResolver::isAbsolutePath(std::string(*path));
 }
 
 void Assets::loadDictionary() {

@@ -55,8 +55,10 @@ std::string PackFileResolver::normalizePath(const std::optional<std::string>& te
 
 bool PackFileResolver::isAbsolutePath(const std::string& text) {
   // Matched by hand: names come from downloaded files and may be very long.
-  bool drive = text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
-               (text[2] == '\\' || text[2] == '/');
+  // ASCII letters only: std::isalpha would follow the locale.
+  char c = text.empty() ? '\0' : text[0];
+  bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  bool drive = text.size() >= 3 && letter && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
   return text.starts_with("/") || drive;
 }
 
