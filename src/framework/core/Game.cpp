@@ -4,20 +4,22 @@
 
 namespace fw {
 
+// Each call holds its own reference: a screen may show another screen from
+// inside its own callback, which would otherwise free it mid-call.
 void Game::resize(int width, int height) {
-  if (screen_) screen_->resize(width, height);
+  if (auto screen = screen_) screen->resize(width, height);
 }
 
 void Game::render() {
-  if (screen_) screen_->render(Application::hasCurrent() ? Application::current().getDeltaTime() : 0.0f);
+  if (auto screen = screen_) screen->render(Application::hasCurrent() ? Application::current().getDeltaTime() : 0.0f);
 }
 
 void Game::pause() {
-  if (screen_) screen_->pause();
+  if (auto screen = screen_) screen->pause();
 }
 
 void Game::resume() {
-  if (screen_) screen_->resume();
+  if (auto screen = screen_) screen->resume();
 }
 
 void Game::dispose() {

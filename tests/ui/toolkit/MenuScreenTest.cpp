@@ -226,6 +226,36 @@ TEST_F(MenuScreenTest, BackSlidesOutOnceThenRunsItsAction) {
   EXPECT_EQ(assets.sounds, (std::vector<int>{1, 3, 2, 3}));
 }
 
+// The options menu's Back shows another screen from inside the menu's own
+// frame: the menu may not be freed while its stage is still acting.
+TEST_F(MenuScreenTest, BackMayReplaceTheScreenItRunsIn) {
+  bool replaced = false;
+  auto back = std::make_shared<MenuEntry>("Back", [&] {
+    game.setScreen(std::make_shared<MenuScreen>(game, "Main", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
+                                                std::vector<std::shared_ptr<MenuEntry>>{}, 8, batch));
+    replaced = true;
+  });
+  auto menu = std::make_shared<MenuScreen>(game, "Options", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
+                                           std::vector<std::shared_ptr<MenuEntry>>{back}, 8, batch);
+  MenuScreen* first = menu.get();
+  game.setScreen(std::move(menu));
+  for (int i = 0; i < 30; ++i) {
+    app.frame(0.05f);
+    game.render();
+  }
+  auto buttons = findAll<fw::ImageButton>(first->getPanel().getCells()[0]->getActor());
+  ASSERT_EQ(buttons.size(), 1u);
+  tap(first->getStage(), *buttons[0]);
+  for (int i = 0; i < 30 && !replaced; ++i) {
+    app.frame(0.05f);
+    game.render();
+  }
+  EXPECT_TRUE(replaced);
+  EXPECT_NE(game.getScreen(), first);
+  app.frame(0.05f);
+  game.render();
+}
+
 TEST_F(MenuScreenTest, SlidesInFromTheRightAndTurningRebuildsInPlace) {
   auto s = screen({std::make_shared<ToggleMenuEntry>("Sound", true, [](bool) {})}, {slider("Music", 0.5f)});
   EXPECT_EQ(s->getContainer().getX(), 1280);
