@@ -208,5 +208,20 @@ TEST(ClientConfig, EnvironmentOverrides) {
   EXPECT_EQ(ClientConfig::defaults().loginHost, "127.0.0.1");
 }
 
+// What the desktop program's --host option accepts before it replaces the login host.
+TEST(ClientConfig, HostOverrideMustLookLikeAHost) {
+  struct Row {
+    std::string host;
+    bool valid;
+  } rows[] = {
+      {"127.0.0.1", true},          {"localhost", true},         {"login.example-1.test", true},
+      {"::1", true},                {"", false},                 {"host name", false},
+      {"host;rm -rf", false},       {"host/../x", false},        {"http://host", false},
+      {std::string(253, 'a'), true}, {std::string(254, 'a'), false}, {"h\nx", false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(ClientConfig::isValidHost(r.host), r.valid) << r.host;
+  EXPECT_FALSE(ClientConfig::isValidHost(std::string("ho\0st", 5)));
+}
+
 }  // namespace
 }  // namespace velmar::test
