@@ -230,7 +230,12 @@ CrashReportSources CrashReportSources::live(ClientGame* game, int64_t startMilli
     fw::Application& app = requireApplication();
     return Screen{app.getWidth(), app.getHeight(), app.getBackBufferWidth(), app.getBackBufferHeight()};
   };
-  s.display = []() -> Display { throw std::logic_error("the platform reports no display density"); };
+  s.display = [] {
+    fw::Application& app = requireApplication();
+    std::optional<fw::Application::PixelsPerInch> ppi = app.getPixelsPerInch();
+    if (!ppi) throw std::logic_error("the display reports no pixels per inch");
+    return Display{app.getDensity(), ppi->x, ppi->y};
+  };
   // No back-end of this framework opens a full-screen window.
   s.fullscreen = [] {
     requireApplication();

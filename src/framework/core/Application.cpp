@@ -49,6 +49,16 @@ Preferences& Application::getPreferences(const std::string& name) {
   return *slot;
 }
 
+std::optional<Application::PixelsPerInch> Application::getPixelsPerInch() const {
+  std::lock_guard lock(displayMutex_);
+  return pixelsPerInch_;
+}
+
+void Application::setPixelsPerInch(std::optional<PixelsPerInch> ppi) {
+  std::lock_guard lock(displayMutex_);
+  pixelsPerInch_ = ppi;
+}
+
 bool Application::openUri(const std::string& uri) { return uriOpener_ ? uriOpener_(uri) : false; }
 
 void Application::runFrame(float deltaSeconds) {

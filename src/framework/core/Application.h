@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -65,6 +66,14 @@ class Application {
   // standard desktop screen). The platform back-end sets it.
   float getDensity() const { return density_.load(); }
   void setDensity(float density) { density_.store(density); }
+  struct PixelsPerInch {
+    float x = 0;
+    float y = 0;
+  };
+  // The screen's pixels per inch, none when the platform cannot tell (no
+  // screen, or a display that reports no size). Any thread.
+  std::optional<PixelsPerInch> getPixelsPerInch() const;
+  void setPixelsPerInch(std::optional<PixelsPerInch> ppi);
 
   Input& getInput() { return input_; }
   const Files& getFiles() const { return files_; }
@@ -105,6 +114,8 @@ class Application {
   std::function<bool(const std::string&)> uriOpener_;
   std::atomic<bool> exitRequested_{false};
   std::atomic<float> density_{1.0f};
+  mutable std::mutex displayMutex_;
+  std::optional<PixelsPerInch> pixelsPerInch_;
   float deltaTime_ = 0;
   int framesPerSecond_ = 0;
   int64_t frameId_ = 0;

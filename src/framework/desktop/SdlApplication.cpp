@@ -8,6 +8,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/desktop/SdlKeyMap.h"
+#include "framework/desktop/SdlMessageBox.h"
 
 namespace fw {
 
@@ -47,7 +48,7 @@ class SdlDesktopFacilities : public DesktopFacilities {
     return {mode.w, mode.h, mode.refresh_rate};
   }
   void showErrorDialog(const std::string& title, const std::string& message) override {
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_);
+    SdlMessageBox::showError(title, message);
   }
   std::string osName() const override { return SDL_GetPlatform(); }
 
@@ -144,6 +145,7 @@ int SdlApplication::run() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   setSize(w, h);
+  readPixelsPerInch();
   SDL_StartTextInput();
 
   startListener();
@@ -166,6 +168,19 @@ int SdlApplication::run() {
   return 0;
 }
 
+void SdlApplication::readPixelsPerInch() {
+  float horizontal = 0;
+  float vertical = 0;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  // Displays that report no physical size give no figures (or zero).
+  if (SDL_GetDisplayDPI(display < 0 ? 0 : display, nullptr, &horizontal, &vertical) == 0 && horizontal > 0 &&
+      vertical > 0) {
+    setPixelsPerInch(PixelsPerInch{horizontal, vertical});
+  } else {
+    setPixelsPerInch(std::nullopt);
+  }
+}
+
 void SdlApplication::pumpEvents(bool& quit) {
   SDL_Event event;
   Input& input = getInput();
@@ -173,6 +188,7 @@ void SdlApplication::pumpEvents(bool& quit) {
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readPixelsPerInch();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           int w = 0, h = 0;
           SDL_GL_GetDrawableSize(window_, &w, &h);

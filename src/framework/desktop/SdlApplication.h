@@ -44,6 +44,7 @@ class SdlApplication : public Application {
 
  private:
   void pumpEvents(bool& quit);
+  void readPixelsPerInch();
 
   SdlConfig config_;
   SDL_Window* window_ = nullptr;

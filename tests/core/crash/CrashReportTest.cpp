@@ -164,7 +164,6 @@ TEST(CrashReportTest, LiveSourcesDescribeTheRunningClient) {
   EXPECT_TRUE(has("Account: Mira"));
   EXPECT_TRUE(has("Device: "));
   EXPECT_TRUE(has("Screen: 1024x768 logical, 1024x768 backbuffer (landscape)"));
-  EXPECT_TRUE(has("Density: unavailable ("));
   EXPECT_TRUE(has("Fullscreen: false"));
   EXPECT_TRUE(has("Zoom: 150%   tileSize=64"));
   EXPECT_TRUE(has("Heap: "));
@@ -172,11 +171,27 @@ TEST(CrashReportTest, LiveSourcesDescribeTheRunningClient) {
     return l.rfind("Uptime: ", 0) == 0 && l.find("s   frames=0   fps=0") != std::string::npos;
   }));
   EXPECT_TRUE(has("std::logic_error: x"));
+  // A headless application has no screen to measure.
+  EXPECT_TRUE(has("Density: unavailable (std::logic_error: the display reports no pixels per inch)"));
   // The reporting thread's frames follow the failure line.
   auto failure = std::find(got.begin(), got.end(), "std::logic_error: x");
   ASSERT_NE(failure, got.end());
   ASSERT_NE(failure + 1, got.end());
   EXPECT_EQ((failure + 1)->rfind("\tat ", 0), 0u) << *(failure + 1);
+}
+
+TEST(CrashReportTest, LiveDensityComesFromTheApplicationsDisplay) {
+  test::TestApplication app(fw::ApplicationType::Desktop, 800, 600);
+  app->setDensity(2.0f);
+  app->setPixelsPerInch(fw::Application::PixelsPerInch{326.0f, 325.5f});
+  ClientGame game(ClientGame::StartupSteps{}, ClientConfig::defaults());
+  TestEnvironment env;
+  CrashSession session(env.make());
+  std::vector<std::string> got = lines(session.buildReport(&game, std::string("main"), nullptr));
+  auto density = std::find_if(got.begin(), got.end(), [](const std::string& l) { return l.rfind("Density", 0) == 0; });
+  ASSERT_NE(density, got.end());
+  EXPECT_EQ(*density, "Density: 2.0  ppi=326.0x325.5");
+  EXPECT_EQ((density + 1)->rfind("Fullscreen: ", 0), 0u);
 }
 
 }  // namespace

@@ -293,14 +293,23 @@ TEST_F(CrashSessionTest, FallbackWithoutApplicationOrOnPhones) {
     fw::DisplayMode getDisplayMode() const override { return {}; }
     void showErrorDialog(const std::string& title, const std::string& message) override {
       shown.emplace_back(title, message);
+      if (fails) throw std::runtime_error("no display for dialogs");
     }
     std::string osName() const override { return "Linux"; }
     std::vector<std::pair<std::string, std::string>> shown;
+    bool fails = false;
   } dialogs;
   app->setDesktop(&dialogs);
+  testing::internal::CaptureStderr();
   session.showFallback("REPORT-TEXT");
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("REPORT-TEXT"), std::string::npos);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0], std::make_pair(std::string("VELMAR - Erro"), std::string("REPORT-TEXT")));
+  // A dialog that cannot be shown leaves the report on standard error.
+  dialogs.fails = true;
+  testing::internal::CaptureStderr();
+  session.showFallback("REPORT-TEXT");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("REPORT-TEXT"), std::string::npos);
   app->setDesktop(nullptr);
   // Phones log it instead.
   app->setType(fw::ApplicationType::iOS);
