@@ -70,6 +70,8 @@ class GameClient {
   GameClientHost& host() { return host_; }
   GameMessageDispatcher& dispatcher() { return *dispatcher_; }
   const NetConfig& config() const { return config_; }
+  // The login connection this one reports to (none in tests).
+  LoginLink* loginLink() const { return login_; }
 
   // Starts a connection and returns at once; closes the old one first.
   void connect(const std::string& host, int port);

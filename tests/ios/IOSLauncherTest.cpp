@@ -68,6 +68,17 @@ TEST_F(IOSLauncherTest, CreateApplicationConfiguresTheBackEnd) {
   EXPECT_NE(launcher.game(), nullptr);
 }
 
+TEST_F(IOSLauncherTest, CreateApplicationRegistersTheSimulatorOfTheEnvironment) {
+  UIKitStandIn::setEnvironmentOverride("SIMULATOR_MODEL_IDENTIFIER", "iPad8,1");
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  const auto& devices = app->configuration().knownDevices();
+  ASSERT_EQ(devices.size(), 7u);
+  EXPECT_EQ(devices[4], (IOSDevice{"SIMULATOR", "iPad8,1", 264}));
+  EXPECT_EQ(devices[5], (IOSDevice{"SIMULATOR_ARM64", "arm64", 264}));
+  EXPECT_EQ(devices[6], (IOSDevice{"SIMULATOR_X86_64", "x86_64", 264}));
+}
+
 TEST_F(IOSLauncherTest, VendorIdentifierIsStoredLowerCased) {
   UIKitStandIn::setIdentifierForVendor("AB12CD34-EF56-7890-ABCD-EF1234567890");
   IOSLauncher launcher;

@@ -4,6 +4,7 @@
 #include "core/ClientGame.h"
 #include "core/ClientServices.h"
 #include "core/ClientSettings.h"
+#include "framework/core/Log.h"
 
 namespace {
 
@@ -70,6 +71,57 @@ TEST(ClientGame, AThrowingCrashHandlerStillLeavesRenderQuietly) {
   EXPECT_NO_THROW(app.frame());
 }
 
+// Window operations recorded in order; setWindowedMode may fail.
+class RecordingDesktop : public fw::DesktopFacilities {
+ public:
+  void setWindowVisible(bool visible) override { calls.push_back(visible ? "visible" : "hidden"); }
+  bool setWindowedMode(int width, int height) override {
+    if (failWindowedMode) throw std::runtime_error("no such mode");
+    calls.push_back("windowed " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
+  }
+  void setWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
+    calls.push_back("limits " + std::to_string(minWidth) + "," + std::to_string(minHeight) + "," +
+                    std::to_string(maxWidth) + "," + std::to_string(maxHeight));
+  }
+  fw::DisplayMode getDisplayMode() const override { return {1920, 1080, 60}; }
+  void showErrorDialog(const std::string&, const std::string&) override {}
+  std::string osName() const override { return "Linux"; }
+  std::vector<std::string> calls;
+  bool failWindowedMode = false;
+};
+
+TEST(ClientGame, CreateAppliesTheWindowSizeAndTheNextFrameShowsTheWindowWithItsMinimum) {
+  ClientGame game;
+  velmar::test::TestApplication app(game);
+  RecordingDesktop desktop;
+  app->setDesktop(&desktop);
+  app->start();
+  const std::string size = std::to_string(game.getSettings().getWindowWidth()) + "x" +
+                           std::to_string(game.getSettings().getWindowHeight());
+  ASSERT_FALSE(desktop.calls.empty());
+  EXPECT_EQ(desktop.calls.front(), "windowed " + size);
+  EXPECT_EQ(std::count(desktop.calls.begin(), desktop.calls.end(), "visible"), 0) << "only in the next frame";
+  desktop.calls.clear();
+  app.frame();
+  EXPECT_EQ(desktop.calls, (std::vector<std::string>{"visible", "limits 640,360,-1,-1"}));
+}
+
+TEST(ClientGame, AWindowSizeFailureIsLoggedAndStartUpGoesOn) {
+  bool pendingRan = false;
+  ClientGame game;
+  game.setPendingTask([&] { pendingRan = true; });
+  velmar::test::TestApplication app(game);
+  RecordingDesktop desktop;
+  desktop.failWindowedMode = true;
+  app->setDesktop(&desktop);
+  fw::ScopedLogCapture log;
+  EXPECT_NO_THROW(app->start());
+  EXPECT_TRUE(log.contains("Velmar", "Falha ao aplicar resolução"));
+  EXPECT_NE(game.getScreen(), nullptr);
+  EXPECT_TRUE(pendingRan);
+}
+
 TEST(ClientGame, SettingsAndServicesAreCreatedOnceAndKept) {
   ClientGame game;
   auto* settings = &game.getSettings();
@@ -80,6 +132,7 @@ TEST(ClientGame, SettingsAndServicesAreCreatedOnceAndKept) {
 
 }  // namespace
 
+#include <barrier>
 #include <thread>
 
 #include "net/GameClient.h"
@@ -101,6 +154,32 @@ TEST(ClientServices, TheGameClientGetterCreatesTheLoginClientFirstAndBothAreKept
   velmar::LoginClient& login = services.getLoginClient();
   EXPECT_EQ(&login, &services.getLoginClient());
   EXPECT_EQ(fromA, &services.getGameClient());
+  EXPECT_EQ(fromA->loginLink(), &login) << "the game client reports to the kept login client";
+}
+
+TEST(ClientServices, BothGettersAtOnceShareOneLoginClient) {
+  velmar::test::TestApplication app;
+  for (int round = 0; round < 5; ++round) {
+    ClientGame game;
+    auto& services = game.getServices();
+    std::barrier start(2);
+    velmar::LoginClient* login = nullptr;
+    velmar::GameClient* gameClient = nullptr;
+    std::thread a([&] {
+      start.arrive_and_wait();
+      login = &services.getLoginClient();
+    });
+    std::thread b([&] {
+      start.arrive_and_wait();
+      gameClient = &services.getGameClient();
+    });
+    a.join();
+    b.join();
+    ASSERT_NE(gameClient, nullptr);
+    EXPECT_EQ(gameClient->loginLink(), login) << "round " << round;
+    EXPECT_EQ(login, &services.getLoginClient());
+    EXPECT_EQ(gameClient, &services.getGameClient());
+  }
 }
 
 }  // namespace

@@ -43,6 +43,18 @@ TEST(XmlReader, MalformedDocumentsGiveAClearError) {
   }
 }
 
+TEST(XmlReader, RefusesHostileNestingInsteadOfOverflowingTheStack) {
+  auto nested = [](int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "<a>";
+    for (int i = 0; i < depth; ++i) text += "</a>";
+    return text;
+  };
+  EXPECT_NO_THROW(XmlReader::parse(nested(1000)));
+  EXPECT_THROW(XmlReader::parse(nested(1001)), XmlError);
+  EXPECT_THROW(XmlReader::parse(nested(200000)), XmlError);
+}
+
 TEST(XmlWriter, EscapesAndNests) {
   fw::XmlWriter writer;
   writer.element("root").attribute("q", "a\"<&>'").element("child").text("x<y").pop().element("empty").pop();
