@@ -209,6 +209,15 @@ TEST_F(RelayFetchTest, OtherStatusesTimeOutsAndUntrustedServersGiveNothing) {
   EXPECT_TRUE(log.contains("RegionRouter", "remote relays fetch failed: "));
   EXPECT_EQ(impostor.requestCount(), 0);
 
+  // A certificate from the trusted authority, but for another host.
+  test::LocalHttpsServer elsewhere(test::TestCertificates::issuedFor(authority, "DNS:relays.example"));
+  elsewhere.setResponse(200, "TOKYO=evil");
+  config.webHost = elsewhere.hostAndPort();
+  log.sink().clear();
+  EXPECT_EQ(RelayListFetcher(config).fetch(), "");
+  EXPECT_TRUE(log.contains("RegionRouter", "remote relays fetch failed: "));
+  EXPECT_EQ(elsewhere.requestCount(), 0);
+
   // The table keeps what it had.
   std::ofstream(app.internalRoot() / "relays.properties") << "TOKYO=relay.tk\n";
   RegionRouter::configure(config);

@@ -12,6 +12,8 @@ namespace velmar::test {
 
 namespace {
 
+const std::string kLoopbackNames = "IP:127.0.0.1,DNS:localhost";
+
 std::shared_ptr<EVP_PKEY> newKey() {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   if (key == nullptr) throw std::runtime_error("key generation failed");
@@ -28,7 +30,8 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-TestCertificate make(const std::string& commonName, const TestCertificate* issuer, bool isAuthority) {
+TestCertificate make(const std::string& commonName, const TestCertificate* issuer, bool isAuthority,
+                     const std::string& altNames = kLoopbackNames) {
   static long serial = 1000;
   TestCertificate out;
   out.key = newKey();
@@ -49,7 +52,7 @@ TestCertificate make(const std::string& commonName, const TestCertificate* issue
     addExtension(cert, issuerCert, NID_key_usage, "critical,keyCertSign,cRLSign");
   } else {
     addExtension(cert, issuerCert, NID_basic_constraints, "CA:FALSE");
-    addExtension(cert, issuerCert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    addExtension(cert, issuerCert, NID_subject_alt_name, altNames.c_str());
     addExtension(cert, issuerCert, NID_ext_key_usage, "serverAuth");
   }
   EVP_PKEY* signingKey = issuer != nullptr ? issuer->key.get() : out.key.get();
@@ -102,6 +105,10 @@ TestCertificate TestCertificates::authority(const std::string& commonName) { ret
 
 TestCertificate TestCertificates::issuedBy(const TestCertificate& authority, const std::string& commonName) {
   return make(commonName, &authority, false);
+}
+
+TestCertificate TestCertificates::issuedFor(const TestCertificate& authority, const std::string& altNames) {
+  return make(altNames, &authority, false, altNames);
 }
 
 }  // namespace velmar::test

@@ -31,6 +31,9 @@ class TestCertificates {
   static TestCertificate authority(const std::string& commonName);
   // A server certificate for 127.0.0.1 issued by the authority.
   static TestCertificate issuedBy(const TestCertificate& authority, const std::string& commonName);
+  // A server certificate issued by the authority for other names only
+  // (subjectAltName text, e.g. "DNS:relays.example").
+  static TestCertificate issuedFor(const TestCertificate& authority, const std::string& altNames);
 };
 
 }  // namespace velmar::test
