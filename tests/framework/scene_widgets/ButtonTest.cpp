@@ -111,6 +111,47 @@ TEST(ButtonTest, BackgroundFollowsTheState) {
   EXPECT_TRUE(drawnWith(style.disabled));
 }
 
+// The mouse over a button (no press): over, checked-over, and disabled
+// above both; ImageButton picks its image by the same rules.
+TEST(ButtonTest, MouseOverPicksTheOverAndCheckedOverDrawables) {
+  ImageButtonStyle style;
+  style.up = probe(30, 10);
+  style.over = probe(30, 10);
+  style.checked = probe(30, 10);
+  style.checkedOver = probe(30, 10);
+  style.disabled = probe(30, 10);
+  style.imageUp = probe(8, 8);
+  style.imageOver = probe(8, 8);
+  style.imageChecked = probe(8, 8);
+  style.imageCheckedOver = probe(8, 8);
+  style.imageDisabled = probe(8, 8);
+  StageApp app;
+  auto button = std::make_shared<ImageButton>(style);
+  button->setBounds(0, 0, 30, 10);
+  app.stage().addActor(button);
+  struct Step {
+    bool over, checked, disabled;
+    std::shared_ptr<Drawable> background, image;
+  };
+  for (const Step& s : {Step{false, false, false, style.up, style.imageUp},
+                        Step{true, false, false, style.over, style.imageOver},
+                        Step{true, true, false, style.checkedOver, style.imageCheckedOver},
+                        Step{false, true, false, style.checked, style.imageChecked},
+                        Step{true, true, true, style.disabled, style.imageDisabled}}) {
+    app.input().mouseMoved(s.over ? 5 : 150, app.sy(5));
+    button->setChecked(s.checked);
+    button->setDisabled(s.disabled);
+    for (auto* d : {&style.up, &style.over, &style.checked, &style.checkedOver, &style.disabled}) {
+      static_cast<widget_test::ProbeDrawable*>(d->get())->rects.clear();
+    }
+    app.stage().draw();
+    EXPECT_EQ(static_cast<widget_test::ProbeDrawable*>(s.background.get())->rects.size(), 1u)
+        << "over " << s.over << " checked " << s.checked << " disabled " << s.disabled;
+    EXPECT_EQ(button->getImage().getDrawable(), s.image)
+        << "over " << s.over << " checked " << s.checked << " disabled " << s.disabled;
+  }
+}
+
 TEST(ButtonTest, PreferredSizeCoversTheStateDrawables) {
   ButtonStyle style;
   style.up = probe(30, 10);

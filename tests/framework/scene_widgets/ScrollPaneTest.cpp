@@ -50,6 +50,7 @@ struct FlickCase {
   float dragBy;  // upwards
   int clicksOnSecond;
   float scrolled;
+  float tapSquare = 8;  // the pane's half tap square
 };
 
 class FlickTest : public ListFixture, public ::testing::WithParamInterface<FlickCase> {};
@@ -59,6 +60,7 @@ TEST_P(FlickTest, AFlickOverAButtonClicksItOnlyWhenTouchFocusStays) {
   ManualClock clock;
   ScopedClockOverride clockOverride(clock);
   pane->setCancelTouchFocus(c.cancelTouchFocus);
+  pane->setFlickScrollTapSquareSize(c.tapSquare);
   // (50, 15) lies on the second button; the finger moves up with the list.
   app.down(50, 15);
   for (int i = 1; i <= 5; ++i) {
@@ -75,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlickTest,
                          ::testing::Values(FlickCase{"TapClicks", true, 0, 1, 0},
                                            FlickCase{"SmallMoveInTapSquareClicks", true, 6, 1, 0},
                                            FlickCase{"FlickWithCancelDoesNotClick", true, 30, 0, 30},
-                                           FlickCase{"FlickWithoutCancelClicks", false, 30, 1, 30}),
+                                           FlickCase{"FlickWithoutCancelClicks", false, 30, 1, 30},
+                                           FlickCase{"MoveBeyondTheDefaultTapSquareScrolls", true, 12, 0, 12},
+                                           FlickCase{"LargerTapSquareKeepsThatMoveATap", true, 12, 1, 0, 16}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ListFixture, QuickReleaseFlingsAndStopsAtTheEnd) {

@@ -317,6 +317,37 @@ TEST(TextFieldDrawTest, PasswordModeDrawsOneMaskGlyphPerCharacter) {
   EXPECT_EQ(masked.size(), 1u) << "every character drawn as the mask";
 }
 
+TEST(TextFieldDrawTest, BackgroundAndTextColourFollowFocusAndDisabled) {
+  const Color focusedText(0.4f, 0.8f, 0.2f, 1);
+  const Color disabledText(0.5f, 0.5f, 0.5f, 1);
+  struct Case {
+    const char* name;
+    bool focused, disabled;
+    bool focusedBackground;  // else the plain background
+    Color text;
+  };
+  for (const Case& c : {Case{"Idle", false, false, false, kText}, Case{"Focused", true, false, true, focusedText},
+                        Case{"Disabled", false, true, false, disabledText},
+                        Case{"DisabledWhileFocused", true, true, false, disabledText}}) {
+    StageApp app;
+    TextFieldStyle style = fieldStyle(scene_test::boxFont());
+    style.focusedBackground = probe(0, 0, 2);
+    style.focusedFontColor = focusedText;
+    style.disabledFontColor = disabledText;
+    auto field = std::make_shared<TextField>("abc", style);
+    field->setBounds(0, 0, 150, 16);
+    app.stage().addActor(field);
+    if (c.focused) app.stage().setKeyboardFocus(field.get());
+    field->setDisabled(c.disabled);
+    app.stage().draw();
+    auto* plain = static_cast<widget_test::ProbeDrawable*>(style.background.get());
+    auto* focused = static_cast<widget_test::ProbeDrawable*>(style.focusedBackground.get());
+    EXPECT_EQ(focused->rects.size(), c.focusedBackground ? 1u : 0u) << c.name;
+    EXPECT_EQ(plain->rects.size(), c.focusedBackground ? 0u : 1u) << c.name;
+    EXPECT_EQ(quadsIn(*app.fixture.batch, c.text), 3) << c.name;
+  }
+}
+
 TEST(TextFieldDrawTest, LongTextScrollsToKeepTheCursorInside) {
   StageApp app;
   auto field = std::make_shared<TextField>("", fieldStyle(scene_test::boxFont()));
