@@ -168,12 +168,67 @@ TEST_F(RichTextTest, ColoursSwitchPerRunAndTheBaseColourIsTaken) {
   EXPECT_EQ(colour(2), fw::Color(1, 0.85f, 0.2f, 1));
 }
 
+TEST_F(RichTextTest, EachColourCharacterSwitchesTheFollowingWords) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<fw::Color> colours;  // one per label, in order
+  };
+  const fw::Color white(1, 1, 1, 1), red(1, 0, 0, 1), blue(0.35f, 0.65f, 1, 1), green(0, 1, 0, 1),
+      gold(1, 0.85f, 0.2f, 1);
+  const Case cases[] = {
+      {"2 switches to red", "a \x02" "b", {white, red}},
+      {"3 switches to light blue", "a \x03" "b", {white, blue}},
+      {"4 switches to green", "a \x04" "b", {white, green}},
+      {"5 switches to gold", "a \x05" "b", {white, gold}},
+      {"a leading 5 colours the first word gold", "\x05" "first \x02" "x", {gold, red}},
+      {"a leading 4 is the base colour of every line", "\x04" "a\n" + icon(1) + "b", {green, green}},
+      {"a switch lasts to the end of its line only", "x\x02" "y\nz" + icon(0), {white, red, white}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto actor = GameMenuOverlay::buildRichText(c.text, 8, false);
+    auto* table = dynamic_cast<fw::Table*>(actor.get());
+    ASSERT_NE(table, nullptr);
+    std::vector<fw::Color> colours;
+    for (const auto& cell : table->getCells()) {
+      for (const auto& child : cell->getActor<fw::HorizontalGroup>()->getChildren()) {
+        if (auto* label = dynamic_cast<fw::Label*>(child.get())) colours.push_back(label->getStyle().fontColor);
+      }
+    }
+    EXPECT_EQ(colours, c.colours);
+  }
+}
+
+TEST_F(RichTextTest, LinesAlignLeftRightOrCentreAndLaterLinesHaveATopPad) {
+  struct Case {
+    int alignment;
+    float firstX;  // where the 11-wide word "ab" starts in a 200-wide text (rounded)
+  };
+  const Case cases[] = {{16, 200 - 11}, {1, 95}, {8, 0}, {2, 0}, {4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alignment);
+    auto actor = GameMenuOverlay::buildRichText("\x05" "ab\nx\ny", c.alignment, false);
+    auto& table = dynamic_cast<fw::Table&>(*actor);
+    table.setSize(200, 100);
+    table.validate();
+    ASSERT_EQ(table.getCells().size(), 3u);
+    std::vector<fw::HorizontalGroup*> groups;
+    for (const auto& cell : table.getCells()) groups.push_back(cell->getActor<fw::HorizontalGroup>());
+    for (auto* group : groups) group->validate();
+    EXPECT_FLOAT_EQ(groups[0]->getChildren()[0]->getX(), c.firstX);
+    // Lines run downwards, 12 high, 5 apart.
+    EXPECT_FLOAT_EQ(groups[0]->getY() - groups[1]->getY(), 12 + 5);
+    EXPECT_FLOAT_EQ(groups[1]->getY() - groups[2]->getY(), 12 + 5);
+    EXPECT_FLOAT_EQ(groups[0]->getY() + groups[0]->getHeight(), 100);
+  }
+}
+
 TEST_F(RichTextTest, IconSizesPadsAndLinePadsFollowTheScale) {
   auto actor = GameMenuOverlay::buildRichText(icon(29) + icon(30) + icon(70) + "\nx\ny", 16, false, 2.0f);
   EXPECT_EQ(GameMenuOverlay::fontScale, 1.0f);
   auto& table = dynamic_cast<fw::Table&>(*actor);
   ASSERT_EQ(table.getCells().size(), 3u);
-  EXPECT_EQ(table.getCells()[0]->prefHeightValue() >= 0, true);
   auto* group = table.getCells()[0]->getActor<fw::HorizontalGroup>();
   ASSERT_EQ(group->getChildren().size(), 3u);
   auto box = [&](size_t i) { return dynamic_cast<fw::Container*>(group->getChildren()[i].get()); };
@@ -184,8 +239,6 @@ TEST_F(RichTextTest, IconSizesPadsAndLinePadsFollowTheScale) {
   EXPECT_EQ(box(1)->getPadRight(), 5);
   auto* second = table.getCells()[1]->getActor<fw::HorizontalGroup>();
   EXPECT_FLOAT_EQ(dynamic_cast<fw::Label&>(*second->getChildren()[0]).getFontScaleX(), 2);
-  // Right alignment kept; any other value but centre becomes left.
-  EXPECT_EQ(group->getChildren().size(), 3u);
 }
 
 TEST_F(RichTextTest, WithoutSkillIconsHighIconCodesStayText) {
