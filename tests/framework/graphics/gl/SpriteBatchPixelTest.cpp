@@ -56,6 +56,35 @@ TEST_F(SpriteBatchPixelTest, TexturedQuadShowsTheTopOfTheImageAtTheTop) {
   EXPECT_EQ(batch.getStats().drawCalls, 1);
 }
 
+// Red over blue stretched to 16 x 32: nearest keeps two blocks, linear
+// blends where they meet; clamp-to-edge keeps the blue of the bottom texel
+// out of the top edge (repeat would blend it back in there).
+TEST_F(SpriteBatchPixelTest, FiltersAndClampToEdge) {
+  auto texture = redOverBlue();
+  batch.begin();
+  batch.draw(TextureRegion(texture), 8, 8, 16, 32);
+  batch.end();
+  EXPECT_PIXEL(at(15, 24), 0xff0000ffu, 0) << "nearest is the default";
+  EXPECT_PIXEL(at(15, 23), 0x0000ffffu, 0);
+
+  texture->setFilter(TextureFilter::Linear, TextureFilter::Linear);
+  gl.clear(0, 0, 0, 1);
+  batch.begin();
+  batch.draw(TextureRegion(texture), 8, 8, 16, 32);
+  batch.end();
+  EXPECT_PIXEL(at(15, 24), 0x880077ffu, 12) << "linear blends the two texels";
+  EXPECT_PIXEL(at(15, 39), 0xff0000ffu, 2) << "clamped at the top edge";
+  EXPECT_PIXEL(at(15, 8), 0x0000ffffu, 2) << "clamped at the bottom edge";
+
+  texture->setWrap(TextureWrap::Repeat, TextureWrap::Repeat);
+  gl.clear(0, 0, 0, 1);
+  batch.begin();
+  batch.draw(TextureRegion(texture), 8, 8, 16, 32);
+  batch.end();
+  uint32_t top = at(15, 39);
+  EXPECT_GT(top & 0xff00, 0x4000u) << "repeat brings blue into the top edge: " << rgbaText(top);
+}
+
 TEST_F(SpriteBatchPixelTest, NegativeHeightFlipsVertically) {
   auto texture = redOverBlue();
   batch.begin();
