@@ -122,6 +122,27 @@ TEST(ClientGame, AWindowSizeFailureIsLoggedAndStartUpGoesOn) {
   EXPECT_TRUE(pendingRan);
 }
 
+TEST(ClientGame, DisposeHidesTheScreenBeforeReleasingTheAssets) {
+  std::vector<std::string> order;
+  class HidingScreen : public fw::ScreenAdapter {
+   public:
+    explicit HidingScreen(std::vector<std::string>& order) : order_(order) {}
+    void hide() override { order_.push_back("hide"); }
+    void dispose() override { order_.push_back("screen disposed"); }
+
+   private:
+    std::vector<std::string>& order_;
+  };
+  ClientGame::StartupSteps steps;
+  steps.makeFirstScreen = [&](ClientGame&) { return std::make_shared<HidingScreen>(order); };
+  steps.disposeAssets = [&] { order.push_back("assets"); };
+  ClientGame game(steps);
+  velmar::test::TestApplication app(game);
+  app->start();
+  game.dispose();
+  EXPECT_EQ(order, (std::vector<std::string>{"hide", "assets"}));
+}
+
 TEST(ClientGame, SettingsAndServicesAreCreatedOnceAndKept) {
   ClientGame game;
   auto* settings = &game.getSettings();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include "framework/core/Thread.h"
@@ -31,6 +32,31 @@ TEST(Thread, AFailureEscapingANamedThreadReachesTheDefaultHandlerOnce) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].first, "Worker-1");
   EXPECT_EQ(seen[0].second, "boom");
+}
+
+TEST(Thread, ADetachedThreadsFailureOfAnyTypeReachesTheDefaultHandlerOnce) {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::string> seen;
+  DefaultHandlerScope scope([&](const std::string& name, std::exception_ptr failure) {
+    std::string what = "?";
+    try {
+      std::rethrow_exception(failure);
+    } catch (int code) {
+      what = std::to_string(code);
+    } catch (...) {
+    }
+    std::lock_guard lock(mutex);
+    seen.push_back(name + ":" + what);
+    arrived.notify_all();
+  });
+  fw::startDetachedThread("Detached", [] { throw 42; });
+  std::unique_lock lock(mutex);
+  ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(5), [&] { return !seen.empty(); }));
+  lock.unlock();
+  fw::Thread::sleepMillis(50);  // a second report would have come by now
+  lock.lock();
+  EXPECT_EQ(seen, std::vector<std::string>{"Detached:42"});
 }
 
 TEST(Thread, TimedJoinReportsWhetherTheBodyEnded) {
