@@ -158,6 +158,44 @@ TEST_F(LoginFlow, CurrentPacksAreSkippedAndVersionChangesOfDictionaryAndSoundAre
   EXPECT_EQ(client->store().storedVersion("dict40"), 2);
 }
 
+TEST_F(LoginFlow, SoundPackVersionIsRecordedOnlyOnceItsDownloadCompleted) {
+  auto s = script();
+  FakePack sound;
+  sound.folder = 5;
+  sound.version = 1;
+  sound.files = {{"click.wav", FakePack::bytes("SND-V1")}};
+  s.sound = sound;
+  s.soundListVersion = 1;
+  s.sendMotd = false;
+  startServer(std::move(s));
+  login();
+  ASSERT_TRUE(server->session(0)->waitForOpcode(17));
+  EXPECT_EQ(server->session(0)->opcodes(), (std::vector<int>{3, 19, 20, 18, 17}));
+  EXPECT_EQ(client->store().storedVersion("soundogg"), 1);
+
+  // A new version of the same size, cut off mid-file: the stored version stays.
+  server->updateScript([](test::FakeLoginScript& s) {
+    s.soundListVersion = 2;
+    s.sound->files = {{"click.wav", FakePack::bytes("SND-V2")}};
+    s.sound->closeAfterChunks = 1;
+  });
+  login();
+  ASSERT_TRUE(test::eventually([&] { return !listener.errors().empty(); }));
+  EXPECT_EQ(readFile(data() / "pack5" / "click.wav"), "SND-V1");
+  PackStore onDisk(data());
+  ASSERT_TRUE(onDisk.loadVersions());
+  EXPECT_EQ(onDisk.storedVersion("soundogg"), 1);
+
+  // The next login sees the change and fetches it.
+  server->updateScript([](test::FakeLoginScript& s) { s.sound->closeAfterChunks = -1; });
+  login();
+  auto third = server->session(2);
+  ASSERT_TRUE(third->waitForOpcode(17));
+  EXPECT_EQ(third->opcodes(), (std::vector<int>{3, 19, 20, 18, 17}));
+  EXPECT_EQ(readFile(data() / "pack5" / "click.wav"), "SND-V2");
+  EXPECT_EQ(client->store().storedVersion("soundogg"), 2);
+}
+
 TEST_F(LoginFlow, InterruptedDownloadKeepsThePreviousPackAndTheNextLoginFetchesIt) {
   auto s = script();
   s.graphics[7] = graphicsPack(7, 1);
