@@ -141,6 +141,10 @@ TEST(GlContextTest, LimitsAndStrings) {
   EXPECT_NE(GlContext::renderer().find("llvmpipe"), std::string::npos) << GlContext::renderer();
   EXPECT_NE(GlContext::version().find("OpenGL ES"), std::string::npos) << GlContext::version();
   EXPECT_TRUE(GlContext::isCurrent());
+  GlContext::setUnpackAlignment(1);
+  GLint alignment = 0;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  EXPECT_EQ(alignment, 1);
 }
 
 }  // namespace
