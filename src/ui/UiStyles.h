@@ -102,6 +102,8 @@ class UiStyles {
   static void createStyles();
   // Puts the current UI font into the button and label styles (after a
   // language switch); nothing before createStyles or without a UI font.
+  // Widgets keep the copy of the style they were made with, so a screen that
+  // switches the language rebuilds its texts afterwards (the main menu does).
   static void applyUiFont();
 
   static std::shared_ptr<fw::TextButton> newPrimaryButton(std::string_view text);

@@ -11,6 +11,7 @@
 #include "framework/graphics/Texture.h"
 #include "framework/graphics/TextureRegion.h"
 #include "ui/UiAssets.h"
+#include "ui/UiStyles.h"
 
 namespace velmar::test {
 
@@ -97,6 +98,8 @@ class ToolkitAssets {
     font = boxFont();
     thai = boxFont();
     Assets::fonts().setFonts(font, thai, font);
+    // The skin outlives a test: it takes this test's font as after a font change.
+    UiStyles::applyUiFont();
     symbolSheet = cellSheet(23, 15, 2);
     skillSheet = cellSheet(32, 8, 6);
     UiAssets::Replacements r;

@@ -145,6 +145,25 @@ TEST_F(UiStylesTest, ApplyUiFontChangesNothingBeforeCreateOrWithoutAFont) {
   UiStyles::applyUiFont();
 }
 
+// Screens rebuild their widgets after a language switch (the main menu's
+// language button does): whatever they make then must carry the new font.
+TEST_F(UiStylesTest, WidgetsMadeAfterALanguageSwitchCarryItsFont) {
+  UiStyles::createStyles();
+  struct Case {
+    const char* code;
+    std::shared_ptr<fw::BitmapFont> font;
+  };
+  const Case cases[] = {{" TH ", assets.thai}, {"en", assets.font}, {"th", assets.thai}, {"", assets.font}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    Assets::applyLanguageFont(std::string(c.code));
+    EXPECT_EQ(UiStyles::newPrimaryButton("Play")->getStyle().font, c.font);
+    EXPECT_EQ(UiStyles::newSecondaryButton("OK")->getStyle().font, c.font);
+    EXPECT_EQ(fw::Label("Options", UiStyles::titleLabelStyle).getStyle().font, c.font);
+    EXPECT_EQ(fw::Label("35%", UiStyles::valueLabelStyle).getStyle().font, c.font);
+  }
+}
+
 TEST_F(UiStylesTest, ButtonFactories) {
   UiStyles::createStyles();
   auto primary = UiStyles::newPrimaryButton("Play");
