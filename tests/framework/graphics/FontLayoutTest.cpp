@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -8,6 +9,7 @@
 #include "framework/graphics/BitmapFont.h"
 #include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/graphics/GlyphLayout.h"
+#include "framework/graphics/RecordingBatch.h"
 
 namespace fw {
 namespace {
@@ -155,6 +157,29 @@ TEST(FreeTypeFontGeneratorTest, AFileThatIsNotAFontIsAClearError) {
   FontParameters params;
   params.size = 0;
   EXPECT_THROW(generator.generateFont(params), FontError);
+}
+
+TEST_F(FontLayoutTest, IntegerPositionsPutEveryGlyphOnWholePixels) {
+  auto cornersOf = [&](bool integer) {
+    font->setUseIntegerPositions(integer);
+    RecordingBatch batch;
+    batch.begin();
+    font->draw(batch, "Wavy text", 10.4f, 20.6f);
+    batch.end();
+    std::vector<std::pair<float, float>> corners;
+    for (const auto& d : batch.draws()) corners.emplace_back(d.corners[0].x, d.corners[0].y);
+    return corners;
+  };
+  auto whole = cornersOf(true);
+  ASSERT_EQ(whole.size(), 8u) << "one quad per visible glyph";
+  for (auto [x, y] : whole) {
+    EXPECT_EQ(x, std::round(x));
+    EXPECT_EQ(y, std::round(y));
+  }
+  auto exact = cornersOf(false);
+  ASSERT_EQ(exact.size(), whole.size());
+  EXPECT_NE(exact[0].first, std::round(exact[0].first)) << "without integer positions the fraction stays";
+  for (size_t i = 0; i < whole.size(); ++i) EXPECT_NEAR(whole[i].first, exact[i].first, 0.5f);
 }
 
 TEST(FreeTypeFontGeneratorTest, FontsOutliveTheirGenerator) {
