@@ -168,7 +168,7 @@ std::shared_ptr<SessionCipher> GameClient::sessionCipher() const {
 
 bool GameClient::isConnected() const {
   auto connection = currentConnection();
-  return connection && connection->socket && !connection->socket->isClosed();
+  return connection && connection->socket && !connection->socket->isClosed() && !connection->tornDown.load();
 }
 
 void GameClient::pruneThreads() {
@@ -299,6 +299,8 @@ void GameClient::readLoop(const std::shared_ptr<Connection>& connection) {
       frame[0] = static_cast<uint8_t>(lo);
       frame[1] = static_cast<uint8_t>(hi);
       input.readFully(frame.data() + 2, length);
+      // After a crash report's close, what still arrives is drained unread.
+      if (connection->tornDown.load()) continue;
       std::shared_ptr<SessionCipher> cipher = sessionCipher();
       if (cipher && cipher->isIncomingEnabled()) {
         cipher->decipherIncoming(frame.data(), 2, length);
@@ -734,8 +736,12 @@ bool GameClient::sendCrashReportAndClose(const std::string& text) {
   try {
     std::shared_ptr<Connection> connection = currentConnection();
     if (connection && connection->socket) {
+      // Only our side is ended: the FIN follows the queued frames. Shutting
+      // the input too would make the kernel reset the connection when the
+      // server sends anything more, dropping the report still queued; the
+      // reader drains what arrives until the server closes.
       connection->tornDown.store(true);
-      connection->socket->close();
+      connection->socket->shutdownOutput();
     }
   } catch (...) {
   }

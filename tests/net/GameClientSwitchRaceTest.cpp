@@ -1,0 +1,192 @@
+#include <condition_variable>
+#include <thread>
+
+#include "GameClientTestSupport.h"
+#include "net/IoError.h"
+
+namespace velmar::nettest {
+namespace {
+
+// The server stops reading at the first filler frame (opcode 7) until
+// released, so the client's sends back up behind a blocked write.
+class GameClientSwitchRaceTest : public GameClientFixture {
+ protected:
+  test::FakeGameServerOptions serverOptions() override {
+    test::FakeGameServerOptions options;
+    options.autoSwitch = false;
+    options.onFrame = [this](test::FakeGameConnection&, const test::ClientFrame& frame) {
+      if (frame.opcode() != 7) return;
+      std::unique_lock lock(gate);
+      opened.wait(lock, [&] { return released; });
+    };
+    return options;
+  }
+
+  void release() {
+    {
+      std::lock_guard lock(gate);
+      released = true;
+    }
+    opened.notify_all();
+  }
+
+  void TearDown() override {
+    release();
+    GameClientFixture::TearDown();
+  }
+
+  // Sends filler frames until a write blocks; returns the filler thread.
+  std::thread fillUntilBlocked() {
+    std::thread filler([this] {
+      try {
+        while (!stopFilling.load()) {
+          client->sendFrame(Bytes(60000, 7));
+          ++filled;
+        }
+      } catch (const IoError&) {
+      }
+    });
+    int last = -1;
+    while (filled.load() != last) {
+      last = filled.load();
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return filler;
+  }
+
+  std::mutex gate;
+  std::condition_variable opened;
+  bool released = false;
+  std::atomic<int> filled{0};
+  std::atomic<bool> stopFilling{false};
+};
+
+// Every client frame after the 208 as the server saw it, in order: clear up
+// to and including one 210, enciphered with counters 0, 1, 2... after it.
+// A close may come before the reader could answer: then no 210 at all.
+void expectCleanSwitch(const std::vector<test::ClientFrame>& frames, bool answerRequired = true) {
+  int answers = 0;
+  uint64_t next = 0;
+  for (const test::ClientFrame& f : frames) {
+    if (f.enciphered) {
+      EXPECT_EQ(answers, 1) << "an enciphered frame before the 210";
+      EXPECT_EQ(f.counter, next++);
+    } else if (f.wire == Bytes{210}) {
+      ++answers;
+    } else {
+      EXPECT_EQ(answers, 0) << "a clear frame (opcode " << f.opcode() << ") after the 210";
+    }
+    // Nothing the client sends after the switch is garbage to the server.
+    EXPECT_TRUE(f.opcode() == 3 || f.opcode() == 7 || f.opcode() == 12 || f.opcode() == 206 || f.opcode() == 20 ||
+                f.opcode() == 208 || f.opcode() == 210 || f.opcode() == 150)
+        << "opcode " << f.opcode();
+  }
+  if (answerRequired) {
+    EXPECT_EQ(answers, 1);
+  } else {
+    EXPECT_LE(answers, 1);
+  }
+}
+
+TEST_F(GameClientSwitchRaceTest, CrashCloseAfterASwitchDuringABlockedSendDeliversTheQueuedReport) {
+  client->connect(server().host(), server().port());
+  auto connection = server().waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(connection->waitForOpcode(12).has_value());
+  std::thread filler = fillUntilBlocked();
+
+  // The switch and enciphered server frames arrive while the write is blocked.
+  connection->sendSwitch();
+  connection->send({1, 0x22, 0x00});
+  connection->send({2, 2, 0, 'h', 'i'});
+
+  // A crash report queued behind the blocked write, then the close. The
+  // server goes on talking meanwhile: data arriving on a socket whose input
+  // was shut makes the kernel reset it, dropping what was still queued.
+  std::atomic<bool> delivered{false};
+  std::thread crash([&] { delivered.store(client->sendCrashReportAndClose("=== late report ===")); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<bool> quiet{false};
+  std::thread chatter([&] {
+    while (!quiet.load()) {
+      connection->send({1, 0x01, 0x00});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  struct Joiner {
+    std::atomic<bool>& stop;
+    std::vector<std::thread*> threads;
+    ~Joiner() {
+      stop.store(true);
+      for (std::thread* t : threads) {
+        if (t->joinable()) t->join();
+      }
+    }
+  } joiner{quiet, {&chatter, &crash, &filler}};
+  stopFilling.store(true);
+  release();
+
+  auto report = connection->waitForOpcode(206, 10000);
+  ASSERT_TRUE(report.has_value()) << "the queued report never reached the server";
+  PacketReader reader(report->payload);
+  reader.readU8();
+  reader.readU16();
+  EXPECT_EQ(reader.readString(), "=== late report ===");
+  EXPECT_TRUE(connection->waitForOpcode(20, 10000).has_value());
+  crash.join();
+  filler.join();
+  EXPECT_TRUE(delivered.load());
+  EXPECT_TRUE(connection->waitForClientClose(10000));
+  quiet.store(true);
+  chatter.join();
+  expectCleanSwitch(connection->frames(), false);
+  EXPECT_FALSE(client->isConnected());
+  // Whatever was dispatched before the close was deciphered in step; what
+  // arrives after it is drained unread.
+  for (const Bytes& f : frameLog->frames()) {
+    EXPECT_TRUE(f == (Bytes{3, 0, 1, 0x22, 0x00}) || f == (Bytes{5, 0, 2, 2, 0, 'h', 'i'}) ||
+                f == (Bytes{3, 0, 1, 0x01, 0x00}));
+  }
+}
+
+TEST_F(GameClientSwitchRaceTest, FramesSentAfterTheSwitchDuringABlockedSendAreEnciphered) {
+  client->connect(server().host(), server().port());
+  auto connection = server().waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(connection->waitForOpcode(12).has_value());
+  std::thread filler = fillUntilBlocked();
+  connection->sendSwitch();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Queued behind the blocked write, sent after the 209 arrived.
+  std::thread speaker([&] {
+    for (int i = 0; i < 3; ++i) client->sendLocalSpeech(std::string(1, static_cast<char>('a' + i)));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  stopFilling.store(true);
+  release();
+  speaker.join();
+  filler.join();
+  ASSERT_TRUE(waitUntil([&] {
+    auto frames = connection->frames();
+    return !frames.empty() && frames.back().opcode() == 150 && frames.back().payload.back() == 'c';
+  }, 10000));
+  auto frames = connection->frames();
+  expectCleanSwitch(frames);
+  std::string spoken;
+  for (const auto& f : frames) {
+    if (f.opcode() == 150) {
+      EXPECT_TRUE(f.enciphered);
+      spoken += static_cast<char>(f.payload.back());
+    }
+  }
+  EXPECT_EQ(spoken, "abc");
+  // Still in step both ways afterwards.
+  connection->send({1, 0x05, 0x00});
+  EXPECT_TRUE(waitUntil([&] { return frameLog->size() == 1; }));
+  if (frameLog->size() == 1) {
+    EXPECT_EQ(frameLog->frames()[0], (Bytes{3, 0, 1, 0x05, 0x00}));
+  }
+}
+
+}  // namespace
+}  // namespace velmar::nettest
