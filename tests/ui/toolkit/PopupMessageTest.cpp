@@ -266,6 +266,25 @@ TEST_F(PopupOverlayTest, ShowingOnAnotherStageDropsTheOldPopupAtOnce) {
   EXPECT_EQ(PopupMessageOverlay::overlayGroup->getStage(), other.stage.get());
 }
 
+// A front-end screen is freed when the next one is shown; its popup and host
+// group stay in the overlay's fields until the next show.
+TEST_F(PopupOverlayTest, AShowAfterTheOldStageIsGoneStartsAfresh) {
+  {
+    StageOnRecording gone{800, 600};
+    PopupMessageOverlay::show(*gone.stage, "old");
+    PopupMessageUpOverlay::show(*gone.stage, "old top");
+    PopupMessageOverlay::show(*gone.stage, "pending");
+  }
+  PopupMessageOverlay::show(*screen.stage, "new");
+  PopupMessageUpOverlay::show(*screen.stage, "new top");
+  EXPECT_EQ(PopupMessageOverlay::currentPopup->getStage(), screen.stage.get());
+  EXPECT_EQ(PopupMessageUpOverlay::overlayGroup->getStage(), screen.stage.get());
+  EXPECT_EQ(shownText(), "new");
+  for (int i = 0; i < 50; ++i) screen.stage->act(0.1f);
+  EXPECT_EQ(PopupMessageOverlay::currentPopup, nullptr);
+  EXPECT_EQ(PopupMessageUpOverlay::currentPopup, nullptr);
+}
+
 TEST_F(PopupOverlayTest, TouchesReachTheActorsBeneath) {
   auto below = std::make_shared<fw::Table>();
   below->setBounds(0, 0, 800, 600);
