@@ -29,6 +29,20 @@ std::recursive_mutex& storeMutex() {
   return m;
 }
 
+// Set while a load applies a document, guarded by storeMutex (which the load
+// holds throughout, so only its own thread sees it set). The setters' saves
+// are held back then: a load that fails part-way must leave the stored
+// document as it was, not one with half the settings and none of the saved
+// characters after the failure.
+bool applyingDocument = false;
+
+struct ApplyingDocument {
+  ApplyingDocument() { applyingDocument = true; }
+  ~ApplyingDocument() { applyingDocument = false; }
+  ApplyingDocument(const ApplyingDocument&) = delete;
+  ApplyingDocument& operator=(const ApplyingDocument&) = delete;
+};
+
 bool isBlank(const std::string& text) { return fw::TextUtil::trim(text).empty(); }
 
 const char* boolText(bool value) { return value ? "true" : "false"; }
@@ -171,6 +185,7 @@ void ConfigManager::writeSettings(ClientSettings& settings) {
 
 void ConfigManager::save(ClientSettings& settings) {
   std::lock_guard<std::recursive_mutex> lock(storeMutex());
+  if (applyingDocument) return;
   writeSettings(settings);
 }
 
@@ -213,13 +228,17 @@ void ConfigManager::load(ClientSettings& settings) {
     return;
   }
   // From here on the stored document stays: a value that does not read has
-  // already counted as absent, and any other failure leaves what was applied.
+  // already counted as absent, and any other failure leaves what was applied
+  // in memory and the stored document untouched.
   try {
+    ApplyingDocument applying;
     apply(settings, *root);
   } catch (const std::exception& e) {
     fw::Log::error(kTag, "Error applying settings", e);
     return;
   }
+  // The one save of the setters held back above.
+  save(settings);
   fw::Log::info(kTag, "Settings loaded successfully.");
 }
 

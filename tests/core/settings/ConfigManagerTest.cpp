@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 #include "SettingsFixture.h"
 #include "framework/core/Clock.h"
@@ -196,6 +197,31 @@ TEST_F(MobileConfigManagerTest, UnreadableValuesCountAsAbsent) {
     ASSERT_TRUE(storedDocument().has_value());
     EXPECT_NE(storedDocument()->find("name=\"Third\""), std::string::npos);
   }
+}
+
+// A load that fails part-way (here the language's font switch) must not
+// have rewritten the stored document with what it had applied so far: the
+// saved characters after that point would be gone.
+TEST_F(ConfigManagerTest, ALoadThatFailsPartWayLeavesTheStoredDocument) {
+  std::string document = settingsDocument("<lastMessageOfTheDayNumber>5</lastMessageOfTheDayNumber><language>pt</language>",
+                                          characterElement("First", "1") + characterElement("Second", "2"));
+  storeDocument(document);
+  fw::ScopedLogCapture log;
+  auto s = newSettings();
+  s->setLanguageFontHook([](const std::string&) { throw std::runtime_error("no font for pt"); });
+  ConfigManager::load(*s);
+  EXPECT_TRUE(log.contains("ConfigManager", "Error applying settings"));
+  EXPECT_EQ(storedDocument(), document);
+
+  // A load that goes through stores the result once, as before.
+  auto next = newSettings();
+  ConfigManager::load(*next);
+  ASSERT_EQ(next->getSavedCharacters().size(), 2u);
+  std::optional<std::string> stored = storedDocument();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->find("<language>pt</language>"), std::string::npos);
+  EXPECT_NE(stored->find("name=\"Second\""), std::string::npos);
+  EXPECT_EQ(stored->find("savedCharacters/>"), std::string::npos);
 }
 
 TEST_F(ConfigManagerTest, MalformedDocumentResets) {
