@@ -184,6 +184,15 @@ TEST(CrashFolderTest, PlatformRules) {
   EXPECT_EQ(CrashFolder::resolve(android), fs::path("/sandbox/files/crashes"));
 }
 
+TEST(GameClientDesyncFolderTest, WithoutASettingTheRecordsGoToTheCrashFolder) {
+  test::TestGameSettings settings;
+  RecordingHost host;
+  GameClient client(settings, host, nullptr, NetConfig());
+  // Never a folder relative to wherever the program was started.
+  EXPECT_TRUE(client.desyncFolder().is_absolute());
+  EXPECT_EQ(client.desyncFolder(), CrashFolder::path());
+}
+
 using GameClientHandOverTest = GameClientFixture;
 
 TEST_F(GameClientHandOverTest, EnterGameRunsOnTheRenderThreadAndSends14) {
