@@ -15,8 +15,13 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
   steps.installCrashReporter = [](ClientGame& game) {
     CrashReporter::install(game);
     CrashReporter::setGlSummarySource([] { return Assets::getGlSummary(); });
-    // The UI font once the catalogue holds it, else the shipped file.
+    // The client's skin once the catalogue holds the UI font; before that
+    // (a crash during start-up) plain colours with the shipped font file.
     CrashReporter::setScreenStyleSource([] {
+      try {
+        return CrashScreenStyle::fromUiStyles();
+      } catch (...) {
+      }
       std::shared_ptr<fw::BitmapFont> font = Assets::getUiFont();
       return font ? CrashScreenStyle::codeBuilt(font) : CrashScreenStyle::codeBuilt();
     });

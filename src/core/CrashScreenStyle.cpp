@@ -1,5 +1,8 @@
 #include "core/CrashScreenStyle.h"
 
+#include <stdexcept>
+
+#include "assets/Assets.h"
 #include "assets/UiFonts.h"
 #include "framework/core/Application.h"
 #include "framework/graphics/BitmapFont.h"
@@ -9,6 +12,7 @@
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/Texture.h"
 #include "framework/graphics/TextureRegionDrawable.h"
+#include "ui/UiStyles.h"
 
 namespace velmar {
 
@@ -69,6 +73,31 @@ std::shared_ptr<fw::Texture> gradient(const fw::Color& top, const fw::Color& bot
 }
 
 }  // namespace
+
+CrashScreenStyle CrashScreenStyle::fromUiStyles() {
+  // Without the font the skin's labels could show nothing.
+  if (!Assets::getUiFont()) throw std::runtime_error("the UI font is not loaded");
+  UiStyles::createStyles();
+  CrashScreenStyle style;
+  style.titleLabelStyle = UiStyles::titleLabelStyle;
+  style.subtitleLabelStyle = UiStyles::subtitleLabelStyle;
+  // The skin's subtitle colour is made for its dark headers; on the cream
+  // panel the hint would vanish, so it takes the skin's muted ink.
+  style.subtitleLabelStyle.fontColor = UiStyles::colorInkFaded;
+  style.detailLabelStyle = UiStyles::detailLabelStyle;
+  style.primaryButtonStyle = UiStyles::primaryButtonStyle;
+  style.secondaryButtonStyle = UiStyles::secondaryButtonStyle;
+  style.panelBackground = UiStyles::panelBackground;
+  style.insetBackground = UiStyles::insetBackground;
+  style.dividerLine = UiStyles::dividerLine;
+  style.dividerMark = UiStyles::dividerMark;
+  // The skin has no scroll bars of its own: ink on sand, in its colours.
+  style.scrollPaneStyle.vScrollKnob = UiStyles::boxDrawable(UiStyles::colorInkSoft, UiStyles::colorInk, 1, 2);
+  style.scrollPaneStyle.vScroll = UiStyles::boxDrawable(UiStyles::colorSand, UiStyles::colorInkFaded, 1, 2);
+  style.backdropColor = UiStyles::backdropColor;
+  style.backdropTexture = UiStyles::backdropTexture;
+  return style;
+}
 
 CrashScreenStyle CrashScreenStyle::codeBuilt(std::shared_ptr<fw::BitmapFont> font) {
   CrashScreenStyle style;

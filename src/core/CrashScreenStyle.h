@@ -34,6 +34,9 @@ struct CrashScreenStyle {
   // 1 x 512, an opaque vertical gradient ending in backdropColor.
   std::shared_ptr<fw::Texture> backdropTexture;
 
+  // The client's skin (UiStyles, made when still missing) with the
+  // catalogue's UI font. Throws when the catalogue holds no UI font yet.
+  static CrashScreenStyle fromUiStyles();
   // Flat colours in code and the given font. Needs a GL context.
   static CrashScreenStyle codeBuilt(std::shared_ptr<fw::BitmapFont> font);
   // The same with the shipped UI font (internal "fonts/ui_default.ttf", 16

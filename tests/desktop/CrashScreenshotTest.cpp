@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -75,13 +76,22 @@ TEST(ProgramCrash, ACrashLeavesAReportAndShowsTheCrashScreen) {
     const uint8_t* p = image.getPixels() + (static_cast<size_t>(y) * image.getWidth() + static_cast<size_t>(x)) * 4;
     return std::vector<int>{p[0], p[1], p[2]};
   };
-  // The crash screen's backdrop at the bottom, not the blank screen's colour.
+  // The client skin's backdrop at the bottom (its backdrop colour 0x1A0F0A),
+  // not the blank screen's colour.
   std::vector<int> corner = at(3, image.getHeight() - 4);
-  EXPECT_NEAR(corner[0], 13, 4);
+  EXPECT_NEAR(corner[0], 26, 4);
   EXPECT_NEAR(corner[1], 15, 4);
-  EXPECT_NEAR(corner[2], 23, 4);
+  EXPECT_NEAR(corner[2], 10, 4);
   std::vector<int> middle = at(3, image.getHeight() / 2);
-  EXPECT_GT(middle[2], corner[2]) << "the backdrop's gradient";
+  EXPECT_LT(middle[0], corner[0]) << "the backdrop's gradient from a darker top";
+  // The report itself is written into the cream panel.
+  int brightest = 0;
+  for (int dy = -10; dy <= 10; ++dy) {
+    for (int dx = -10; dx <= 10; ++dx) {
+      brightest = std::max(brightest, at(image.getWidth() / 2 + dx, image.getHeight() / 2 + dy)[0]);
+    }
+  }
+  EXPECT_GT(brightest, 150) << "no panel in the middle";
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "TempDir.h"
+#include "assets/Assets.h"
+#include "assets/UiFonts.h"
 #include "TestApplication.h"
 #include "gl/GlTestContext.h"
 #include "core/ClientGame.h"
@@ -15,10 +17,13 @@
 #include "framework/core/Log.h"
 #include "framework/graphics/BitmapFont.h"
 #include "framework/graphics/FreeTypeFontGenerator.h"
+#include "framework/graphics/NinePatchDrawable.h"
+#include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Group.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/ScrollPane.h"
 #include "framework/scene/Stage.h"
+#include "ui/UiStyles.h"
 
 namespace velmar {
 namespace {
@@ -172,6 +177,38 @@ TEST_F(CrashScreenTest, DrawsTheBackdropAndThePanel) {
   // The panel stands out from the backdrop in the middle.
   uint32_t centre = gl.pixel(kWidth / 2, 30);
   EXPECT_NE(centre, bottom) << test::rgbaText(centre);
+}
+
+TEST_F(CrashScreenTest, TheClientsSkinOnceTheUiFontIsLoaded) {
+  EXPECT_THROW(CrashScreenStyle::fromUiStyles(), std::runtime_error) << "no UI font yet";
+  auto font = testFont();
+  Assets::fonts().setFonts(font, font, font);
+  CrashScreenStyle style = CrashScreenStyle::fromUiStyles();
+  EXPECT_EQ(style.panelBackground, std::shared_ptr<fw::Drawable>(UiStyles::panelBackground));
+  EXPECT_EQ(style.insetBackground, std::shared_ptr<fw::Drawable>(UiStyles::insetBackground));
+  EXPECT_EQ(style.dividerLine, std::shared_ptr<fw::Drawable>(UiStyles::dividerLine));
+  EXPECT_EQ(style.dividerMark, std::shared_ptr<fw::Drawable>(UiStyles::dividerMark));
+  EXPECT_EQ(style.backdropTexture, UiStyles::backdropTexture);
+  EXPECT_EQ(style.primaryButtonStyle.up, UiStyles::primaryButtonStyle.up);
+  EXPECT_EQ(style.secondaryButtonStyle.up, UiStyles::secondaryButtonStyle.up);
+  EXPECT_EQ(style.titleLabelStyle.fontColor, UiStyles::titleLabelStyle.fontColor);
+  EXPECT_EQ(style.detailLabelStyle.font, font);
+  EXPECT_NE(style.scrollPaneStyle.vScrollKnob, nullptr);
+  EXPECT_EQ(style.subtitleLabelStyle.fontColor, UiStyles::colorInkFaded) << "readable on the cream panel";
+
+  screen = std::make_unique<CrashScreen>(game, std::string("report"), [] { return CrashScreenStyle::fromUiStyles(); });
+  screen->show();
+  screen->resize(kWidth, kHeight);
+  screen->render(0);
+  // The skin's backdrop ends in its backdrop colour at the bottom.
+  uint32_t bottom = gl.pixel(2, kHeight - 3);
+  fw::Color backdrop = UiStyles::backdropColor;
+  EXPECT_NEAR(test::red(bottom), backdrop.r * 255, 3) << test::rgbaText(bottom);
+  EXPECT_NEAR(test::green(bottom), backdrop.g * 255, 3) << test::rgbaText(bottom);
+  EXPECT_NEAR(test::blue(bottom), backdrop.b * 255, 3) << test::rgbaText(bottom);
+  screen->dispose();
+  screen.reset();
+  Assets::fonts().setFonts(nullptr, nullptr, nullptr);
 }
 
 TEST_F(CrashScreenTest, TheCrashPathShowsTheScreenOnTheNextFrame) {
