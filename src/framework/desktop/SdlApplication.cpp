@@ -36,7 +36,10 @@ class SdlDesktopFacilities : public DesktopFacilities {
   }
   void setWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) override {
     if (minWidth >= 0 && minHeight >= 0) SDL_SetWindowMinimumSize(window_, minWidth, minHeight);
-    if (maxWidth > 0 && maxHeight > 0) SDL_SetWindowMaximumSize(window_, maxWidth, maxHeight);
+    // SDL cannot unset a maximum, and it keeps clamping sizes to an old one:
+    // an open bound becomes one no window reaches.
+    constexpr int kNoMaximum = 16384;
+    SDL_SetWindowMaximumSize(window_, maxWidth > 0 ? maxWidth : kNoMaximum, maxHeight > 0 ? maxHeight : kNoMaximum);
   }
   void setWindowResizable(bool resizable) override {
     SDL_SetWindowResizable(window_, resizable ? SDL_TRUE : SDL_FALSE);
