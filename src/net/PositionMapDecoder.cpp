@@ -27,7 +27,10 @@ std::optional<std::vector<uint8_t>> PositionMapDecoder::inflateGzip(const uint8_
   stream.next_in = const_cast<Bytef*>(data);
   stream.avail_in = static_cast<uInt>(size);
   std::vector<uint8_t> out;
-  out.reserve(std::min(initialCapacity, maxOutput));
+  // The capacity asked for comes from a count the server sent: reserve only a
+  // little of it up front, the rest grows with what really inflates.
+  constexpr size_t kInflateReserveCap = 1u << 20;
+  out.reserve(std::min({initialCapacity, maxOutput, kInflateReserveCap}));
   uint8_t buffer[8192];
   int status = Z_OK;
   bool tooLong = false;

@@ -92,6 +92,17 @@ TEST(PositionMapDecoderTest, GzipBombIsCutOffAtTwentyFourBytesPerAnnouncedEntry)
   EXPECT_TRUE(PositionMapDecoder::inflateGzip(gz.data(), gz.size(), 16u << 20, 8));
 }
 
+TEST(PositionMapDecoderTest, AnnouncedCountReservesOnlyALittleUpFront) {
+  // Four million entries announced, a few bytes sent: nothing near 16 MiB is held.
+  Bytes small = mapgen::gzipBytes(Bytes(12, 0));
+  auto inflated = PositionMapDecoder::inflateGzip(small.data(), small.size(),
+                                                  PositionMapDecoder::kMaxEntries * PositionMapDecoder::kMaxBytesPerEntry,
+                                                  PositionMapDecoder::kMaxEntries * 4);
+  ASSERT_TRUE(inflated);
+  EXPECT_EQ(inflated->size(), 12u);
+  EXPECT_LE(inflated->capacity(), 1u << 20);
+}
+
 TEST(PositionMapAssemblerTest, ChunksJoinInIndexOrderAndAnotherCountStartsOver) {
   PositionMapAssembler chunks;
   EXPECT_FALSE(chunks.receive(1, 2, {3, 4}));
