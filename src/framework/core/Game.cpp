@@ -11,6 +11,7 @@ void Game::resize(int width, int height) {
 }
 
 void Game::render() {
+  retired_.clear();
   if (auto screen = screen_) screen->render(Application::hasCurrent() ? Application::current().getDeltaTime() : 0.0f);
 }
 
@@ -24,10 +25,14 @@ void Game::resume() {
 
 void Game::dispose() {
   if (screen_) screen_->hide();
+  retired_.clear();
 }
 
 void Game::setScreen(std::shared_ptr<Screen> screen) {
-  if (screen_) screen_->hide();
+  if (screen_) {
+    screen_->hide();
+    retired_.push_back(screen_);
+  }
   screen_ = std::move(screen);
   if (screen_) {
     screen_->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/core/ApplicationListener.h"
 #include "framework/core/Screen.h"
@@ -19,12 +20,15 @@ class Game : public ApplicationListener {
   void dispose() override;
 
   // Hides the old screen, makes the new one current, then shows and sizes it.
+  // The old screen is released at the start of the next render, so a screen
+  // may show another from inside its own input, act or render callbacks.
   void setScreen(std::shared_ptr<Screen> screen);
   Screen* getScreen() const { return screen_.get(); }
   std::shared_ptr<Screen> getScreenShared() const { return screen_; }
 
  private:
   std::shared_ptr<Screen> screen_;
+  std::vector<std::shared_ptr<Screen>> retired_;
 };
 
 }  // namespace fw

@@ -256,6 +256,39 @@ TEST_F(MenuScreenTest, BackMayReplaceTheScreenItRunsIn) {
   game.render();
 }
 
+// Entries show the next screen from the click itself (Resolution from the
+// list, Save from the bottom row), while the menu's stage still handles the
+// touch: the list's buttons sit in a scroll pane that has the touch too.
+TEST_F(MenuScreenTest, AnEntryMayReplaceTheScreenFromItsClick) {
+  for (bool inList : {true, false}) {
+    SCOPED_TRACE(inList ? "list entry" : "bottom button");
+    bool replaced = false;
+    auto next = std::make_shared<MenuEntry>(inList ? "Resolution" : "Save", [&] {
+      game.setScreen(std::make_shared<MenuScreen>(game, "Next", std::nullopt,
+                                                  std::vector<std::shared_ptr<MenuEntry>>{},
+                                                  std::vector<std::shared_ptr<MenuEntry>>{}, 8, batch));
+      replaced = true;
+    });
+    std::vector<std::shared_ptr<MenuEntry>> list, bottom;
+    (inList ? list : bottom).push_back(next);
+    auto menu = std::make_shared<MenuScreen>(game, "Options", std::nullopt, list, bottom, 8, batch);
+    std::weak_ptr<MenuScreen> first = menu;
+    game.setScreen(std::move(menu));
+    // Only the game holds the menu, as in the client.
+    MenuScreen* shown = first.lock().get();
+    settle(*shown);
+    auto buttons = findAll<fw::TextButton>(&shown->getPanel());
+    ASSERT_EQ(buttons.size(), 1u);
+    tap(shown->getStage(), *buttons[0]);
+    EXPECT_TRUE(replaced);
+    EXPECT_NE(game.getScreen(), shown);
+    // The old menu goes with the next frame.
+    app.frame(0.05f);
+    game.render();
+    EXPECT_TRUE(first.expired());
+  }
+}
+
 TEST_F(MenuScreenTest, SlidesInFromTheRightAndTurningRebuildsInPlace) {
   auto s = screen({std::make_shared<ToggleMenuEntry>("Sound", true, [](bool) {})}, {slider("Music", 0.5f)});
   EXPECT_EQ(s->getContainer().getX(), 1280);
