@@ -49,6 +49,11 @@ bool Input::keyUp(int keycode) {
   return processor_ && processor_->keyUp(keycode);
 }
 
+bool Input::keyRepeated(int keycode) {
+  if (!isKeyPressed(keycode)) return keyDown(keycode);
+  return processor_ && processor_->keyDown(keycode);
+}
+
 bool Input::keyTyped(char32_t character) { return processor_ && processor_->keyTyped(character); }
 
 bool Input::touchDown(int x, int y, int pointer, int button) {

@@ -38,6 +38,9 @@ class Input {
   // Back-end side: feed an event, which updates the state and then goes to
   // the processor. Each returns what the processor returned.
   bool keyDown(int keycode);
+  // An auto-repeat of a held key: the processor hears another key-down (so
+  // text fields keep moving), but the key is not just pressed again.
+  bool keyRepeated(int keycode);
   bool keyUp(int keycode);
   bool keyTyped(char32_t character);
   bool touchDown(int x, int y, int pointer, int button);

@@ -200,7 +200,11 @@ void SdlApplication::pumpEvents(bool& quit) {
         break;
       case SDL_KEYDOWN: {
         int code = SdlKeyMap::toKeycode(event.key.keysym.sym);
-        input.keyDown(code);
+        if (event.key.repeat != 0) {
+          input.keyRepeated(code);
+        } else {
+          input.keyDown(code);
+        }
         // Text input carries printable characters only; control characters
         // follow their key-down as typed characters, as on every platform.
         char32_t control = 0;

@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 #include "framework/core/HeadlessApplication.h"
+#include "framework/core/InputProcessor.h"
+#include "framework/core/Keys.h"
 #include "framework/desktop/SdlApplication.h"
 
 namespace {
@@ -61,6 +64,65 @@ TEST(SdlWindow, AnOpenMaximumLiftsAnEarlierOne) {
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 360);
   });
+}
+
+// Counts what reaches the input processor during the first frame.
+class KeyCounter : public fw::InputAdapter {
+ public:
+  bool keyDown(int keycode) override {
+    if (keycode == fw::Keys::BACKSPACE) ++downs;
+    return true;
+  }
+  bool keyTyped(char32_t character) override {
+    if (character == U'\b') ++typed;
+    return true;
+  }
+  int downs = 0;
+  int typed = 0;
+};
+
+void pushBackspace(bool repeat) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat ? 1 : 0;
+  event.key.keysym.sym = SDLK_BACKSPACE;
+  event.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+  SDL_PushEvent(&event);
+}
+
+TEST(SdlWindow, AnAutoRepeatIsNotAFreshPress) {
+  KeyCounter counter;
+  std::vector<bool> justPressed;
+  class Listener : public fw::NullApplicationListener {
+   public:
+    Listener(KeyCounter& counter, std::vector<bool>& justPressed) : counter_(counter), justPressed_(justPressed) {}
+    void create() override {
+      fw::Application::current().getInput().setInputProcessor(&counter_);
+      pushBackspace(false);  // read before the first frame
+    }
+    void render() override {
+      justPressed_.push_back(fw::Application::current().getInput().isKeyJustPressed(fw::Keys::BACKSPACE));
+      pushBackspace(true);  // the key is held: read before the next frame
+    }
+
+   private:
+    KeyCounter& counter_;
+    std::vector<bool>& justPressed_;
+  } listener(counter, justPressed);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  velmar::test::TempDir root;
+  fw::SdlConfig config;
+  config.visible = false;
+  config.internalRoot = root.path() / "internal";
+  config.localRoot = root.path() / "local";
+  config.maxFrames = 3;
+  fw::SdlApplication app(listener, config);
+  ASSERT_EQ(app.run(), 0) << SDL_GetError();
+  EXPECT_EQ(justPressed, (std::vector<bool>{true, false, false}));
+  // Listeners still hear every repeat, as typed characters and key-downs.
+  EXPECT_EQ(counter.downs, 3);
+  EXPECT_EQ(counter.typed, 3);
 }
 
 }  // namespace

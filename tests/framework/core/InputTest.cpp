@@ -42,6 +42,23 @@ TEST(Input, JustPressedLastsOneFrameWhoeverHandledTheKey) {
   EXPECT_FALSE(input.isKeyPressed(Keys::ANY_KEY));
 }
 
+TEST(Input, AnAutoRepeatReachesTheProcessorButIsNotJustPressed) {
+  velmar::test::TestApplication app;
+  auto& input = app->getInput();
+  CountingProcessor processor(true);
+  input.setInputProcessor(&processor);
+  input.keyDown(Keys::LEFT);
+  app.frame();
+  input.keyRepeated(Keys::LEFT);
+  EXPECT_EQ(processor.keyDowns, 2);
+  EXPECT_TRUE(input.isKeyPressed(Keys::LEFT));
+  EXPECT_FALSE(input.isKeyJustPressed(Keys::LEFT));
+  EXPECT_FALSE(input.isKeyJustPressed(Keys::ANY_KEY));
+  // A repeat of a key never seen going down counts as its press.
+  input.keyRepeated(Keys::RIGHT);
+  EXPECT_TRUE(input.isKeyJustPressed(Keys::RIGHT));
+}
+
 TEST(Input, AnyIntegerIsAToleratedKeyCode) {
   fw::Input input;
   for (int code : {-5, 0, 255, 256, 100000}) {
