@@ -14,13 +14,18 @@ TEST(PostRunnable, TasksFromSeveralThreadsRunInPostingOrderInTheNextFrame) {
   std::vector<int> posted;
   std::vector<int> ran;
   std::vector<std::thread> threads;
+  const std::thread::id renderThread = std::this_thread::get_id();
+  int offThread = 0;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 50; ++i) {
         int id = t * 1000 + i;
         std::lock_guard lock(mutex);  // posting order is the order under this lock
         posted.push_back(id);
-        fw::Application::current().postRunnable([&ran, id] { ran.push_back(id); });
+        fw::Application::current().postRunnable([&ran, &offThread, renderThread, id] {
+          if (std::this_thread::get_id() != renderThread || !fw::Application::current().isRenderThread()) ++offThread;
+          ran.push_back(id);
+        });
       }
     });
   }
@@ -28,6 +33,7 @@ TEST(PostRunnable, TasksFromSeveralThreadsRunInPostingOrderInTheNextFrame) {
   EXPECT_TRUE(ran.empty());
   app.frame();
   EXPECT_EQ(ran, posted);
+  EXPECT_EQ(offThread, 0) << "tasks run on the thread that drives the frames";
 }
 
 TEST(PostRunnable, TaskPostedDuringTheDrainRunsOneFrameLater) {
