@@ -14,6 +14,8 @@ size_t PcmDecoder::read(uint8_t* out, size_t capacity) {
   size_t frame = static_cast<size_t>(channels()) * SDL_AUDIO_BITSIZE(format()) / 8;
   size_t count = std::min(capacity, samples_.size() - position_);
   if (frame > 0) count -= count % frame;
+  // An empty stream has no buffer to copy from.
+  if (count == 0) return 0;
   std::memcpy(out, samples_.data() + position_, count);
   position_ += count;
   return count;
