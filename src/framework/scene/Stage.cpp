@@ -119,63 +119,37 @@ bool Stage::isInsideViewport(int screenX, int screenY) const {
   return screenX >= x0 && screenX < x1 && y >= y0 && y < y1;
 }
 
-bool Stage::setKeyboardFocus(Actor* actor) {
-  auto old = keyboardFocus_.lock();
+bool Stage::moveFocus(std::weak_ptr<Actor>& slot, FocusEvent::Type type, Actor* actor) {
+  auto old = slot.lock();
   if (old.get() == actor) return true;
-  bool success = true;
   if (old) {
-    FocusEvent event(FocusEvent::Type::keyboard);
+    FocusEvent event(type);
     event.setStage(this);
     event.setFocused(false);
     event.setRelatedActor(actor);
     old->fire(event);
-    success = !event.isCancelled();
+    if (event.isCancelled()) return false;
   }
-  if (!success) return false;
-  keyboardFocus_ = actor ? actor->weak_from_this() : std::weak_ptr<Actor>();
+  slot = actor ? actor->weak_from_this() : std::weak_ptr<Actor>();
   if (actor) {
-    FocusEvent event(FocusEvent::Type::keyboard);
+    FocusEvent event(type);
     event.setStage(this);
     event.setFocused(true);
     event.setRelatedActor(old.get());
     actor->fire(event);
     if (event.isCancelled()) {
-      keyboardFocus_ = old;
+      slot = old;
       return false;
     }
   }
   return true;
 }
+
+bool Stage::setKeyboardFocus(Actor* actor) { return moveFocus(keyboardFocus_, FocusEvent::Type::keyboard, actor); }
 
 Actor* Stage::getKeyboardFocus() const { return keyboardFocus_.lock().get(); }
 
-bool Stage::setScrollFocus(Actor* actor) {
-  auto old = scrollFocus_.lock();
-  if (old.get() == actor) return true;
-  bool success = true;
-  if (old) {
-    FocusEvent event(FocusEvent::Type::scroll);
-    event.setStage(this);
-    event.setFocused(false);
-    event.setRelatedActor(actor);
-    old->fire(event);
-    success = !event.isCancelled();
-  }
-  if (!success) return false;
-  scrollFocus_ = actor ? actor->weak_from_this() : std::weak_ptr<Actor>();
-  if (actor) {
-    FocusEvent event(FocusEvent::Type::scroll);
-    event.setStage(this);
-    event.setFocused(true);
-    event.setRelatedActor(old.get());
-    actor->fire(event);
-    if (event.isCancelled()) {
-      scrollFocus_ = old;
-      return false;
-    }
-  }
-  return true;
-}
+bool Stage::setScrollFocus(Actor* actor) { return moveFocus(scrollFocus_, FocusEvent::Type::scroll, actor); }
 
 Actor* Stage::getScrollFocus() const { return scrollFocus_.lock().get(); }
 

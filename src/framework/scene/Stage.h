@@ -7,6 +7,7 @@
 #include "framework/core/InputProcessor.h"
 #include "framework/graphics/ScissorStack.h"
 #include "framework/graphics/Vector2.h"
+#include "framework/scene/FocusListener.h"
 #include "framework/scene/InputEvent.h"
 
 namespace fw {
@@ -119,6 +120,10 @@ class Stage : public InputProcessor {
   bool scrolled(float amountX, float amountY) override;
 
  private:
+  // Tells the old focus it lost it and the new one it gained it; either may
+  // cancel, which leaves the focus where it was.
+  bool moveFocus(std::weak_ptr<Actor>& slot, FocusEvent::Type type, Actor* actor);
+
   struct TouchFocus {
     std::shared_ptr<EventListener> listener;
     std::shared_ptr<Actor> listenerActor;
