@@ -32,7 +32,7 @@ class GameMenuOverlay {
  public:
   static constexpr const char* kTag = "GameMenuOverlay";
 
-  // The spec of the last show (its settings size the icons), or null.
+  // The menu description shown last (its settings size the icons), or null.
   static inline std::shared_ptr<const GameMenuSpec> currentSpec;
   static inline bool compactLayout = false;
   // 1.3 in the compact layout, 1.0 otherwise.

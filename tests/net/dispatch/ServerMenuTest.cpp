@@ -56,7 +56,7 @@ Bytes footer(const std::vector<Footer>& entries) {
 
 class ServerMenuTest : public DispatchFixture {
  protected:
-  // Sends a menu and runs the tasks; the spec the overlay got.
+  // Sends a menu and runs the tasks; returns the menu description the overlay got.
   std::shared_ptr<const GameMenuSpec> show(std::vector<Bytes> messages) {
     screen.menuPresenter.shown.reset();
     feed(messages);
