@@ -5,7 +5,7 @@
 
 namespace velmar::uiassets {
 
-// Draws one user-interface texture from its spec: plain shapes in a
+// Draws one user-interface texture from its description: plain shapes in a
 // consistent palette, sized so nine-patch splits and sheet grids fit.
 class TexturePainter {
  public:
