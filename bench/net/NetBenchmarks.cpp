@@ -19,6 +19,7 @@
 #include "net/GameClientSettings.h"
 #include "net/ProtocolSecrets.h"
 #include "net/SessionCipher.h"
+#include "TestGameSettings.h"
 
 namespace {
 
@@ -69,32 +70,6 @@ void BM_SessionDecipherIncoming(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_SessionDecipherIncoming)->Arg(64)->Arg(1024)->Arg(16384);
-
-class BenchSettings : public velmar::GameClientSettings {
- public:
-  std::string getLanguage() const override { return "en"; }
-  std::string getDeviceId() override { return "bench"; }
-  std::string getCharacterName() const override { return "bench"; }
-  std::string getPassword() const override { return "x"; }
-  int getVocationId() const override { return 1; }
-  int getGenderId() const override { return 1; }
-  int getClientRevision() const override { return 22; }
-  int getProtocolVersion() const override { return 17; }
-  std::string getClientName() const override { return "velmar_client"; }
-  int getCreateRequestPairCount() const override { return 14; }
-  bool isLocalMapCacheEnabled() const override { return false; }
-  int getViewWidthTiles() const override { return 15; }
-  int getViewHeightTiles() const override { return 11; }
-  void setViewSizeLocked(bool) override {}
-  void computeViewSize(int, int, int) override {}
-  bool isCreatingCharacter() const override { return false; }
-  void setCreatingCharacter(bool) override {}
-  bool isTlsEnabled() const override { return false; }
-  int getGameTlsPort() const override { return 0; }
-  int getWorldNumber() const override { return 1; }
-  int getTileSize() const override { return 64; }
-  void addSavedCharacterAndSave(const velmar::CreatedCharacter&) override {}
-};
 
 // A server that answers the login with the cipher switch and then drains.
 class DrainServer {
@@ -160,7 +135,7 @@ class DrainServer {
 };
 
 void BM_SendFrameEnciphered(benchmark::State& state) {
-  BenchSettings settings;
+  velmar::test::TestGameSettings settings;
   velmar::GameClientHost host;
   velmar::NetConfig config;
   config.desyncFolder = "/tmp";
