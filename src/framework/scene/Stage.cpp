@@ -319,11 +319,7 @@ bool Stage::touchDragged(int screenX, int screenY, int pointer) {
   for (auto& focus : snapshot) {
     if (focus.pointer != pointer) continue;
     // Dropped by an earlier listener of this event.
-    bool present = std::any_of(touchFocuses_.begin(), touchFocuses_.end(), [&](auto& f) {
-      return f.listener == focus.listener && f.listenerActor == focus.listenerActor && f.target == focus.target &&
-             f.pointer == focus.pointer && f.button == focus.button;
-    });
-    if (!present) continue;
+    if (std::find(touchFocuses_.begin(), touchFocuses_.end(), focus) == touchFocuses_.end()) continue;
     event.setTarget(focus.target.get());
     event.setListenerActor(focus.listenerActor.get());
     if (focus.listener->handle(event)) event.handle();
@@ -350,10 +346,7 @@ bool Stage::touchUp(int screenX, int screenY, int pointer, int button) {
   std::vector<TouchFocus> snapshot = touchFocuses_;
   for (auto& focus : snapshot) {
     if (focus.pointer != pointer || focus.button != button) continue;
-    auto it = std::find_if(touchFocuses_.begin(), touchFocuses_.end(), [&](auto& f) {
-      return f.listener == focus.listener && f.listenerActor == focus.listenerActor && f.target == focus.target &&
-             f.pointer == focus.pointer && f.button == focus.button;
-    });
+    auto it = std::find(touchFocuses_.begin(), touchFocuses_.end(), focus);
     if (it == touchFocuses_.end()) continue;
     touchFocuses_.erase(it);
     event.setTarget(focus.target.get());

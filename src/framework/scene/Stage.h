@@ -130,6 +130,7 @@ class Stage : public InputProcessor {
     std::shared_ptr<Actor> target;
     int pointer;
     int button;
+    bool operator==(const TouchFocus&) const = default;
   };
   struct PointerState {
     std::weak_ptr<Actor> overActor;
