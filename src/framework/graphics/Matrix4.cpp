@@ -23,6 +23,29 @@ Values multiply(const Values& a, const Values& b) {
   return r;
 }
 
+// The 2x2 minors of the top two and bottom two rows (column-major m), shared
+// by the determinant (Laplace expansion) and the inverse.
+struct Minors {
+  float s0, s1, s2, s3, s4, s5;
+  float c0, c1, c2, c3, c4, c5;
+
+  explicit Minors(const float* m)
+      : s0(m[0] * m[5] - m[4] * m[1]),
+        s1(m[0] * m[9] - m[8] * m[1]),
+        s2(m[0] * m[13] - m[12] * m[1]),
+        s3(m[4] * m[9] - m[8] * m[5]),
+        s4(m[4] * m[13] - m[12] * m[5]),
+        s5(m[8] * m[13] - m[12] * m[9]),
+        c0(m[2] * m[7] - m[6] * m[3]),
+        c1(m[2] * m[11] - m[10] * m[3]),
+        c2(m[2] * m[15] - m[14] * m[3]),
+        c3(m[6] * m[11] - m[10] * m[7]),
+        c4(m[6] * m[15] - m[14] * m[7]),
+        c5(m[10] * m[15] - m[14] * m[11]) {}
+
+  float det() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
 constexpr float kDegreesToRadians = 0.017453292519943295f;
 
 }  // namespace
@@ -132,39 +155,13 @@ Matrix4& Matrix4::mulLeft(const Matrix4& other) {
   return *this;
 }
 
-float Matrix4::det() const {
-  const float* m = val.data();
-  // Laplace expansion via 2x2 minors.
-  float s0 = m[0] * m[5] - m[4] * m[1];
-  float s1 = m[0] * m[9] - m[8] * m[1];
-  float s2 = m[0] * m[13] - m[12] * m[1];
-  float s3 = m[4] * m[9] - m[8] * m[5];
-  float s4 = m[4] * m[13] - m[12] * m[5];
-  float s5 = m[8] * m[13] - m[12] * m[9];
-  float c5 = m[10] * m[15] - m[14] * m[11];
-  float c4 = m[6] * m[15] - m[14] * m[7];
-  float c3 = m[6] * m[11] - m[10] * m[7];
-  float c2 = m[2] * m[15] - m[14] * m[3];
-  float c1 = m[2] * m[11] - m[10] * m[3];
-  float c0 = m[2] * m[7] - m[6] * m[3];
-  return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
-}
+float Matrix4::det() const { return Minors(val.data()).det(); }
 
 bool Matrix4::inv() {
   const float* m = val.data();
-  float s0 = m[0] * m[5] - m[4] * m[1];
-  float s1 = m[0] * m[9] - m[8] * m[1];
-  float s2 = m[0] * m[13] - m[12] * m[1];
-  float s3 = m[4] * m[9] - m[8] * m[5];
-  float s4 = m[4] * m[13] - m[12] * m[5];
-  float s5 = m[8] * m[13] - m[12] * m[9];
-  float c5 = m[10] * m[15] - m[14] * m[11];
-  float c4 = m[6] * m[15] - m[14] * m[7];
-  float c3 = m[6] * m[11] - m[10] * m[7];
-  float c2 = m[2] * m[15] - m[14] * m[3];
-  float c1 = m[2] * m[11] - m[10] * m[3];
-  float c0 = m[2] * m[7] - m[6] * m[3];
-  float d = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors minors(m);
+  const auto& [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = minors;
+  float d = minors.det();
   if (d == 0 || !std::isfinite(d)) return false;
   float id = 1 / d;
   auto a = [m](int row, int col) { return m[col * 4 + row]; };
