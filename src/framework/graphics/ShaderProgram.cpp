@@ -8,6 +8,17 @@ namespace fw {
 
 namespace {
 
+// The info log of a shader or program: getIv/getLog are the matching GL
+// queries (glGetShaderiv/glGetShaderInfoLog or the program pair).
+template <typename GetIv, typename GetLog>
+std::string infoLog(GLuint object, GetIv getIv, GetLog getLog) {
+  GLint length = 0;
+  getIv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return log.data();
+}
+
 GLuint compile(GLenum type, const std::string& source) {
   GLuint shader = glCreateShader(type);
   if (shader == 0) throw ShaderError("cannot create a shader (no GL context?)");
@@ -17,12 +28,9 @@ GLuint compile(GLenum type, const std::string& source) {
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    std::string log = infoLog(shader, glGetShaderiv, glGetShaderInfoLog);
     glDeleteShader(shader);
-    throw ShaderError(std::string("shader does not compile: ") + log.data());
+    throw ShaderError("shader does not compile: " + log);
   }
   return shader;
 }
@@ -47,13 +55,10 @@ ShaderProgram::ShaderProgram(const std::string& vertexSource, const std::string&
   GLint ok = 0;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
   if (!ok) {
-    GLint length = 0;
-    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
-    std::vector<char> log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    glGetProgramInfoLog(program_, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    std::string log = infoLog(program_, glGetProgramiv, glGetProgramInfoLog);
     glDeleteProgram(program_);
     program_ = 0;
-    throw ShaderError(std::string("shader program does not link: ") + log.data());
+    throw ShaderError("shader program does not link: " + log);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/NinePatch.h"
 #include "framework/graphics/ScalingViewport.h"
+#include "framework/graphics/ShaderProgram.h"
 #include "framework/graphics/ShapeRenderer.h"
 #include "framework/graphics/SpriteBatch.h"
 
@@ -145,6 +146,30 @@ TEST(GlContextTest, LimitsAndStrings) {
   GLint alignment = 0;
   glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
   EXPECT_EQ(alignment, 1);
+}
+
+
+TEST(ShaderProgramTest, CompileAndLinkFailuresThrowWithTheDriverLog) {
+  GlTestContext gl(8, 8);
+  const std::string vertex = "attribute vec4 a_position;\nvoid main() { gl_Position = a_position; }\n";
+  const std::string fragment = "precision mediump float;\nvoid main() { gl_FragColor = vec4(1.0); }\n";
+  EXPECT_NO_THROW(ShaderProgram(vertex, fragment));
+  try {
+    ShaderProgram broken(vertex, "void main() { this is not glsl }\n");
+    FAIL() << "a broken fragment shader compiled";
+  } catch (const ShaderError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("shader does not compile: ", 0), 0u) << e.what();
+  }
+  // Each stage compiles on its own; the varying the fragment reads is never written.
+  const std::string needsVarying =
+      "precision mediump float;\nvarying vec4 v_missing;\nuniform float u;\n"
+      "void main() { gl_FragColor = v_missing * u; }\n";
+  try {
+    ShaderProgram unlinked(vertex, needsVarying);
+    FAIL() << "a program reading an unwritten varying linked";
+  } catch (const ShaderError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("shader program does not link: ", 0), 0u) << e.what();
+  }
 }
 
 }  // namespace
