@@ -125,13 +125,8 @@ SheetReader::Options EffectLoader::sheetOptions(const std::string& base, int fol
 }
 
 void EffectLoader::load() {
-  for (const auto& file : PackDefinitions::listFilesSorted(baseFolder_)) {
-    try {
-      readFile(file.handle, file.folderPack);
-    } catch (...) {
-      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
-    }
-  }
+  PackDefinitions::readEach(PackDefinitions::listFilesSorted(baseFolder_), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(file.handle, file.folderPack); });
 }
 
 void EffectLoader::readFile(const fw::FileHandle& file, int folderPack) {

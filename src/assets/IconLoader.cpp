@@ -7,7 +7,6 @@
 #include "assets/PackFileAccess.h"
 #include "assets/SheetReader.h"
 #include "assets/SpriteSectionReader.h"
-#include "framework/core/Log.h"
 
 namespace velmar {
 
@@ -20,13 +19,8 @@ const IconAnimation* IconLoader::getIcon(int spriteId) const {
 }
 
 void IconLoader::load() {
-  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
-    try {
-      readFile(file.handle);
-    } catch (...) {
-      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
-    }
-  }
+  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
 }
 
 void IconLoader::readFile(const fw::FileHandle& file) {

@@ -5,7 +5,6 @@
 #include "assets/PackFileResolver.h"
 #include "assets/SheetReader.h"
 #include "assets/SpriteSectionReader.h"
-#include "framework/core/Log.h"
 
 namespace velmar {
 
@@ -18,13 +17,8 @@ const ItemAnimation* ItemLoader::getItem(int spriteId) const {
 }
 
 void ItemLoader::load() {
-  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
-    try {
-      readFile(file.handle);
-    } catch (...) {
-      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
-    }
-  }
+  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
 }
 
 void ItemLoader::readFile(const fw::FileHandle& file) {

@@ -5,7 +5,6 @@
 #include "assets/PackFileResolver.h"
 #include "assets/SheetReader.h"
 #include "assets/SpriteSectionReader.h"
-#include "framework/core/Log.h"
 
 namespace velmar {
 
@@ -18,13 +17,8 @@ const LightSource* LightLoader::getLightSource(int spriteId) const {
 }
 
 void LightLoader::load() {
-  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
-    try {
-      readFile(file.handle);
-    } catch (...) {
-      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
-    }
-  }
+  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
 }
 
 void LightLoader::readFile(const fw::FileHandle& file) {

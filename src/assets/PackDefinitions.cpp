@@ -7,6 +7,7 @@
 #include "assets/PackDefinitionError.h"
 #include "assets/PackFileAccess.h"
 #include "framework/core/Application.h"
+#include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
 #include "framework/core/TextUtil.h"
 #include "framework/core/XmlReader.h"
@@ -90,6 +91,17 @@ std::vector<PackDefinitions::File> PackDefinitions::listFilesSorted(const std::s
     return numericLess(a.handle.nameWithoutExtension(), b.handle.nameWithoutExtension());
   });
   return out;
+}
+
+void PackDefinitions::readEach(const std::vector<File>& files, const std::string& tag,
+                               const std::function<void(const File&)>& readFile) {
+  for (const auto& file : files) {
+    try {
+      readFile(file);
+    } catch (...) {
+      fw::Log::error(tag, "Erro ao parsear " + file.handle.path(), std::current_exception());
+    }
+  }
 }
 
 std::unique_ptr<fw::XmlElement> PackDefinitions::parse(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class PackDefinitions {
   // The same files, folders by ascending pack number and files by ascending
   // number; equal numbers keep the listing order.
   static std::vector<File> listFilesSorted(const std::string& base);
+  // Reads each file on its own: one that fails is logged under tag as
+  // "Erro ao parsear <path>" and the rest still load.
+  static void readEach(const std::vector<File>& files, const std::string& tag,
+                       const std::function<void(const File&)>& readFile);
   static bool isDefinitionFileName(const std::string& name);
   static int folderPackNumber(const std::string& folderName);
 

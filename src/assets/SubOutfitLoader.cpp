@@ -6,7 +6,6 @@
 #include "assets/EffectLoader.h"
 #include "assets/PackDefinitions.h"
 #include "assets/SheetReader.h"
-#include "framework/core/Log.h"
 
 namespace velmar {
 
@@ -21,13 +20,8 @@ const SubOutfitAnimation* SubOutfitLoader::getSubOutfit(int id) const {
 }
 
 void SubOutfitLoader::load() {
-  for (const auto& file : PackDefinitions::listFilesSorted(baseFolder_)) {
-    try {
-      readFile(file.handle, file.folderPack);
-    } catch (...) {
-      fw::Log::error(kTag, "Erro ao parsear " + file.handle.path(), std::current_exception());
-    }
-  }
+  PackDefinitions::readEach(PackDefinitions::listFilesSorted(baseFolder_), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(file.handle, file.folderPack); });
 }
 
 void SubOutfitLoader::readFile(const fw::FileHandle& file, int folderPack) {
