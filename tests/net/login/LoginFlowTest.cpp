@@ -18,6 +18,15 @@ FakePack graphicsPack(int folder, int version) {
   return p;
 }
 
+// A pack holding one file.
+FakePack onePack(int folder, int version, const std::string& file, const std::string& contents) {
+  FakePack p;
+  p.folder = folder;
+  p.version = version;
+  p.files = {{file, FakePack::bytes(contents)}};
+  return p;
+}
+
 class LoginFlow : public LoginFixture {};
 
 TEST_F(LoginFlow, NothingToFetchThenMotdThenHandOverToTheGameServer) {
@@ -73,16 +82,10 @@ TEST_F(LoginFlow, NothingToFetchThenMotdThenHandOverToTheGameServer) {
 TEST_F(LoginFlow, PacksLandCompleteWithVersionsAndTheReloadNamesTheKinds) {
   auto s = script();
   s.graphics[7] = graphicsPack(7, 5);
-  FakePack dict;
-  dict.folder = 3;
-  dict.version = 2;
-  dict.files = {{"dictionary040.cli", FakePack::bytes("DICTIONARY")}};
+  FakePack dict = onePack(3, 2, "dictionary040.cli", "DICTIONARY");
   s.dictionary = dict;
   s.dictionaryListVersion = 2;
-  FakePack sound;
-  sound.folder = 5;
-  sound.version = 4;
-  sound.files = {{"hit.ogg", FakePack::bytes("OGGS")}};
+  FakePack sound = onePack(5, 4, "hit.ogg", "OGGS");
   s.sound = sound;
   s.soundListVersion = 4;
   s.sendMotd = false;
@@ -121,17 +124,11 @@ TEST_F(LoginFlow, PacksLandCompleteWithVersionsAndTheReloadNamesTheKinds) {
 TEST_F(LoginFlow, CurrentPacksAreSkippedAndVersionChangesOfDictionaryAndSoundAreSeen) {
   auto s = script();
   s.graphics[7] = graphicsPack(7, 5);
-  FakePack dict;
-  dict.folder = 3;
-  dict.version = 1;
-  dict.files = {{"dictionary040.cli", FakePack::bytes("DICT-V1")}};
+  FakePack dict = onePack(3, 1, "dictionary040.cli", "DICT-V1");
   s.dictionary = dict;
   s.dictionaryListVersion = 1;
-  FakePack four;
-  four.folder = 4;
-  four.version = 6;
+  FakePack four = onePack(4, 6, "x.bin", "FOUR");
   four.name = "hd";
-  four.files = {{"x.bin", FakePack::bytes("FOUR")}};
   s.graphics[4] = four;
   s.sendMotd = false;
   startServer(std::move(s));
@@ -160,10 +157,7 @@ TEST_F(LoginFlow, CurrentPacksAreSkippedAndVersionChangesOfDictionaryAndSoundAre
 
 TEST_F(LoginFlow, SoundPackVersionIsRecordedOnlyOnceItsDownloadCompleted) {
   auto s = script();
-  FakePack sound;
-  sound.folder = 5;
-  sound.version = 1;
-  sound.files = {{"click.wav", FakePack::bytes("SND-V1")}};
+  FakePack sound = onePack(5, 1, "click.wav", "SND-V1");
   s.sound = sound;
   s.soundListVersion = 1;
   s.sendMotd = false;
