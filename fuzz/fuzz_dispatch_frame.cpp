@@ -18,38 +18,13 @@
 #include "net/GameClientSettings.h"
 #include "net/GameMessageDispatcher.h"
 #include "net/TileDictionary.h"
+#include "TestGameSettings.h"
 
 namespace {
 
 class QuietSink : public fw::LogSink {
  public:
   void write(const fw::LogRecord&) override {}
-};
-
-class FuzzSettings : public velmar::GameClientSettings {
- public:
-  std::string getLanguage() const override { return "en"; }
-  std::string getDeviceId() override { return "fuzz"; }
-  std::string getCharacterName() const override { return "Fuzz"; }
-  std::string getPassword() const override { return ""; }
-  int getVocationId() const override { return 1; }
-  int getGenderId() const override { return 1; }
-  int getClientRevision() const override { return 1; }
-  int getProtocolVersion() const override { return 1; }
-  std::string getClientName() const override { return "fuzz"; }
-  int getCreateRequestPairCount() const override { return 14; }
-  bool isLocalMapCacheEnabled() const override { return false; }
-  int getViewWidthTiles() const override { return 29; }
-  int getViewHeightTiles() const override { return 21; }
-  void setViewSizeLocked(bool) override {}
-  void computeViewSize(int, int, int) override {}
-  bool isCreatingCharacter() const override { return false; }
-  void setCreatingCharacter(bool) override {}
-  bool isTlsEnabled() const override { return false; }
-  int getGameTlsPort() const override { return 0; }
-  int getWorldNumber() const override { return 1; }
-  int getTileSize() const override { return 64; }
-  void addSavedCharacterAndSave(const velmar::CreatedCharacter&) override {}
 };
 
 class FuzzEnvironment : public velmar::DefaultDispatchEnvironment {
@@ -61,13 +36,15 @@ class FuzzEnvironment : public velmar::DefaultDispatchEnvironment {
 
 struct Harness {
   Harness() {
+    settings.viewWidth = 29;
+    settings.viewHeight = 21;
     fw::Log::setSink(std::make_shared<QuietSink>());
     client = std::make_unique<velmar::GameClient>(settings, host, nullptr);
     client->dispatcher().setEnvironment(&environment);
     // Tasks are dropped: no screen is there to run them.
     client->dispatcher().setTaskPoster([](std::function<void()>) {});
   }
-  FuzzSettings settings;
+  velmar::test::TestGameSettings settings;
   velmar::GameClientHost host;
   FuzzEnvironment environment;
   std::unique_ptr<velmar::GameClient> client;
