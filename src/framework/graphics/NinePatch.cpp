@@ -40,6 +40,19 @@ Span spans(float origin, float length, float nearSize, float farSize) {
   return Span{{origin, origin + nearPart, origin + nearPart + middle}, {nearPart, middle, farPart}};
 }
 
+// Calls drawPatch(patch, x, y, width, height) for each piece that has a
+// texture and a non-empty area, bottom row first.
+template <typename DrawPatch>
+void forEachPatch(const std::array<TextureRegion, 9>& patches, const Span& h, const Span& v, DrawPatch drawPatch) {
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const TextureRegion& patch = patches[static_cast<size_t>(row * 3 + col)];
+      if (!patch.getTexture() || h.size[col] <= 0 || v.size[row] <= 0) continue;
+      drawPatch(patch, h.start[col], v.start[row], h.size[col], v.size[row]);
+    }
+  }
+}
+
 }  // namespace
 
 NinePatch::NinePatch(const TextureRegion& region, int left, int right, int top, int bottom)
@@ -78,13 +91,9 @@ void NinePatch::draw(Batch& batch, float x, float y, float width, float height) 
   ColorScope color(batch, color_);
   Span h = spans(x, width, static_cast<float>(left_), static_cast<float>(right_));
   Span v = spans(y, height, static_cast<float>(bottom_), static_cast<float>(top_));
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      const TextureRegion& patch = patches_[static_cast<size_t>(row * 3 + col)];
-      if (!patch.getTexture() || h.size[col] <= 0 || v.size[row] <= 0) continue;
-      batch.draw(patch, h.start[col], v.start[row], h.size[col], v.size[row]);
-    }
-  }
+  forEachPatch(patches_, h, v, [&](const TextureRegion& patch, float px, float py, float pw, float ph) {
+    batch.draw(patch, px, py, pw, ph);
+  });
 }
 
 void NinePatch::draw(Batch& batch, float x, float y, float originX, float originY, float width, float height,
@@ -92,15 +101,10 @@ void NinePatch::draw(Batch& batch, float x, float y, float originX, float origin
   ColorScope color(batch, color_);
   Span h = spans(x, width, static_cast<float>(left_), static_cast<float>(right_));
   Span v = spans(y, height, static_cast<float>(bottom_), static_cast<float>(top_));
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      const TextureRegion& patch = patches_[static_cast<size_t>(row * 3 + col)];
-      if (!patch.getTexture() || h.size[col] <= 0 || v.size[row] <= 0) continue;
-      // Every piece turns about the same point.
-      float px = h.start[col], py = v.start[row];
-      batch.draw(patch, px, py, x + originX - px, y + originY - py, h.size[col], v.size[row], scaleX, scaleY, degrees);
-    }
-  }
+  forEachPatch(patches_, h, v, [&](const TextureRegion& patch, float px, float py, float pw, float ph) {
+    // Every piece turns about the same point.
+    batch.draw(patch, px, py, x + originX - px, y + originY - py, pw, ph, scaleX, scaleY, degrees);
+  });
 }
 
 }  // namespace fw
