@@ -1,34 +1,16 @@
 #pragma once
 
-#include <optional>
-
-#include "assets/FrameSequence.h"
-#include "framework/graphics/Color.h"
+#include "assets/LitSpriteAnimation.h"
 
 namespace velmar {
 
 // An icon sprite: its frames and the light it casts. Immutable.
-class IconAnimation {
+class IconAnimation : public LitSpriteAnimation {
  public:
-  IconAnimation(int id, FrameSequence frames, int lightSourceId, std::optional<fw::Color> lightColor)
-      : id_(id), frames_(std::move(frames)), lightSourceId_(lightSourceId), lightColor_(lightColor) {}
+  using LitSpriteAnimation::LitSpriteAnimation;
 
-  int getId() const { return id_; }
-  bool isAnimated() const { return frames_.isAnimated(); }
-  int getLightSourceId() const { return lightSourceId_; }
-  const std::optional<fw::Color>& getLightColor() const { return lightColor_; }
-  // nullptr for a sprite without frames.
-  const fw::TextureRegion* getFrameAt(float t) const { return frames_.frameAt(t); }
-  fw::Vector2 getOffsetAt(float t) const { return frames_.offsetAt(t); }
   // Sum of the frame times (0 without frames).
-  float getTotalDuration() const { return frames_.totalDuration(); }
-  const FrameSequence& frames() const { return frames_; }
-
- private:
-  int id_;
-  FrameSequence frames_;
-  int lightSourceId_;
-  std::optional<fw::Color> lightColor_;
+  float getTotalDuration() const { return frames().totalDuration(); }
 };
 
 }  // namespace velmar
