@@ -35,6 +35,28 @@ TEST(NinePatchTest, CornersKeepTheirSizeAndTheMiddleStretches) {
   EXPECT_EQ(drawn[8], Rectangle(144, 237, 6, 3));    // top-right
 }
 
+TEST(NinePatchTest, ScaledDrawScalesTheWholePatchAboutOnePoint) {
+  auto texture = Texture::sizeOnly(30, 20);
+  NinePatch patch(texture, 4, 6, 3, 5);
+  RecordingBatch batch;
+  batch.begin();
+  // Twice the size about the bottom-left corner of the rectangle.
+  patch.draw(batch, 100, 200, 0, 0, 50, 40, 2, 2, 0);
+  batch.end();
+  ASSERT_EQ(batch.draws().size(), 9u);
+  for (const auto& d : batch.draws()) {
+    EXPECT_FLOAT_EQ(d.info.x + d.info.originX, 100);
+    EXPECT_FLOAT_EQ(d.info.y + d.info.originY, 200);
+  }
+  EXPECT_EQ(bounds(batch.draws()[4]), Rectangle(104, 205, 40, 32));  // laid out as the plain draw
+  const SpriteVertex& middleBottomLeft = batch.draws()[4].corners[0];
+  EXPECT_FLOAT_EQ(middleBottomLeft.x, 108);
+  EXPECT_FLOAT_EQ(middleBottomLeft.y, 210);
+  const SpriteVertex& farCorner = batch.draws()[8].corners[2];  // top-right of the top-right piece
+  EXPECT_FLOAT_EQ(farCorner.x, 200);
+  EXPECT_FLOAT_EQ(farCorner.y, 280);
+}
+
 TEST(NinePatchTest, SmallerThanTheCornersShrinksThemAndDrawsNoMiddle) {
   auto texture = Texture::sizeOnly(32, 32);
   NinePatch patch(texture, 8, 8, 8, 8);
