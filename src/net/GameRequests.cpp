@@ -6,6 +6,20 @@
 
 namespace velmar {
 
+namespace {
+
+// The opening both account requests share: opcode, device, two reserved words, name, password.
+void writeCredentials(PacketWriter& w, int opcode, const GameRequests::Credentials& c) {
+  w.writeU8(opcode);
+  w.writeString(c.deviceId);
+  w.writeI32(0);
+  w.writeI32(0);
+  w.writeString(c.characterName);
+  w.writeString(c.password);
+}
+
+}  // namespace
+
 const std::array<std::pair<int, int>, 14>& GameRequests::createPairs() {
   static const std::array<std::pair<int, int>, 14> pairs{{{2, 62},
                                                           {10, 45},
@@ -55,12 +69,7 @@ std::vector<uint8_t> GameRequests::sessionRequest(int64_t timeMillis, const std:
 
 std::vector<uint8_t> GameRequests::login(const Credentials& c, int vocationId, int genderId) {
   PacketWriter w;
-  w.writeU8(12);
-  w.writeString(c.deviceId);
-  w.writeI32(0);
-  w.writeI32(0);
-  w.writeString(c.characterName);
-  w.writeString(c.password);
+  writeCredentials(w, 12, c);
   w.writeU8(vocationId);
   w.writeU8(genderId);
   return w.toBytes();
@@ -69,12 +78,7 @@ std::vector<uint8_t> GameRequests::login(const Credentials& c, int vocationId, i
 std::vector<uint8_t> GameRequests::createCharacter(const Credentials& c, int pairCount,
                                                    const std::optional<std::string>& email) {
   PacketWriter w;
-  w.writeU8(13);
-  w.writeString(c.deviceId);
-  w.writeI32(0);
-  w.writeI32(0);
-  w.writeString(c.characterName);
-  w.writeString(c.password);
+  writeCredentials(w, 13, c);
   w.writeU8(pairCount);
   for (const auto& [tag, value] : createPairs()) {
     w.writeU8(tag);
