@@ -1,6 +1,7 @@
 #include "net/GameMessageDispatcher.h"
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -760,6 +761,7 @@ bool GameMessageDispatcher::dispatchWindows(int opcode, PacketReader& reader) {
     case 31: {
       int strength = reader.readU8();
       int preset = reader.readU8();
+      std::cout << "[SMOGDBG] smog density=" << strength << " style=" << preset << "\n";
       windows_.setColorGrading(strength, preset);
       return true;
     }
