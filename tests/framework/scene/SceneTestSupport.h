@@ -9,40 +9,12 @@
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Widget.h"
+#include "glyphs/BoxGlyphSource.h"
 
 namespace fw::scene_test {
 
-// A font whose glyphs are solid boxes of fixed size: 5 x 8 pixels with an
-// advance of 6, spaces advance 4. Line height 12, cap height 8, descent -2.
-class BoxGlyphSource : public GlyphSource {
- public:
-  FontMetrics metrics() const override {
-    FontMetrics m;
-    m.ascent = 8;
-    m.descent = -2;
-    m.lineHeight = 12;
-    m.capHeight = 8;
-    m.xHeight = 5;
-    m.spaceAdvance = 4;
-    return m;
-  }
-  bool loadGlyph(uint32_t codePoint, GlyphBitmap& out) override {
-    if (codePoint == ' ') {
-      out = GlyphBitmap{};
-      out.advance = 4;
-      return true;
-    }
-    out.width = 5;
-    out.height = 8;
-    out.left = 0;
-    out.top = 8;
-    out.advance = 6;
-    out.coverage.assign(static_cast<size_t>(out.width * out.height), 255);
-    return true;
-  }
-};
-
-inline std::shared_ptr<BitmapFont> boxFont() { return std::make_shared<BitmapFont>(std::make_shared<BoxGlyphSource>()); }
+using fw::test::BoxGlyphSource;
+using fw::test::boxFont;
 
 // A widget with fixed layout sizes.
 class FixedWidget : public Widget {

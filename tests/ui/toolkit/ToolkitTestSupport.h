@@ -12,42 +12,12 @@
 #include "framework/graphics/TextureRegion.h"
 #include "ui/UiAssets.h"
 #include "ui/UiStyles.h"
+#include "glyphs/BoxGlyphSource.h"
 
 namespace velmar::test {
 
-// A font of solid boxes: every glyph 5 x 8 with an advance of 6, a space
-// advances 4; line height 12. Layout is exact and needs no font file.
-class BoxGlyphSource : public fw::GlyphSource {
- public:
-  fw::FontMetrics metrics() const override {
-    fw::FontMetrics m;
-    m.ascent = 8;
-    m.descent = -2;
-    m.lineHeight = 12;
-    m.capHeight = 8;
-    m.xHeight = 5;
-    m.spaceAdvance = 4;
-    return m;
-  }
-  bool loadGlyph(uint32_t codePoint, fw::GlyphBitmap& out) override {
-    if (codePoint == ' ') {
-      out = fw::GlyphBitmap{};
-      out.advance = 4;
-      return true;
-    }
-    out.width = 5;
-    out.height = 8;
-    out.left = 0;
-    out.top = 8;
-    out.advance = 6;
-    out.coverage.assign(static_cast<size_t>(out.width * out.height), 255);
-    return true;
-  }
-};
-
-inline std::shared_ptr<fw::BitmapFont> boxFont() {
-  return std::make_shared<fw::BitmapFont>(std::make_shared<BoxGlyphSource>());
-}
+using fw::test::BoxGlyphSource;
+using fw::test::boxFont;
 
 // A texture of solid cells, each its own colour, so drawn icons can be told apart.
 inline std::shared_ptr<fw::Texture> cellSheet(int cell, int columns, int rows) {
