@@ -43,8 +43,7 @@ std::map<int, IconFrame> IconLoader::loadSheets(const fw::XmlElement& root, int 
   options.resolve = [&](const std::string& file) {
     auto found = findIconFile(baseFolder_, file, packNumber);
     if (!found) {
-      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
-                                " base=" + baseFolder_);
+      throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
     return SheetReader::Sheet{found->file().string(), *found, 1.0f};
   };

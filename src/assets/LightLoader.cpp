@@ -41,8 +41,7 @@ std::map<int, LightFrame> LightLoader::loadSheets(const fw::XmlElement& root, in
   options.resolve = [&](const std::string& file) {
     auto found = PackFileResolver::resolve(baseFolder_, file, packNumber);
     if (!found) {
-      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
-                                " base=" + baseFolder_);
+      throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };

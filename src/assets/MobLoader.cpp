@@ -41,8 +41,7 @@ void MobLoader::readFile(const fw::FileHandle& file) {
   options.resolve = [&](const std::string& name) {
     auto found = IconLoader::findIconFile(baseFolder_, name, packId);
     if (!found) {
-      throw PackDefinitionError("Texture não encontrada: file=\"" + name + "\" pack=" + std::to_string(packId) +
-                                " base=" + baseFolder_);
+      throw PackDefinitionError::missingSheet(name, packId, baseFolder_);
     }
     return SheetReader::Sheet{found->file().string(), *found, 1.0f};
   };

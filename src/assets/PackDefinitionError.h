@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 namespace velmar {
 
@@ -10,6 +11,12 @@ namespace velmar {
 class PackDefinitionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+
+  // No sheet file for a "file" value of a pack below base.
+  static PackDefinitionError missingSheet(const std::string& file, int pack, const std::string& base) {
+    return PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(pack) +
+                               " base=" + base);
+  }
 };
 
 }  // namespace velmar

@@ -120,8 +120,7 @@ std::map<int, TileFrame> TileLoader::loadSheets(const fw::XmlElement& root, int 
   options.resolve = [&](const std::string& file) {
     auto found = findTexture(baseFolder_, file, packNumber);
     if (!found) {
-      throw PackDefinitionError("Texture não encontrada: file=\"" + file + "\" pack=" + std::to_string(packNumber) +
-                                " base=" + baseFolder_);
+      throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
     return SheetReader::Sheet{found->key, found->file, 1.0f};
   };
