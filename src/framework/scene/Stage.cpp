@@ -37,11 +37,7 @@ void Stage::act(float delta) {
       fireEnterAndExit(overLast.get(), state.screenX, state.screenY, pointer, pointer);
     } else if (overLast) {
       state.overActor.reset();
-      Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(state.screenX), static_cast<float>(state.screenY)));
-      InputEvent event(InputEvent::Type::exit);
-      event.setStage(this);
-      event.setStageX(p.x);
-      event.setStageY(p.y);
+      InputEvent event = screenEvent(InputEvent::Type::exit, state.screenX, state.screenY);
       event.setPointer(pointer);
       event.setRelatedActor(nullptr);
       overLast->fire(event);
@@ -93,6 +89,15 @@ float Stage::getHeight() const { return viewport_->getWorldHeight(); }
 OrthographicCamera& Stage::getCamera() const { return *viewport_->getCamera(); }
 
 Vector2 Stage::screenToStageCoordinates(Vector2 screenCoords) const { return viewport_->unproject(screenCoords); }
+
+InputEvent Stage::screenEvent(InputEvent::Type type, int screenX, int screenY) {
+  Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(screenX), static_cast<float>(screenY)));
+  InputEvent event(type);
+  event.setStage(this);
+  event.setStageX(p.x);
+  event.setStageY(p.y);
+  return event;
+}
 
 Vector2 Stage::stageToScreenCoordinates(Vector2 stageCoords) const {
   Vector2 screen = viewport_->project(stageCoords);
@@ -280,15 +285,11 @@ bool Stage::touchDown(int screenX, int screenY, int pointer, int button) {
   state.screenX = screenX;
   state.screenY = screenY;
 
-  Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(screenX), static_cast<float>(screenY)));
-  InputEvent event(InputEvent::Type::touchDown);
-  event.setStage(this);
-  event.setStageX(p.x);
-  event.setStageY(p.y);
+  InputEvent event = screenEvent(InputEvent::Type::touchDown, screenX, screenY);
   event.setPointer(pointer);
   event.setButton(button);
 
-  Actor* target = hit(p.x, p.y, true);
+  Actor* target = hit(event.getStageX(), event.getStageY(), true);
   if (target) {
     auto keep = target->weak_from_this().lock();
     target->fire(event);
@@ -308,11 +309,7 @@ bool Stage::touchDragged(int screenX, int screenY, int pointer) {
   mouseScreenY_ = screenY;
   if (touchFocuses_.empty()) return false;
 
-  Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(screenX), static_cast<float>(screenY)));
-  InputEvent event(InputEvent::Type::touchDragged);
-  event.setStage(this);
-  event.setStageX(p.x);
-  event.setStageY(p.y);
+  InputEvent event = screenEvent(InputEvent::Type::touchDragged, screenX, screenY);
   event.setPointer(pointer);
 
   std::vector<TouchFocus> snapshot = touchFocuses_;
@@ -335,11 +332,7 @@ bool Stage::touchUp(int screenX, int screenY, int pointer, int button) {
   state.screenY = screenY;
   if (touchFocuses_.empty()) return false;
 
-  Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(screenX), static_cast<float>(screenY)));
-  InputEvent event(InputEvent::Type::touchUp);
-  event.setStage(this);
-  event.setStageX(p.x);
-  event.setStageY(p.y);
+  InputEvent event = screenEvent(InputEvent::Type::touchUp, screenX, screenY);
   event.setPointer(pointer);
   event.setButton(button);
 
@@ -363,12 +356,8 @@ bool Stage::mouseMoved(int screenX, int screenY) {
   if (!isInsideViewport(screenX, screenY)) return false;
   fireEnterAndExit(mouseOverActor_.lock().get(), screenX, screenY, -1, -1);
 
-  Vector2 p = screenToStageCoordinates(Vector2(static_cast<float>(screenX), static_cast<float>(screenY)));
-  InputEvent event(InputEvent::Type::mouseMoved);
-  event.setStage(this);
-  event.setStageX(p.x);
-  event.setStageY(p.y);
-  Actor* target = hit(p.x, p.y, true);
+  InputEvent event = screenEvent(InputEvent::Type::mouseMoved, screenX, screenY);
+  Actor* target = hit(event.getStageX(), event.getStageY(), true);
   std::shared_ptr<Actor> actor = target ? target->weak_from_this().lock() : nullptr;
   if (!actor) actor = root_;
   actor->fire(event);

@@ -140,6 +140,8 @@ class Stage : public InputProcessor {
   };
 
   void fireEnterAndExit(Actor* overLast, int screenX, int screenY, int pointer, int pointerIndex);
+  // An event of this stage at a screen point, in stage coordinates.
+  InputEvent screenEvent(InputEvent::Type type, int screenX, int screenY);
   bool keyEvent(InputEvent::Type type, int keycode, char32_t character);
   int windowHeight() const;
   void cancelFocuses(std::vector<TouchFocus> focuses);
