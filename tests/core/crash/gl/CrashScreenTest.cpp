@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "TempDir.h"
@@ -9,6 +7,7 @@
 #include "assets/UiFonts.h"
 #include "TestApplication.h"
 #include "gl/GlTestContext.h"
+#include "glyphs/DejaVuSans.h"
 #include "core/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/CrashScreen.h"
@@ -16,7 +15,6 @@
 #include "framework/core/Keys.h"
 #include "framework/core/Log.h"
 #include "framework/graphics/BitmapFont.h"
-#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Group.h"
@@ -29,15 +27,6 @@ namespace velmar {
 namespace {
 
 using test::GlTestContext;
-
-std::shared_ptr<fw::BitmapFont> testFont() {
-  std::ifstream in(VELMAR_TEST_FONT, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fw::FreeTypeFontGenerator generator(bytes, "DejaVuSans.ttf");
-  fw::FontParameters params;
-  params.size = 16;
-  return generator.generateFont(params);
-}
 
 class CrashScreenTest : public ::testing::Test {
  protected:
@@ -55,7 +44,7 @@ class CrashScreenTest : public ::testing::Test {
   CrashScreen& open(std::optional<std::string> report, int width = kWidth, int height = kHeight) {
     game.getSettings().setWindowWidth(width);
     game.getSettings().setWindowHeight(height);
-    auto font = testFont();
+    auto font = fw::test::dejaVuSans(16);
     screen = std::make_unique<CrashScreen>(game, std::move(report),
                                            [font] { return CrashScreenStyle::codeBuilt(font); });
     screen->show();
@@ -181,7 +170,7 @@ TEST_F(CrashScreenTest, DrawsTheBackdropAndThePanel) {
 
 TEST_F(CrashScreenTest, TheClientsSkinOnceTheUiFontIsLoaded) {
   EXPECT_THROW(CrashScreenStyle::fromUiStyles(), std::runtime_error) << "no UI font yet";
-  auto font = testFont();
+  auto font = fw::test::dejaVuSans(16);
   Assets::fonts().setFonts(font, font, font);
   CrashScreenStyle style = CrashScreenStyle::fromUiStyles();
   EXPECT_EQ(style.panelBackground, std::shared_ptr<fw::Drawable>(UiStyles::panelBackground));
@@ -218,7 +207,7 @@ TEST_F(CrashScreenTest, TheCrashPathShowsTheScreenOnTheNextFrame) {
   env.gameConnection = [] { return nullptr; };
   int exits = 0;
   env.endProcess = [&] { ++exits; };
-  auto font = testFont();
+  auto font = fw::test::dejaVuSans(16);
   env.screenStyle = [font] { return CrashScreenStyle::codeBuilt(font); };
   CrashSession session(env);
   fw::ScopedLogCapture quiet;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 #include "gl/GlTestContext.h"
+#include "glyphs/DejaVuSans.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/BitmapFont.h"
-#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/graphics/GlyphLayout.h"
 #include "framework/graphics/SpriteBatch.h"
 
@@ -14,15 +12,6 @@ namespace fw {
 namespace {
 
 using velmar::test::GlTestContext;
-
-std::shared_ptr<BitmapFont> testFont(int size) {
-  std::ifstream in(VELMAR_TEST_FONT, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  FreeTypeFontGenerator generator(bytes, "DejaVuSans.ttf");
-  FontParameters params;
-  params.size = size;
-  return generator.generateFont(params);
-}
 
 // Bounds of the pixels brighter than the background.
 struct Ink {
@@ -53,7 +42,7 @@ class TextPixelTest : public ::testing::Test {
   }
   GlTestContext gl{160, 48};
   SpriteBatch batch;
-  std::shared_ptr<BitmapFont> font = testFont(16);
+  std::shared_ptr<BitmapFont> font = test::dejaVuSans(16);
 };
 
 TEST_F(TextPixelTest, ALineOfTextMatchesTheGolden) {

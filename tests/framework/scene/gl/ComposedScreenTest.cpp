@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "gl/GlTestContext.h"
+#include "glyphs/DejaVuSans.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/BitmapFont.h"
-#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/graphics/NinePatch.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/Pixmap.h"
@@ -30,15 +28,6 @@ constexpr int kHeight = 120;
 constexpr uint32_t kBackdrop = 0x1a1a26ff;
 constexpr uint32_t kFrame = 0xc0c0c0ff;
 constexpr uint32_t kPanel = 0x203060ff;
-
-std::shared_ptr<BitmapFont> testFont(int size) {
-  std::ifstream in(VELMAR_TEST_FONT, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  FreeTypeFontGenerator generator(bytes, "DejaVuSans.ttf");
-  FontParameters params;
-  params.size = size;
-  return generator.generateFont(params);
-}
 
 // 12 x 12: a 4-pixel light frame around a dark blue middle.
 std::shared_ptr<NinePatchDrawable> framePatch() {
@@ -82,7 +71,7 @@ class ComposedScreenTest : public ::testing::Test {
 };
 
 TEST_F(ComposedScreenTest, TableWithLabelsImageAndNinePatchMatchesTheGolden) {
-  auto font = testFont(12);
+  auto font = test::dejaVuSans(12);
   LabelStyle white(font, Color::WHITE);
   LabelStyle gold = white;
   gold.fontColor = Color::fromRgb888(0xffd000);
@@ -134,7 +123,7 @@ std::pair<int, int> inkColumns(const Pixmap& pixels, int top, int bottom) {
 }
 
 TEST_F(ComposedScreenTest, LabelAlignmentPlacesTheTextInItsBounds) {
-  auto font = testFont(12);
+  auto font = test::dejaVuSans(12);
   auto label = std::make_shared<Label>("Gold", LabelStyle(font, Color::WHITE));
   label->setBounds(30, 50, 100, 20);
   stage->addActor(label);

@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gl/GlTestContext.h"
+#include "glyphs/DejaVuSans.h"
 #include "framework/graphics/BitmapFont.h"
-#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/graphics/Texture.h"
@@ -39,15 +37,6 @@ constexpr uint32_t kUnchecked = 0xc03030ff;
 constexpr uint32_t kTrack = 0x505050ff;
 constexpr uint32_t kKnob = 0xe0e0e0ff;
 constexpr uint32_t kSliderKnob = 0xffd000ff;
-
-std::shared_ptr<BitmapFont> testFont(int size) {
-  std::ifstream in(VELMAR_TEST_FONT, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  FreeTypeFontGenerator generator(bytes, "DejaVuSans.ttf");
-  FontParameters params;
-  params.size = size;
-  return generator.generateFont(params);
-}
 
 // A drawable of one colour with the given minimum size and insets.
 std::shared_ptr<TextureRegionDrawable> solid(uint32_t rgba, float minWidth = 0, float minHeight = 0, float pad = 0) {
@@ -87,7 +76,7 @@ class FormScreenTest : public ::testing::Test {
 };
 
 TEST_F(FormScreenTest, FormWithFieldsButtonScrollPaneAndSliderMatchesTheGolden) {
-  auto font = testFont(12);
+  auto font = test::dejaVuSans(12);
   TextFieldStyle fieldStyle;
   fieldStyle.font = font;
   fieldStyle.fontColor = Color::WHITE;
@@ -172,7 +161,7 @@ TEST_F(FormScreenTest, FormWithFieldsButtonScrollPaneAndSliderMatchesTheGolden) 
 }
 
 TEST_F(FormScreenTest, ScrolledPaneClipsItsRowsToTheView) {
-  auto font = testFont(12);
+  auto font = test::dejaVuSans(12);
   auto list = std::make_shared<Table>();
   for (int i = 0; i < 10; ++i) list->add(std::make_shared<Image>(solid(i % 2 ? kChecked : kUnchecked, 60, 20))).row();
   auto pane = std::make_shared<ScrollPane>(list);
