@@ -4,7 +4,6 @@
 // and uploaded to Mesa's software GL (size-only textures when no context
 // can be made). The baseline parses the same definition files as XML only.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "assets/PackDefinitions.h"
 #include "assets/SubOutfitLoader.h"
 #include "assets/TileLoader.h"
+#include "TempDir.h"
 #include "framework/core/HeadlessApplication.h"
 #include "framework/core/Log.h"
 #include "gl/GlTestContext.h"
@@ -36,7 +36,8 @@ class QuietSink : public fw::LogSink {
 };
 
 struct Packs {
-  fs::path root = fs::temp_directory_path() / ("velmar-bench-packs-" + std::to_string(::getpid()));
+  velmar::test::TempDir dir{"velmar-bench-packs"};
+  fs::path root = dir.path();
   fw::NullApplicationListener listener;
   std::unique_ptr<fw::HeadlessApplication> app;
   std::unique_ptr<velmar::test::GlTestContext> gl;
@@ -63,10 +64,6 @@ struct Packs {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "no GL context (%s): textures keep only their size\n", e.what());
     }
-  }
-  ~Packs() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 
