@@ -66,17 +66,6 @@ std::vector<MachineId::NetworkInterface> systemInterfaces() {
   return found;
 }
 
-std::string hex(const unsigned char* bytes, size_t count) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  out.reserve(count * 2);
-  for (size_t i = 0; i < count; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0x0F];
-  }
-  return out;
-}
-
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out = fw::TextUtil::split(text, '\n');
   for (std::string& line : out) {
@@ -159,7 +148,7 @@ std::optional<std::string> MachineId::readHardwareAddress() {
     if (!sources_.networkInterfaces) return std::nullopt;
     for (const NetworkInterface& iface : sources_.networkInterfaces()) {
       if (iface.loopback || iface.isVirtual || !iface.up || iface.hardwareAddress.empty()) continue;
-      std::string text = hex(iface.hardwareAddress.data(), iface.hardwareAddress.size());
+      std::string text = fw::TextUtil::toHex(iface.hardwareAddress.data(), iface.hardwareAddress.size());
       if (text == "020000000000") continue;
       if (text.find_first_not_of('0') == std::string::npos) continue;
       return text;
@@ -229,7 +218,7 @@ std::string MachineId::hashId(const std::string& text) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr) == 1 && length >= 8) {
-    return hex(digest, 8);
+    return fw::TextUtil::toHex(digest, 8);
   }
   char fallback[16];
   std::snprintf(fallback, sizeof fallback, "%x", static_cast<uint32_t>(fw::TextUtil::javaHash(text)));

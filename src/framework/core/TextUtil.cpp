@@ -107,4 +107,15 @@ size_t TextUtil::codePointCount(std::string_view utf8) {
   return n;
 }
 
+std::string TextUtil::toHex(const uint8_t* bytes, size_t count) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(count * 2);
+  for (size_t i = 0; i < count; ++i) {
+    out.push_back(digits[bytes[i] >> 4]);
+    out.push_back(digits[bytes[i] & 0xF]);
+  }
+  return out;
+}
+
 }  // namespace fw

@@ -27,6 +27,8 @@ class TextUtil {
   static void appendUtf8(std::string& out, char32_t codePoint);
   // Number of Unicode code points.
   static size_t codePointCount(std::string_view utf8);
+  // Two lower-case hexadecimal digits per byte.
+  static std::string toHex(const uint8_t* bytes, size_t count);
 };
 
 }  // namespace fw

@@ -69,4 +69,10 @@ TEST(TextUtil, JavaHashOverUtf16Units) {
   EXPECT_EQ(fw::TextUtil::javaHash("\xF0\x9F\x98\x80"), 0xD83D * 31 + 0xDE00);
 }
 
+TEST(TextUtil, HexIsTwoLowerCaseDigitsPerByte) {
+  const uint8_t bytes[] = {0x00, 0x0F, 0xA0, 0xFF, 0x5C};
+  EXPECT_EQ(fw::TextUtil::toHex(bytes, sizeof bytes), "000fa0ff5c");
+  EXPECT_EQ(fw::TextUtil::toHex(bytes, 0), "");
+}
+
 }  // namespace
