@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "framework/core/TextUtil.h"
+
 namespace velmar {
 
 RequestSigner::RequestSigner(std::string sessionConstant) : constant_(std::move(sessionConstant)) {}
@@ -17,16 +19,7 @@ std::string RequestSigner::sign(int64_t timeMillis, const std::string& nonce,
   return hmacSha256Hex(constant_, signedText(timeMillis, nonce, deviceId));
 }
 
-std::string RequestSigner::toHex(const uint8_t* bytes, size_t n) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(2 * n);
-  for (size_t i = 0; i < n; ++i) {
-    out.push_back(digits[bytes[i] >> 4]);
-    out.push_back(digits[bytes[i] & 0xF]);
-  }
-  return out;
-}
+std::string RequestSigner::toHex(const uint8_t* bytes, size_t n) { return fw::TextUtil::toHex(bytes, n); }
 
 std::string RequestSigner::hmacSha256Hex(const std::string& key, const std::string& message) {
   unsigned char mac[EVP_MAX_MD_SIZE];

@@ -6,6 +6,7 @@
 
 #include <mutex>
 
+#include "framework/core/TextUtil.h"
 #include "net/CertificateError.h"
 #include "net/IoError.h"
 #include "net/PinnedTrustManager.h"
@@ -72,14 +73,7 @@ SSL_CTX* TlsSocketFactory::getSocketFactory() {
 }
 
 std::string TlsSocketFactory::toHex(const std::vector<uint8_t>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (uint8_t b : bytes) {
-    out.push_back(digits[b >> 4]);
-    out.push_back(digits[b & 0xF]);
-  }
-  return out;
+  return fw::TextUtil::toHex(bytes.data(), bytes.size());
 }
 
 std::shared_ptr<StreamSocket> TlsSocketFactory::connect(const std::string& host, int port, int timeoutMs,
