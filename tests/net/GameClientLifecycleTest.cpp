@@ -4,6 +4,7 @@
 
 #include "GameClientTestSupport.h"
 #include "LoopbackListener.h"
+#include "TestFiles.h"
 #include "core/CrashFolder.h"
 #include "framework/core/Log.h"
 #include "net/StreamSocket.h"
@@ -14,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::readFile;
 
 using GameClientFailureTest = GameClientFixture;
 

@@ -105,12 +105,12 @@ TEST_F(AssetReloadTest, ClearDownloadedDataKeepsMapsSoundsAndLegacySettings) {
   for (const char* folder : {"VELMAR/map", "VELMAR/pack5", "VELMAR/pack3/sub", "VELMAR/pack10"}) {
     std::filesystem::create_directories(local(folder));
   }
-  writeText(local("VELMAR/map/minimap_1.bin"), "m");
-  writeText(local("VELMAR/pack5/soundfx.xml"), "<x/>");
-  writeText(local("VELMAR/settings.xml"), "<settings/>");
-  writeText(local("VELMAR/packs.properties"), "pack3=2");
-  writeText(local("VELMAR/pack3/sub/dictionary040.cli"), "d");
-  writeText(local("VELMAR/Map"), "not the kept folder: names match exactly");
+  writeFile(local("VELMAR/map/minimap_1.bin"), "m");
+  writeFile(local("VELMAR/pack5/soundfx.xml"), "<x/>");
+  writeFile(local("VELMAR/settings.xml"), "<settings/>");
+  writeFile(local("VELMAR/packs.properties"), "pack3=2");
+  writeFile(local("VELMAR/pack3/sub/dictionary040.cli"), "d");
+  writeFile(local("VELMAR/Map"), "not the kept folder: names match exactly");
   Assets::reloadAssets({AssetKind::MAP}, settings());
   ASSERT_TRUE(Assets::isLoaded(AssetKind::MAP));
 
@@ -127,7 +127,7 @@ TEST_F(AssetReloadTest, ClearDownloadedDataKeepsMapsSoundsAndLegacySettings) {
 
 TEST_F(AssetReloadTest, ClearDownloadedDataDoesNotFollowLinksOutOfTheDataFolder) {
   TempDir outside;
-  writeText(outside / "precious.txt", "keep me");
+  writeFile(outside / "precious.txt", "keep me");
   std::filesystem::create_directories(local("VELMAR"));
   std::filesystem::create_directory_symlink(outside.path(), local("VELMAR/pack7"));
   Assets::clearDownloadedData();
@@ -140,7 +140,7 @@ TEST_F(AssetReloadTest, ClearDownloadedDataWithoutADataFolderChangesNothing) {
   std::filesystem::remove_all(local("VELMAR"));
   Assets::clearDownloadedData();
   EXPECT_TRUE(Assets::isLoaded(AssetKind::UI));
-  writeText(local("VELMAR"), "a file, not a folder");
+  writeFile(local("VELMAR"), "a file, not a folder");
   Assets::clearDownloadedData();
   EXPECT_TRUE(Assets::isLoaded(AssetKind::UI));
 }

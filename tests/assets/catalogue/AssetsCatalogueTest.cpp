@@ -109,7 +109,7 @@ TEST_F(AssetsCatalogueTest, AMissingTextureFailsStartUpNamingTheFile) {
 }
 
 TEST_F(AssetsCatalogueTest, ATextureThatIsNotAnImageFailsStartUpNamingTheFile) {
-  writeText(internal("pack1/QuestLog.png"), "not a png");
+  writeFile(internal("pack1/QuestLog.png"), "not a png");
   try {
     Assets::queueUiTextures(settings());
     FAIL() << "loading should fail";
@@ -189,7 +189,7 @@ TEST_F(AssetsCatalogueTest, ASheetSmallerThanItsGridStopsTheLoad) {
 
 TEST_F(AssetsCatalogueTest, SkillIconsByIdLeaveOutAMissingFile) {
   std::filesystem::remove(internal("pack1/skillicon_archon.png"));
-  writeText(internal("pack1/skillicon_focus.png"), "broken");
+  writeFile(internal("pack1/skillicon_focus.png"), "broken");
   load();
   const auto& icons = Assets::getSkillIconsById();
   EXPECT_EQ(icons.size(), 10u);
@@ -318,7 +318,7 @@ TEST_F(AssetsCatalogueTest, DirectionPadLoadsOnceTheAtlasExists) {
 
 TEST_F(AssetsCatalogueTest, ABrokenAtlasIsLoggedAndNothingIsRemembered) {
   std::filesystem::create_directories(local("VELMAR/pack2"));
-  writeText(local("VELMAR/pack2/atlas_15.4.png"), "broken");
+  writeFile(local("VELMAR/pack2/atlas_15.4.png"), "broken");
   fw::ScopedLogCapture log;
   EXPECT_FALSE(Assets::getDpadFace());
   EXPECT_TRUE(log.contains("Assets", "getDpadFace failed"));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "assets/Assets.h"
 #include "core/ClientSettings.h"
 #include "framework/core/HeadlessApplication.h"
@@ -16,12 +17,6 @@ namespace velmar::test {
 
 // The internal files the build generated for the program.
 inline std::filesystem::path generatedAssets() { return VELMAR_ASSETS_DIR; }
-
-inline void writeText(const std::filesystem::path& file, const std::string& text) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 // A headless application whose internal files are a private copy of the
 // generated ones (so a test may break them) and whose local folder is empty.

@@ -31,10 +31,10 @@ class TranslationsTest : public CatalogueTest {
     std::filesystem::remove_all(internal("lang"));
   }
   void writeInternal(const std::string& code, const std::string& text) {
-    writeText(internal(Translations::relativeName(code)), text);
+    writeFile(internal(Translations::relativeName(code)), text);
   }
   void writeLocal(const std::string& code, const std::string& text) {
-    writeText(local("VELMAR/" + Translations::relativeName(code)), text);
+    writeFile(local("VELMAR/" + Translations::relativeName(code)), text);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "TestApplication.h"
+#include "TestFiles.h"
 #include "assets/DecryptingInputStream.h"
 #include "assets/EncryptedPackFileHandle.h"
 #include "assets/PackAssetResolver.h"
@@ -16,10 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeFile(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
+using test::writeFile;
 
 TEST(PackFileAccess, PackRelativePaths) {
   struct Case {

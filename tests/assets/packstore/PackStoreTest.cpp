@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "TestFiles.h"
 #include "assets/PackStore.h"
 #include "framework/core/Log.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeFile(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
+using test::writeFile;
 
 class PackStoreTest : public ::testing::Test {
  protected:

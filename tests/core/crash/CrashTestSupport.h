@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestFiles.h"
 #include "core/CrashReportBuilder.h"
 #include "core/CrashSession.h"
 
@@ -91,16 +92,8 @@ inline std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-inline std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-inline void writeFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using test::readFile;
+using test::writeFile;
 
 inline std::vector<std::string> namesIn(const fs::path& folder) {
   std::vector<std::string> names;

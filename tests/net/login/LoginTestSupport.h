@@ -10,6 +10,7 @@
 #include "FakeLoginServer.h"
 #include "RecordingLoginListener.h"
 #include "TestApplication.h"
+#include "TestFiles.h"
 #include "TestLoginSettings.h"
 #include "framework/core/Log.h"
 #include "net/IoError.h"
@@ -25,17 +26,8 @@ inline ProtocolSecrets testSecrets() {
                          "TO", "FR"};
 }
 
-inline std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline void writeFile(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << content;
-}
+using test::readFile;
+using test::writeFile;
 
 // Every path below root, relative, sorted (links listed, never followed).
 inline std::vector<std::string> listTree(const fs::path& root) {
