@@ -17,7 +17,7 @@
 #include "net/GameClientHost.h"
 #include "net/GameClientSettings.h"
 #include "net/GameMessageDispatcher.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 #include "TestGameSettings.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "net/PacketReader.h"
 #include "net/PositionMapAssembler.h"
 #include "net/PositionMapDecoder.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "framework/core/Log.h"
-#include "net/ChaChaCipher.h"
+#include "assets/ChaChaCipher.h"
 #include "net/GameClient.h"
 #include "net/GameClientHost.h"
 #include "net/GameClientSettings.h"

@@ -12,7 +12,7 @@
 #include "mapgen/ServerMessages.h"
 #include "net/MapStreamDecoder.h"
 #include "net/PacketReader.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 #include "net/ViewGeometry.h"
 
 namespace {

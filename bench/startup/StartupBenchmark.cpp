@@ -17,7 +17,7 @@
 
 #include "TempDir.h"
 #include "assets/Assets.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Screen.h"
 #include "framework/desktop/SdlApplication.h"

@@ -25,9 +25,9 @@
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/TextureRegionDrawable.h"
-#include "game/LocalMapCache.h"
-#include "net/AssetReloadTask.h"
-#include "net/TileDictionary.h"
+#include "assets/LocalMapCache.h"
+#include "assets/AssetReloadTask.h"
+#include "assets/TileDictionary.h"
 
 namespace velmar {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <streambuf>
 
-#include "net/ChaChaCipher.h"
+#include "assets/ChaChaCipher.h"
 
 namespace velmar {
 

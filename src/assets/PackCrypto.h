@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ChaChaCipher.h"
+#include "assets/ChaChaCipher.h"
 
 namespace velmar {
 

@@ -13,7 +13,7 @@
 #include "core/CredentialStore.h"
 #include "core/SavedCharacter.h"
 #include "core/SavedPasswords.h"
-#include "game/TilePosition.h"
+#include "core/TilePosition.h"
 
 namespace velmar {
 

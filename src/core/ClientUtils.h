@@ -9,16 +9,12 @@
 #include "framework/graphics/Vector2.h"
 
 namespace fw {
-class Label;
 class NinePatch;
-class TextButton;
-struct Color;
 }  // namespace fw
 
 namespace velmar {
 
 class ClientSettings;
-class ScaledScreenViewport;
 
 // Small operations shared across the client. Any thread, unless noted.
 class ClientUtils {
@@ -70,17 +66,6 @@ class ClientUtils {
   static float borderWidthOf(float size);
   // Top plus bottom border heights of a nine-patch; the fallback without one.
   static float totalHeightOf(const fw::NinePatch* patch, float fallback);
-
-  // User-interface helpers (render thread). They live in ClientUtilsUi.cpp,
-  // which needs the UI toolkit and the asset catalogue.
-  // A label in the font for the text's script, not touchable.
-  static std::shared_ptr<fw::Label> newLabel(const std::optional<std::string>& text, const fw::Color& color, bool wrap,
-                                             int alignment);
-  // Sets the text, first giving the button a style with the font for the
-  // text's script when its own font differs. No button, nothing.
-  static void setButtonText(fw::TextButton* button, const std::optional<std::string>& text);
-  // The viewport every screen's stage is built on.
-  static std::shared_ptr<ScaledScreenViewport> newScreenViewport();
 
   // Desktop window: resizable with a 640 x 360 minimum, unless the size is
   // exactly 640 x 360. Nothing where there is no desktop window.

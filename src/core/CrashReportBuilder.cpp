@@ -11,7 +11,6 @@
 #include <malloc.h>
 #endif
 
-#include "core/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/CrashFolder.h"
 #include "core/FailureTrace.h"
@@ -183,7 +182,7 @@ std::string CrashReportBuilder::build(const CrashReportSources& s, const std::op
   return out;
 }
 
-CrashReportSources CrashReportSources::live(ClientGame* game, int64_t startMillis) {
+CrashReportSources CrashReportSources::live(ClientSettings* settings, int64_t startMillis) {
   CrashReportSources s;
   s.now = [] { return static_cast<std::time_t>(fw::Time::currentTimeMillis() / 1000); };
   s.nowMillis = [] { return fw::Time::currentTimeMillis(); };
@@ -212,8 +211,7 @@ CrashReportSources CrashReportSources::live(ClientGame* game, int64_t startMilli
     return platformText(fw::Application::current().getType());
   };
   s.hardwareInfo = [] { return ClientSettings::getHardwareInfo(); };
-  if (game != nullptr) {
-    ClientSettings* settings = &game->getSettings();
+  if (settings != nullptr) {
     Settings view;
     view.deviceId = [settings] { return settings->getDeviceId(); };
     view.characterName = [settings] { return settings->getCharacterName(); };

@@ -10,7 +10,7 @@
 
 namespace velmar {
 
-class ClientGame;
+class ClientSettings;
 
 // Where the lines of a crash report come from. Each source may throw: the
 // group that asked for it is then left out (or, for density and
@@ -66,7 +66,7 @@ struct CrashReportSources {
   std::function<Frames()> frames;
 
   // The sources of the running process for this game (may be null).
-  static CrashReportSources live(ClientGame* game, int64_t startMillis);
+  static CrashReportSources live(ClientSettings* settings, int64_t startMillis);
 };
 
 // Builds the text of a crash report: a fixed order of lines, each group of

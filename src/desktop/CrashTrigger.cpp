@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/BlankScreen.h"
+#include "app/BlankScreen.h"
 #include "framework/core/Numbers.h"
 
 namespace velmar::desktop {

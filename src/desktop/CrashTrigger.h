@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 
 namespace velmar::desktop {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ClientGame.h"
-#include "core/ClientStartup.h"
+#include "app/ClientGame.h"
+#include "app/ClientStartup.h"
 #include "core/SecretServiceCredentialStore.h"
 #include "desktop/CrashTrigger.h"
 #include "desktop/DesktopOptions.h"

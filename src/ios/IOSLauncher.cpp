@@ -1,8 +1,8 @@
 #include "ios/IOSLauncher.h"
 
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
-#include "core/ClientStartup.h"
+#include "app/ClientStartup.h"
 #include "core/PlatformHooks.h"
 #include "framework/core/TextUtil.h"
 #include "ios/IOSGuideLinkHook.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/TilePosition.h"
+#include "core/TilePosition.h"
 
 namespace velmar {
 

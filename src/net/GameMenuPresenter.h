@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/GameMenuBuilder.h"
+#include "net/GameMenuBuilder.h"
 
 namespace velmar {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/TilePosition.h"
+#include "core/TilePosition.h"
 
 namespace velmar {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/TilePosition.h"
+#include "core/TilePosition.h"
 #include "net/NpcDialog.h"
 #include "net/OutfitShopOffer.h"
 #include "net/ServerMenu.h"

@@ -10,7 +10,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/core/Thread.h"
-#include "net/AssetReloadTask.h"
+#include "assets/AssetReloadTask.h"
 #include "net/GameClient.h"
 #include "net/GameRequests.h"
 #include "net/IoError.h"
@@ -63,7 +63,7 @@ LoginClient::LoginClient(LoginClientSettings& settings, LoginClientHost& host, s
                         fw::Log::error(kTag, "no render thread for the asset reload");
                         return;
                       }
-                      fw::Application::current().postRunnable([target, task] { task.run(*target); });
+                      fw::Application::current().postRunnable([target, task] { target->reloadAssets(task); });
                     },
                 }) {
   store_.createDataFolder();

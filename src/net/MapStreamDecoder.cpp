@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "net/BitReader.h"
-#include "net/MapStreamError.h"
+#include "assets/MapStreamError.h"
 #include "net/PacketReader.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 
 namespace velmar {
 

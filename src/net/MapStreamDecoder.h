@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/MapTile.h"
+#include "core/MapTile.h"
 #include "net/ViewGeometry.h"
 #include "net/WorldEventListener.h"
 

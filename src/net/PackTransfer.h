@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/AssetReloadTask.h"
+#include "assets/AssetReloadTask.h"
 #include "net/PackDownload.h"
 
 namespace velmar {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/CreatureIconSpec.h"
+#include "net/CreatureIconSpec.h"
 
 namespace velmar {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "net/ServerMenu.h"
-#include "ui/GameMenuBuilder.h"
+#include "net/GameMenuBuilder.h"
 
 namespace velmar {
 

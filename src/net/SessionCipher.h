@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "net/ChaChaCipher.h"
+#include "assets/ChaChaCipher.h"
 #include "net/ProtocolSecrets.h"
 
 namespace velmar {

@@ -1,6 +1,6 @@
 #include "net/ViewGeometry.h"
 
-#include "net/MapStreamError.h"
+#include "assets/MapStreamError.h"
 
 namespace velmar {
 

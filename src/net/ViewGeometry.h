@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/TilePosition.h"
+#include "core/TilePosition.h"
 
 namespace velmar {
 

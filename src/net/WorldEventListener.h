@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "game/MapTile.h"
-#include "game/TilePosition.h"
+#include "core/MapTile.h"
+#include "core/TilePosition.h"
 
 namespace velmar {
 

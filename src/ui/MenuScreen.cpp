@@ -4,9 +4,9 @@
 #include <unicode/unistr.h>
 
 #include "assets/Assets.h"
-#include "core/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
+#include "ui/ClientUtilsUi.h"
 #include "framework/core/Application.h"
 #include "framework/core/Numbers.h"
 #include "framework/graphics/Batch.h"
@@ -133,23 +133,23 @@ class MenuSliderReleaseListener : public fw::InputListener {
 
 }  // namespace
 
-MenuScreen::MenuScreen(ClientGame& game, std::string title, std::optional<std::string> subtitle,
+MenuScreen::MenuScreen(ClientSettings& settings, std::string title, std::optional<std::string> subtitle,
                        std::vector<std::shared_ptr<MenuEntry>> entries,
                        std::vector<std::shared_ptr<MenuEntry>> bottomEntries, int alignment)
-    : MenuScreen(game, std::move(title), std::move(subtitle), std::move(entries), std::move(bottomEntries), alignment,
+    : MenuScreen(settings, std::move(title), std::move(subtitle), std::move(entries), std::move(bottomEntries), alignment,
                  nullptr) {}
 
-MenuScreen::MenuScreen(ClientGame& game, std::string title, std::optional<std::string> subtitle,
+MenuScreen::MenuScreen(ClientSettings& settings, std::string title, std::optional<std::string> subtitle,
                        std::vector<std::shared_ptr<MenuEntry>> entries,
                        std::vector<std::shared_ptr<MenuEntry>> bottomEntries, int alignment,
                        std::shared_ptr<fw::Batch> batch)
-    : game_(game),
+    : settings_(settings),
       title_(std::move(title)),
       subtitle_(std::move(subtitle)),
       entries_(std::move(entries)),
       alignment_(alignment),
       batch_(batch ? std::move(batch) : std::make_shared<fw::SpriteBatch>()) {
-  stage_ = std::make_unique<fw::Stage>(ClientUtils::newScreenViewport(), batch_);
+  stage_ = std::make_unique<fw::Stage>(ClientUtilsUi::newScreenViewport(), batch_);
   if (fw::Application::hasCurrent()) {
     fw::Application& app = fw::Application::current();
     stage_->getViewport().update(app.getWidth(), app.getHeight(), true);
@@ -182,7 +182,7 @@ MenuScreen::MenuScreen(ClientGame& game, std::string title, std::optional<std::s
 
 MenuScreen::~MenuScreen() = default;
 
-std::string MenuScreen::language() const { return game_.getSettings().getLanguage(); }
+std::string MenuScreen::language() const { return settings_.getLanguage(); }
 
 void MenuScreen::updateOrientation() {
   portrait_ = stage_->getViewport().getWorldHeight() > stage_->getViewport().getWorldWidth();

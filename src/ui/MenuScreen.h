@@ -19,7 +19,7 @@ class Table;
 
 namespace velmar {
 
-class ClientGame;
+class ClientSettings;
 class MenuEntry;
 class SliderEntry;
 
@@ -33,11 +33,11 @@ class MenuScreen : public fw::ScreenAdapter, public StageScreen {
   // back entry (labelled with the translation of "id_back"), sliders (shown
   // at the end of the list) and the bottom buttons. alignment: of the entry
   // labels (framework alignment bits).
-  MenuScreen(ClientGame& game, std::string title, std::optional<std::string> subtitle,
+  MenuScreen(ClientSettings& settings, std::string title, std::optional<std::string> subtitle,
              std::vector<std::shared_ptr<MenuEntry>> entries, std::vector<std::shared_ptr<MenuEntry>> bottomEntries,
              int alignment);
   // The same drawing through the given batch instead of a new sprite batch.
-  MenuScreen(ClientGame& game, std::string title, std::optional<std::string> subtitle,
+  MenuScreen(ClientSettings& settings, std::string title, std::optional<std::string> subtitle,
              std::vector<std::shared_ptr<MenuEntry>> entries, std::vector<std::shared_ptr<MenuEntry>> bottomEntries,
              int alignment, std::shared_ptr<fw::Batch> batch);
   ~MenuScreen() override;
@@ -69,7 +69,7 @@ class MenuScreen : public fw::ScreenAdapter, public StageScreen {
   bool isConfirmEntry(const MenuEntry& entry) const;
   std::string language() const;
 
-  ClientGame& game_;
+  ClientSettings& settings_;
   std::string title_;
   std::optional<std::string> subtitle_;
   std::vector<std::shared_ptr<MenuEntry>> entries_;

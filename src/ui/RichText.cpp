@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "assets/ItemLoader.h"
 #include "core/ClientUtils.h"
+#include "ui/ClientUtilsUi.h"
 #include "framework/core/Numbers.h"
 #include "framework/core/TextUtil.h"
 #include "framework/graphics/BitmapFont.h"
@@ -211,7 +212,7 @@ std::shared_ptr<fw::Actor> RichText::build(std::string_view utf8, int alignment,
     text.erase(0, 1);
   }
   if (!hasRichMarkup(text)) {
-    auto label = ClientUtils::newLabel(fw::TextUtil::fromUtf16(text), base, wrap, alignment);
+    auto label = ClientUtilsUi::newLabel(fw::TextUtil::fromUtf16(text), base, wrap, alignment);
     label->setFontScale(scale);
     return label;
   }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ServerSessionCipher.h"
-#include "net/ChaChaCipher.h"
+#include "assets/ChaChaCipher.h"
 
 namespace velmar {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "CatalogueFixture.h"
 #include "framework/core/Log.h"
-#include "net/AssetReloadTask.h"
-#include "net/TileDictionary.h"
+#include "assets/AssetReloadTask.h"
+#include "assets/TileDictionary.h"
 
 namespace velmar::test {
 namespace {

@@ -14,7 +14,7 @@
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "mapgen/DictionaryGenerator.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 
 namespace velmar::test {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "CrashTestSupport.h"
 #include "TestApplication.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/CrashReportBuilder.h"
-#include "core/CrashSession.h"
+#include "app/CrashSession.h"
 #include "core/FailureTrace.h"
 
 namespace velmar::crashtest {

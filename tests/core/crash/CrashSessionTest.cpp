@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "TestApplication.h"
 #include "TestGameSettings.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "framework/core/Log.h"

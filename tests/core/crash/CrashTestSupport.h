@@ -17,7 +17,7 @@
 
 #include "TestFiles.h"
 #include "core/CrashReportBuilder.h"
-#include "core/CrashSession.h"
+#include "app/CrashSession.h"
 
 namespace velmar::crashtest {
 

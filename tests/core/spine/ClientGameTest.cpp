@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestApplication.h"
-#include "core/ClientGame.h"
-#include "core/ClientServices.h"
+#include "app/ClientGame.h"
+#include "app/ClientServices.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Log.h"
 

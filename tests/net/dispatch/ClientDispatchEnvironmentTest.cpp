@@ -4,7 +4,7 @@
 #include "core/ClientUtils.h"
 #include "mapgen/DictionaryGenerator.h"
 #include "net/ClientDispatchEnvironment.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 
 namespace velmar {
 namespace {

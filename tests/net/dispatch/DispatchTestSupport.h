@@ -37,7 +37,7 @@
 #include "net/NpcDialogView.h"
 #include "net/OutfitShopOffer.h"
 #include "net/PlayerEventListener.h"
-#include "net/TileDictionary.h"
+#include "assets/TileDictionary.h"
 #include "net/WorldEventListener.h"
 
 namespace velmar::dispatchtest {

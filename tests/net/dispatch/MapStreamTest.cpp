@@ -4,7 +4,7 @@
 #include "DispatchTestSupport.h"
 #include "framework/core/Log.h"
 #include "net/MapStreamDecoder.h"
-#include "net/MapStreamError.h"
+#include "assets/MapStreamError.h"
 #include "net/PacketReader.h"
 
 namespace velmar::dispatchtest {

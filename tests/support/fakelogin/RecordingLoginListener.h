@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/AssetReloadTask.h"
+#include "assets/AssetReloadTask.h"
 #include "net/LoginClientHost.h"
 #include "net/LoginProgressListener.h"
 

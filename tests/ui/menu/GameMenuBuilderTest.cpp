@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ClientSettings.h"
-#include "ui/GameMenuBuilder.h"
+#include "net/GameMenuBuilder.h"
 
 namespace velmar {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/RecordingBatch.h"
@@ -80,7 +80,7 @@ class MenuScreenTest : public testing::Test {
   std::unique_ptr<MenuScreen> screen(std::vector<std::shared_ptr<MenuEntry>> entries,
                                      std::vector<std::shared_ptr<MenuEntry>> bottom,
                                      std::optional<std::string> subtitle = std::nullopt) {
-    return std::make_unique<MenuScreen>(game, "Options", std::move(subtitle), std::move(entries), std::move(bottom),
+    return std::make_unique<MenuScreen>(game.getSettings(), "Options", std::move(subtitle), std::move(entries), std::move(bottom),
                                         8, batch);
   }
   // Taps the middle of an actor through the stage's input.
@@ -231,11 +231,11 @@ TEST_F(MenuScreenTest, BackSlidesOutOnceThenRunsItsAction) {
 TEST_F(MenuScreenTest, BackMayReplaceTheScreenItRunsIn) {
   bool replaced = false;
   auto back = std::make_shared<MenuEntry>("Back", [&] {
-    game.setScreen(std::make_shared<MenuScreen>(game, "Main", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
+    game.setScreen(std::make_shared<MenuScreen>(game.getSettings(), "Main", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
                                                 std::vector<std::shared_ptr<MenuEntry>>{}, 8, batch));
     replaced = true;
   });
-  auto menu = std::make_shared<MenuScreen>(game, "Options", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
+  auto menu = std::make_shared<MenuScreen>(game.getSettings(), "Options", std::nullopt, std::vector<std::shared_ptr<MenuEntry>>{},
                                            std::vector<std::shared_ptr<MenuEntry>>{back}, 8, batch);
   MenuScreen* first = menu.get();
   game.setScreen(std::move(menu));
@@ -264,14 +264,14 @@ TEST_F(MenuScreenTest, AnEntryMayReplaceTheScreenFromItsClick) {
     SCOPED_TRACE(inList ? "list entry" : "bottom button");
     bool replaced = false;
     auto next = std::make_shared<MenuEntry>(inList ? "Resolution" : "Save", [&] {
-      game.setScreen(std::make_shared<MenuScreen>(game, "Next", std::nullopt,
+      game.setScreen(std::make_shared<MenuScreen>(game.getSettings(), "Next", std::nullopt,
                                                   std::vector<std::shared_ptr<MenuEntry>>{},
                                                   std::vector<std::shared_ptr<MenuEntry>>{}, 8, batch));
       replaced = true;
     });
     std::vector<std::shared_ptr<MenuEntry>> list, bottom;
     (inList ? list : bottom).push_back(next);
-    auto menu = std::make_shared<MenuScreen>(game, "Options", std::nullopt, list, bottom, 8, batch);
+    auto menu = std::make_shared<MenuScreen>(game.getSettings(), "Options", std::nullopt, list, bottom, 8, batch);
     std::weak_ptr<MenuScreen> first = menu;
     game.setScreen(std::move(menu));
     // Only the game holds the menu, as in the client.

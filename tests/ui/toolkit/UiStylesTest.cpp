@@ -3,6 +3,7 @@
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
 #include "core/ClientUtils.h"
+#include "ui/ClientUtilsUi.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/ImageButton.h"
@@ -183,30 +184,30 @@ TEST_F(UiStylesTest, ButtonFactories) {
 }
 
 TEST_F(UiStylesTest, ClientUtilsLabelsAndButtonTextFollowTheScriptOfTheText) {
-  auto label = ClientUtils::newLabel(std::nullopt, UiStyles::colorGold, true, 16);
+  auto label = ClientUtilsUi::newLabel(std::nullopt, UiStyles::colorGold, true, 16);
   EXPECT_EQ(label->getText(), "");
   EXPECT_EQ(label->getStyle().font, assets.font);
   EXPECT_EQ(label->getStyle().fontColor, UiStyles::colorGold);
   EXPECT_TRUE(label->getWrap());
   EXPECT_EQ(label->getLabelAlign(), 16);
   EXPECT_EQ(label->getTouchable(), fw::Touchable::disabled);
-  EXPECT_EQ(ClientUtils::newLabel(std::string("\u0e2a\u0e27\u0e31\u0e2a"), UiStyles::colorInk, false, 8)
+  EXPECT_EQ(ClientUtilsUi::newLabel(std::string("\u0e2a\u0e27\u0e31\u0e2a"), UiStyles::colorInk, false, 8)
                 ->getStyle()
                 .font,
             assets.thai);
 
   UiStyles::createStyles();
   auto button = UiStyles::newPrimaryButton("Play");
-  ClientUtils::setButtonText(button.get(), std::string("\u0e2a\u0e27\u0e31\u0e2a"));
+  ClientUtilsUi::setButtonText(button.get(), std::string("\u0e2a\u0e27\u0e31\u0e2a"));
   EXPECT_EQ(button->getStyle().font, assets.thai);
   EXPECT_EQ(button->getStyle().fontColor, UiStyles::colorInk);
   // The button took a copy: the shared style keeps its font.
   EXPECT_EQ(UiStyles::primaryButtonStyle.font, assets.font);
-  ClientUtils::setButtonText(button.get(), std::nullopt);
+  ClientUtilsUi::setButtonText(button.get(), std::nullopt);
   EXPECT_EQ(button->getText(), "");
   EXPECT_EQ(button->getStyle().font, assets.font);
-  ClientUtils::setButtonText(nullptr, std::string("x"));
-  EXPECT_NE(std::dynamic_pointer_cast<ScaledScreenViewport>(ClientUtils::newScreenViewport()), nullptr);
+  ClientUtilsUi::setButtonText(nullptr, std::string("x"));
+  EXPECT_NE(std::dynamic_pointer_cast<ScaledScreenViewport>(ClientUtilsUi::newScreenViewport()), nullptr);
 }
 
 }  // namespace

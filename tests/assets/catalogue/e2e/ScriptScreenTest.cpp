@@ -5,7 +5,7 @@
 #include "TempDir.h"
 #include "assets/Assets.h"
 #include "assets/UiFonts.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "framework/core/Screen.h"

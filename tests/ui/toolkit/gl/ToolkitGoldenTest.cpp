@@ -2,7 +2,7 @@
 
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
-#include "core/ClientGame.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "framework/core/TextUtil.h"
 #include "framework/graphics/GlContext.h"
@@ -95,7 +95,7 @@ fw::Pixmap menuPicture(int width, int height) {
       std::make_shared<MenuEntry>("id_save", [] {}),
       std::make_shared<MenuEntry>("Defaults", [] {}),
   };
-  MenuScreen screen(game, "Options", std::string("Display and sound"), entries, bottom, 8);
+  MenuScreen screen(game.getSettings(), "Options", std::string("Display and sound"), entries, bottom, 8);
   for (int i = 0; i < 6; ++i) screen.render(0.1f);
   screen.render(0);
   fw::Pixmap pixels = GlTestContext::readPixels(0, 0, width, height);

@@ -1,0 +1,89 @@
+#include "app/ClientGame.h"
+
+#include "app/BlankScreen.h"
+#include "app/ClientServices.h"
+#include "core/ClientSettings.h"
+#include "core/ClientUtils.h"
+#include "framework/core/Application.h"
+#include "framework/core/Log.h"
+#include "framework/core/Thread.h"
+#include <GLES2/gl2.h>
+
+namespace velmar {
+
+ClientGame::ClientGame() : ClientGame(StartupSteps{}) {}
+
+ClientGame::ClientGame(StartupSteps steps) : ClientGame(std::move(steps), ClientConfig::fromEnvironment()) {}
+
+ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
+    : steps_(std::move(steps)),
+      settings_(std::make_unique<ClientSettings>(std::move(config))),
+      services_(std::make_unique<ClientServices>(*settings_, *this)) {}
+
+ClientGame::~ClientGame() = default;
+
+void ClientGame::create() {
+  if (steps_.installCrashReporter) steps_.installCrashReporter(*this);
+  if (steps_.loadSettings) steps_.loadSettings(*settings_);
+  applyWindowSize();
+  if (steps_.logGlLimits) steps_.logGlLimits();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (steps_.loadUiAssets) steps_.loadUiAssets(*settings_);
+  std::shared_ptr<fw::Screen> first = steps_.makeFirstScreen ? steps_.makeFirstScreen(*this) : nullptr;
+  setScreen(first ? first : std::make_shared<BlankScreen>());
+  runPendingTask();
+  if (fw::Application::hasCurrent()) fw::Application::current().postRunnable(&ClientGame::setUpDesktopWindow);
+}
+
+void ClientGame::applyWindowSize() {
+  try {
+    if (!fw::Application::hasCurrent()) return;
+    auto* desktop = fw::Application::current().desktop();
+    int width = settings_->getWindowWidth();
+    int height = settings_->getWindowHeight();
+    if (desktop) desktop->setWindowedMode(width, height);
+    ClientUtils::applyWindowLimits(width, height);
+  } catch (const std::exception& e) {
+    fw::Log::error("Velmar", "Falha ao aplicar resolução", e);
+  }
+}
+
+void ClientGame::render() {
+  try {
+    fw::Game::render();
+  } catch (...) {
+    auto failure = std::current_exception();
+    if (steps_.handleCrash) {
+      try {
+        steps_.handleCrash(*this, fw::Thread::currentName(), failure);
+      } catch (...) {
+        fw::Log::error("Velmar", "Crash handler failed", std::current_exception());
+      }
+    } else {
+      fw::Log::error("Velmar", "Falha ao renderizar", failure);
+    }
+  }
+}
+
+void ClientGame::dispose() {
+  fw::Game::dispose();
+  if (steps_.disposeAssets) steps_.disposeAssets();
+}
+
+void ClientGame::runPendingTask() {
+  if (pendingTask_) pendingTask_();
+}
+
+void ClientGame::setUpDesktopWindow() {
+  try {
+    if (!fw::Application::hasCurrent()) return;
+    auto* desktop = fw::Application::current().desktop();
+    if (!desktop) return;
+    desktop->setWindowVisible(true);
+    desktop->setWindowSizeLimits(640, 360, -1, -1);
+  } catch (...) {
+    // The window keeps whatever it had.
+  }
+}
+
+}  // namespace velmar

@@ -1,0 +1,61 @@
+#include "app/ClientServices.h"
+
+#include "assets/Assets.h"
+#include "app/ClientNetworkHost.h"
+#include "net/ClientSettingsGameView.h"
+#include "net/ClientDispatchEnvironment.h"
+#include "net/ClientLoginSettings.h"
+#include "net/GameClient.h"
+#include "net/GameMessageDispatcher.h"
+#include "net/LoginClient.h"
+#include "net/RegionRouter.h"
+#include "net/ServerConfig.h"
+#include "net/TlsSocketFactory.h"
+#include "core/ClientSettings.h"
+
+namespace velmar {
+
+ClientServices::ClientServices(ClientSettings& settings, ClientGame& game) : settings_(settings), game_(game) {}
+
+ClientServices::~ClientServices() {
+  // The game connection refers to the login connection: it goes first.
+  gameClient_.reset();
+  loginClient_.reset();
+}
+
+LoginClient& ClientServices::getLoginClient() {
+  std::lock_guard lock(mutex_);
+  if (!loginClient_) {
+    if (!host_) host_ = std::make_shared<ClientNetworkHost>(game_);
+    ServerConfig servers = ServerConfig::fromEnvironment();
+    servers.loginHost = settings_.getLoginHost();
+    RelayConfig relays;
+    relays.webHost = servers.webHost;
+    RegionRouter::configure(relays);
+    LoginConfig config;
+    config.servers = servers;
+    servers_ = servers;
+    loginView_ = std::make_shared<ClientLoginSettings>(settings_, servers);
+    loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_, config);
+  }
+  return *loginClient_;
+}
+
+GameClient& ClientServices::getGameClient() {
+  std::lock_guard lock(mutex_);
+  if (!gameClient_) {
+    LoginClient& login = getLoginClient();
+    gameView_ = std::make_shared<ClientSettingsGameView>(settings_, servers_);
+    NetConfig config;
+    config.tlsConnector = TlsSocketFactory::connector(servers_.certificatePin);
+    gameClient_ = std::make_shared<GameClient>(*gameView_, *host_, &login, config);
+    login.setGameClient(gameClient_.get());
+    // Server messages move the player in the settings and follow the client's sprite, password and link rules.
+    dispatchEnvironment_ =
+        std::make_shared<ClientDispatchEnvironment>(settings_, [] { return Assets::getTileDictionary(); });
+    gameClient_->dispatcher().setEnvironment(dispatchEnvironment_.get());
+  }
+  return *gameClient_;
+}
+
+}  // namespace velmar

@@ -1,0 +1,53 @@
+#include "app/ClientStartup.h"
+
+#include "assets/Assets.h"
+#include "core/AudioManager.h"
+#include "core/ClientSettings.h"
+#include "core/ConfigManager.h"
+#include "app/CrashReporter.h"
+#include "app/CrashScreenStyle.h"
+#include "ui/UiToolkit.h"
+
+namespace velmar {
+
+ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory credentialStore) {
+  ClientGame::StartupSteps steps;
+  steps.installCrashReporter = [](ClientGame& game) {
+    CrashReporter::install(game);
+    CrashReporter::setGlSummarySource([] { return Assets::getGlSummary(); });
+    // The client's skin once the catalogue holds the UI font; before that
+    // (a crash during start-up) plain colours with the shipped font file.
+    CrashReporter::setScreenStyleSource([] {
+      try {
+        return CrashScreenStyle::fromUiStyles();
+      } catch (...) {
+      }
+      std::shared_ptr<fw::BitmapFont> font = Assets::getUiFont();
+      return font ? CrashScreenStyle::codeBuilt(font) : CrashScreenStyle::codeBuilt();
+    });
+  };
+  steps.handleCrash = [](ClientGame& game, const std::string& threadName, std::exception_ptr failure) {
+    CrashReporter::handleCrash(&game, threadName, failure);
+  };
+  steps.loadSettings = [credentialStore](ClientSettings& settings) {
+    // Saved passwords live in the platform's store; it must be known
+    // before the document is read so that older documents migrate.
+    if (credentialStore) settings.setCredentialStore(credentialStore());
+    settings.setLanguageFontHook([](const std::string& code) { Assets::applyLanguageFont(code); });
+    ConfigManager::load(settings);
+  };
+  steps.logGlLimits = [] { Assets::logGlLimits(); };
+  steps.loadUiAssets = [](ClientSettings& settings) {
+    // Tiled backgrounds and the style font switch come from the toolkit.
+    UiToolkit::installAssetHooks();
+    Assets::queueUiTextures(settings);
+    Assets::completeLoad(settings);
+  };
+  steps.disposeAssets = [] {
+    Assets::disposeAll();
+    AudioManager::disposeAll();
+  };
+  return steps;
+}
+
+}  // namespace velmar
