@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+
+#include "world/PendingMapWindow.h"
+
+namespace velmar {
+
+// The one slot through which map windows pass from the reader thread to
+// the render thread: any number of windows before the render thread gets to
+// them cost one apply task.
+class MapWindowSlot {
+ public:
+  // Any thread. A window of more than fullThreshold cells is full. Returns
+  // true when no apply task is queued yet: the caller posts one. An empty
+  // window is dropped.
+  bool offer(MapCells cells, size_t fullThreshold);
+  // Render thread, from the apply task: what is pending; the next offer
+  // queues a new task.
+  PendingMapWindow take();
+
+ private:
+  std::mutex mutex_;
+  PendingMapWindow pending_;
+  bool applyPosted_ = false;
+};
+
+}  // namespace velmar

@@ -1,0 +1,115 @@
+#include "world/WorldMapUpdater.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "assets/Assets.h"
+#include "assets/LocalMapCache.h"
+#include "core/ViewWindow.h"
+#include "world/WorldState.h"
+
+namespace velmar {
+
+WorldMapUpdater::Applied WorldMapUpdater::apply(PendingMapWindow window, const ViewWindow& view) {
+  Applied result;
+  if (window.empty()) return result;
+  result.changed = true;
+  WorldTileMap& tiles = world_.tileMap();
+  if (const std::optional<MapCells>& full = window.full()) {
+    tiles.clear();
+    world_.groundItems().clear();
+    world_.groundItemTiers().clear();
+    result.teleported = isJump(*full, view);
+    for (const MapCell& cell : *full) tiles.insert_or_assign(cell.position, cell.tile);
+  }
+  for (const auto& [position, tile] : window.partial()) tiles.insert_or_assign(position, tile);
+  pruneIfLarge(view);
+  return result;
+}
+
+bool WorldMapUpdater::isJump(const MapCells& cells, const ViewWindow& view) const {
+  if (cells.empty()) return false;
+  int minX = cells.front().position.getX(), maxX = minX;
+  int minY = cells.front().position.getY(), maxY = minY;
+  for (const MapCell& cell : cells) {
+    minX = std::min(minX, cell.position.getX());
+    maxX = std::max(maxX, cell.position.getX());
+    minY = std::min(minY, cell.position.getY());
+    maxY = std::max(maxY, cell.position.getY());
+  }
+  int floor = cells.back().position.getFloor();
+  // In 64 bits: coordinates far apart must not wrap into a small distance.
+  int64_t centreX = (static_cast<int64_t>(minX) + maxX) / 2;
+  int64_t centreY = (static_cast<int64_t>(minY) + maxY) / 2;
+  const TilePosition& player = view.player();
+  int64_t distance = std::llabs(centreX - player.getX()) + std::llabs(centreY - player.getY());
+  return distance > kTeleportDistance || floor != player.getFloor();
+}
+
+void WorldMapUpdater::pruneIfLarge(const ViewWindow& view) {
+  WorldTileMap& tiles = world_.tileMap();
+  const size_t t = static_cast<size_t>(std::max(1, view.width())) * static_cast<size_t>(std::max(1, view.height()));
+  if (tiles.size() <= t + t / 2) return;
+  const TilePosition& p = view.player();
+  const int64_t left = static_cast<int64_t>(p.getX()) - view.leftTiles() - kPruneMargin;
+  const int64_t right = static_cast<int64_t>(p.getX()) + view.rightTiles() + kPruneMargin;
+  const int64_t top = static_cast<int64_t>(p.getY()) - view.upTiles() - kPruneMargin;
+  const int64_t bottom = static_cast<int64_t>(p.getY()) + view.downTiles() + kPruneMargin;
+  auto outside = [&](const TilePosition& c) {
+    return c.getFloor() != p.getFloor() || c.getX() < left || c.getX() > right || c.getY() < top || c.getY() > bottom;
+  };
+  std::erase_if(tiles, [&](const auto& entry) { return outside(entry.first); });
+  std::erase_if(world_.groundItems(), [&](const auto& entry) { return outside(entry.first); });
+  std::erase_if(world_.groundItemTiers(), [&](const auto& entry) { return outside(entry.first); });
+}
+
+void WorldMapUpdater::storeCell(int x, int y, int floor, const std::vector<int>& ids) {
+  if (std::shared_ptr<LocalMapCache> cache = Assets::getClientMapCache()) {
+    std::vector<int16_t> narrowed(ids.size());
+    std::transform(ids.begin(), ids.end(), narrowed.begin(), [](int id) { return static_cast<int16_t>(id); });
+    cache->put(x, y, floor, std::move(narrowed));
+  }
+  TilePosition position(x, y, floor);
+  if (ids.empty()) {
+    world_.tileMap().erase(position);
+    return;
+  }
+  MapTile tile(x, y, floor);
+  for (int id : ids) tile.addTileId(id);
+  world_.tileMap().insert_or_assign(position, std::move(tile));
+}
+
+void WorldMapUpdater::loadCellFromCache(int x, int y, int floor) {
+  std::shared_ptr<LocalMapCache> cache = Assets::getClientMapCache();
+  if (!cache) return;
+  TilePosition position(x, y, floor);
+  const std::vector<int16_t>* ids = cache->get(x, y, floor);
+  if (ids == nullptr || ids->empty()) {
+    world_.tileMap().erase(position);
+    return;
+  }
+  MapTile tile(x, y, floor);
+  for (int16_t id : *ids) tile.addShortTileId(id);
+  world_.tileMap().insert_or_assign(position, std::move(tile));
+}
+
+void WorldMapUpdater::reloadAround(int x, int y, int floor, const ViewWindow& view) {
+  world_.tileMap().clear();
+  if (!Assets::getClientMapCache()) return;
+  const int rx = view.width() / 2 + 3, ry = view.height() / 2 + 3;
+  for (int cx = x - rx; cx <= x + rx; ++cx) {
+    for (int cy = y - ry; cy <= y + ry; ++cy) loadCellFromCache(cx, cy, floor);
+  }
+}
+
+void WorldMapUpdater::fillMissingAround(int x, int y, int floor, const ViewWindow& view) {
+  if (!Assets::getClientMapCache()) return;
+  const int rx = view.width() / 2 + 4, ry = view.height() / 2 + 4;
+  for (int cx = x - rx; cx <= x + rx; ++cx) {
+    for (int cy = y - ry; cy <= y + ry; ++cy) {
+      if (world_.tileMap().count(TilePosition(cx, cy, floor)) == 0) loadCellFromCache(cx, cy, floor);
+    }
+  }
+}
+
+}  // namespace velmar

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "core/MapTile.h"
+#include "core/TilePosition.h"
+#include "world/TileEffectInstance.h"
+
+namespace velmar {
+
+class Creature;
+
+// The per-cell maps of the world state and the creature map, by key.
+using WorldTileMap = std::unordered_map<TilePosition, MapTile, TilePositionHash>;
+using CellValueMap = std::unordered_map<TilePosition, int, TilePositionHash>;
+using TileEffectMap = std::unordered_map<TilePosition, std::vector<TileEffectInstance>, TilePositionHash>;
+// Ordered by id: drawing and lookups that break ties go in id order.
+using CreatureMap = std::map<int, std::shared_ptr<Creature>>;
+using CreatureTimeMap = std::unordered_map<int, int64_t>;
+using CreatureCellMap = std::unordered_map<int, TilePosition>;
+
+}  // namespace velmar
