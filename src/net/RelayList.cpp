@@ -37,20 +37,17 @@ RelayList RelayList::parse(std::string_view text) {
 }
 
 std::string RelayList::find(const std::string& key) const {
-  for (const auto& [k, v] : entries_) {
-    if (k == key) return v;
-  }
-  return {};
+  auto it = index_.find(key);
+  return it == index_.end() ? std::string() : entries_[it->second].second;
 }
 
 void RelayList::put(const std::string& key, const std::string& host) {
-  for (auto& entry : entries_) {
-    if (entry.first == key) {
-      entry.second = host;
-      return;
-    }
+  auto [it, added] = index_.try_emplace(key, entries_.size());
+  if (added) {
+    entries_.emplace_back(key, host);
+  } else {
+    entries_[it->second].second = host;
   }
-  entries_.emplace_back(key, host);
 }
 
 }  // namespace velmar

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,8 @@ class RelayList {
   // Lines of "REGION=host": "#" comments and blank lines skipped, the first
   // "=" splits, both sides trimmed and non-empty, the key upper-cased; a key
   // seen again replaces its value and keeps its place. No escapes, no ":"
-  // separator, no continuation lines.
+  // separator, no continuation lines. One pass: the list comes from outside
+  // and may be long.
   static RelayList parse(std::string_view text);
 
   const std::vector<Entry>& entries() const { return entries_; }
@@ -27,6 +29,8 @@ class RelayList {
 
  private:
   std::vector<Entry> entries_;
+  // Key to its place in entries_.
+  std::unordered_map<std::string, size_t> index_;
 };
 
 }  // namespace velmar

@@ -10,9 +10,20 @@ namespace velmar {
 
 namespace {
 
+struct Body {
+  std::string text;
+  bool tooLarge = false;
+};
+
 size_t collect(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<Body*>(target);
+  size_t n = size * count;
+  if (body->text.size() + n > RelayListFetcher::kMaxBodyBytes) {
+    body->tooLarge = true;
+    return 0;  // ends the transfer
+  }
+  body->text.append(data, n);
+  return n;
 }
 
 void initCurlOnce() {
@@ -31,7 +42,7 @@ std::string RelayListFetcher::fetch() const {
     return {};
   }
   std::string url = "https://" + config_.webHost + kPath;
-  std::string body;
+  Body received;
   char error[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -46,18 +57,24 @@ std::string RelayListFetcher::fetch() const {
                    static_cast<long>(config_.fetchConnectTimeoutMs) + static_cast<long>(config_.fetchReadTimeoutMs));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   CURLcode result = curl_easy_perform(curl);
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
+  if (received.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    fw::Log::error("RegionRouter", "remote relays list refused: larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+    return {};
+  }
   if (result != CURLE_OK) {
     std::string message = error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
     fw::Log::error("RegionRouter", "remote relays fetch failed: " + message);
     return {};
   }
   if (status != 200) return {};
+  const std::string& body = received.text;
   std::string text;
   size_t start = 0;
   while (start < body.size()) {

@@ -32,8 +32,14 @@ TEST(RelayList, ParsesOnlyWellFormedLines) {
       {"=nokey\nempty=\nname:value\n# comment\n\n", {}},
       {"A=1\nB=2\na=3\n", {{"A", "3"}, {"B", "2"}}},
       {"url=a=b\n", {{"URL", "a=b"}}},
+      {"A=1\nB=2\nC=3\nb=4\nA=5\nD=6\nc=7", {{"A", "5"}, {"B", "4"}, {"C", "7"}, {"D", "6"}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(RelayList::parse(c.text).entries(), c.entries) << c.text;
+  for (const auto& c : cases) {
+    RelayList list = RelayList::parse(c.text);
+    EXPECT_EQ(list.entries(), c.entries) << c.text;
+    for (const auto& [key, host] : c.entries) EXPECT_EQ(list.find(key), host) << c.text;
+    EXPECT_EQ(list.find("NOSUCH"), "");
+  }
 }
 
 class RegionRouterTest : public ::testing::Test {
@@ -224,6 +230,35 @@ TEST_F(RelayFetchTest, OtherStatusesTimeOutsAndUntrustedServersGiveNothing) {
   RegionRouter::ensureLoaded();
   RegionRouter::waitForRefresh();
   EXPECT_EQ(RegionRouter::route(std::string("TOKYO"), "login.example"), "relay.tk");
+}
+
+// A list body of exactly `bytes` bytes: numbered regions, the last line
+// padded with blanks (trimmed away by the parser).
+std::string listOfSize(size_t bytes) {
+  std::string text;
+  for (int i = 0; text.size() + 64 < bytes; ++i) text += "REGION" + std::to_string(i) + "=relay" + std::to_string(i) + ".example\n";
+  text += "LAST=relay.last";
+  text += std::string(bytes - text.size(), ' ');
+  return text;
+}
+
+TEST_F(RelayFetchTest, ABodyOverOneMebibyteIsRefusedAndTheTableStays) {
+  std::string atLimit = listOfSize(RelayListFetcher::kMaxBodyBytes);
+  ASSERT_EQ(atLimit.size(), 1024u * 1024u);
+  https.setResponse(200, atLimit);
+  std::string fetched = RelayListFetcher(fetchConfig()).fetch();
+  EXPECT_EQ(RelayList::parse(fetched).find("LAST"), "relay.last") << "a list of exactly 1 MiB is read";
+
+  fw::ScopedLogCapture log;
+  https.setResponse(200, listOfSize(RelayListFetcher::kMaxBodyBytes + 1));
+  EXPECT_EQ(RelayListFetcher(fetchConfig()).fetch(), "");
+  EXPECT_TRUE(log.contains("RegionRouter", "remote relays list refused: larger than 1048576 bytes"));
+
+  std::ofstream(app.internalRoot() / "relays.properties") << "LAST=relay.internal\n";
+  RegionRouter::configure(fetchConfig());
+  RegionRouter::ensureLoaded();
+  RegionRouter::waitForRefresh();
+  EXPECT_EQ(RegionRouter::route(std::string("LAST"), "login.example"), "relay.internal");
 }
 
 }  // namespace
