@@ -2,8 +2,10 @@
 
 namespace velmar {
 
-// Told once when the game connection is lost (not when the client closed it
-// itself, nor within two seconds of a server notice).
+// Told once each time the disconnect sequence runs, whoever began it: the
+// server closing, a read failure, a frame left unfinished, or the client's
+// own disconnect. Not told within two seconds of a server notice (the
+// notice is shown instead), nor when a new connect replaces the connection.
 class DisconnectListener {
  public:
   virtual ~DisconnectListener() = default;

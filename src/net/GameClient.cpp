@@ -3,6 +3,7 @@
 #include <openssl/rand.h>
 #include <unicode/uchar.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -291,14 +292,17 @@ void GameClient::readLoop(const std::shared_ptr<Connection>& connection) {
     for (;;) {
       int lo = input.readByte();
       if (lo < 0) break;  // end of stream between frames: a quiet end
-      int hi = input.readByte();
-      if (hi < 0) throw EndOfStreamError("end of stream inside a frame length");
+      // From its first byte on, a frame must arrive whole in time: a server
+      // that stops inside one would otherwise hold the reader for ever.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(config_.frameTimeoutMs);
+      uint8_t hi = 0;
+      input.readFully(&hi, 1, deadline);
       size_t length = static_cast<size_t>(lo) + 256 * static_cast<size_t>(hi);
       if (length == 0) continue;
       std::vector<uint8_t> frame(length + 2);
       frame[0] = static_cast<uint8_t>(lo);
-      frame[1] = static_cast<uint8_t>(hi);
-      input.readFully(frame.data() + 2, length);
+      frame[1] = hi;
+      input.readFully(frame.data() + 2, length, deadline);
       // After a crash report's close, what still arrives is drained unread.
       if (connection->tornDown.load()) continue;
       std::shared_ptr<SessionCipher> cipher = sessionCipher();
@@ -316,6 +320,11 @@ void GameClient::readLoop(const std::shared_ptr<Connection>& connection) {
         continue;
       }
       handleFrame(frame);
+    }
+  } catch (const ReadTimeoutError& failure) {
+    if (!closing_.load() && !connection->tornDown.load()) {
+      fw::Log::error(kTag, "no whole frame from the game server within " + std::to_string(config_.frameTimeoutMs) +
+                               " ms; the connection counts as lost", failure);
     }
   } catch (const IoError& failure) {
     if (!closing_.load() && !connection->tornDown.load()) fw::Log::error(kTag, "game connection read failed", failure);

@@ -12,6 +12,12 @@ class IoError : public std::runtime_error {
   explicit IoError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Nothing arrived within the time a read was given.
+class ReadTimeoutError : public IoError {
+ public:
+  explicit ReadTimeoutError(const std::string& what) : IoError(what) {}
+};
+
 // The peer ended the stream in the middle of something.
 class EndOfStreamError : public IoError {
  public:

@@ -20,6 +20,9 @@ struct NetConfig {
   // How long connect waits for the previous reader, and disconnect for the current one.
   int connectJoinMs = 500;
   int disconnectJoinMs = 200;
+  // A frame begun but not whole within this counts as a lost connection;
+  // a connection quiet between frames may stay so for ever.
+  int frameTimeoutMs = 30000;
   // Where the desync logs go; empty means the crash folder.
   std::filesystem::path desyncFolder;
   // Makes the TLS connection when the settings switch it on; without one a

@@ -1,6 +1,7 @@
 #include "net/SocketInput.h"
 
 #include <cstring>
+#include <string>
 
 #include "net/IoError.h"
 #include "net/StreamSocket.h"
@@ -15,20 +16,50 @@ bool SocketInput::fill() {
   return end_ > 0;
 }
 
+bool SocketInput::fillBefore(Deadline deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  if (left <= 0) throw ReadTimeoutError("Read timed out");
+  start_ = 0;
+  end_ = 0;  // a timeout leaves nothing buffered
+  end_ = socket_->readWithin(buffer_.data(), buffer_.size(), static_cast<int>(left));
+  return end_ > 0;
+}
+
 int SocketInput::readByte() {
   if (start_ == end_ && !fill()) return -1;
   return buffer_[start_++];
 }
 
+void SocketInput::take(uint8_t*& out, size_t& n) {
+  size_t k = end_ - start_;
+  if (k > n) k = n;
+  std::memcpy(out, buffer_.data() + start_, k);
+  start_ += k;
+  out += k;
+  n -= k;
+}
+
 void SocketInput::readFully(uint8_t* out, size_t n) {
   while (n > 0) {
     if (start_ == end_ && !fill()) throw EndOfStreamError("end of stream");
-    size_t k = end_ - start_;
-    if (k > n) k = n;
-    std::memcpy(out, buffer_.data() + start_, k);
-    start_ += k;
-    out += k;
-    n -= k;
+    take(out, n);
+  }
+}
+
+void SocketInput::readFully(uint8_t* out, size_t n, Deadline deadline) {
+  const size_t wanted = n;
+  while (n > 0) {
+    if (start_ == end_) {
+      bool more = false;
+      try {
+        more = fillBefore(deadline);
+      } catch (const ReadTimeoutError&) {
+        throw ReadTimeoutError("Read timed out after " + std::to_string(wanted - n) + " of " + std::to_string(wanted) +
+                               " bytes");
+      }
+      if (!more) throw EndOfStreamError("end of stream");
+    }
+    take(out, n);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@ class StreamSocket;
 class SocketInput {
  public:
   static constexpr size_t kBufferSize = 4096;
+  using Deadline = std::chrono::steady_clock::time_point;
 
   explicit SocketInput(std::shared_ptr<StreamSocket> socket);
 
@@ -20,9 +22,15 @@ class SocketInput {
   int readByte();
   // Exactly n bytes; EndOfStreamError when the stream ends first.
   void readFully(uint8_t* out, size_t n);
+  // Exactly n bytes before the deadline; ReadTimeoutError (telling how many
+  // arrived) when it passes first, EndOfStreamError when the stream ends.
+  void readFully(uint8_t* out, size_t n, Deadline deadline);
 
  private:
   bool fill();
+  bool fillBefore(Deadline deadline);
+  // Copies what the buffer holds, up to n bytes, and advances both.
+  void take(uint8_t*& out, size_t& n);
 
   std::shared_ptr<StreamSocket> socket_;
   std::array<uint8_t, kBufferSize> buffer_{};

@@ -12,6 +12,9 @@ class StreamSocket {
  public:
   virtual ~StreamSocket() = default;
   virtual size_t read(uint8_t* buffer, size_t n) = 0;
+  // As read, but waits at most timeoutMs for data; throws ReadTimeoutError
+  // when none came in that time.
+  virtual size_t readWithin(uint8_t* buffer, size_t n, int timeoutMs) = 0;
   virtual void writeAll(const uint8_t* data, size_t n) = 0;
   virtual void setNoDelay(bool on) = 0;
   virtual void shutdownInput() = 0;

@@ -145,6 +145,25 @@ size_t TcpSocket::read(uint8_t* buffer, size_t n) {
   }
 }
 
+size_t TcpSocket::readWithin(uint8_t* buffer, size_t n, int timeoutMs) {
+  if (n == 0) return 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (closed_.load() || inputShut_.load()) return 0;
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    pollfd p{fd_, POLLIN, 0};
+    int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) throw ReadTimeoutError("Read timed out");
+    ssize_t got = ::recv(fd_, buffer, n, MSG_DONTWAIT);
+    if (got >= 0) return static_cast<size_t>(got);
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+    if (closed_.load()) return 0;
+    throw IoError("read failed: " + errnoText(errno));
+  }
+}
+
 void TcpSocket::writeAll(const uint8_t* data, size_t n) {
   size_t done = 0;
   while (done < n) {

@@ -34,6 +34,7 @@ class TcpSocket : public StreamSocket {
 
   // Up to n bytes; 0 at end of stream (or once shut down for reading).
   size_t read(uint8_t* buffer, size_t n) override;
+  size_t readWithin(uint8_t* buffer, size_t n, int timeoutMs) override;
   void writeAll(const uint8_t* data, size_t n) override;
 
   void shutdownInput() override;

@@ -146,7 +146,13 @@ bool TlsSocket::wait(short events, int timeoutMs) const {
   }
 }
 
-size_t TlsSocket::read(uint8_t* buffer, size_t n) {
+size_t TlsSocket::read(uint8_t* buffer, size_t n) { return readUntil(buffer, n, std::nullopt); }
+
+size_t TlsSocket::readWithin(uint8_t* buffer, size_t n, int timeoutMs) {
+  return readUntil(buffer, n, SteadyClock::now() + std::chrono::milliseconds(timeoutMs));
+}
+
+size_t TlsSocket::readUntil(uint8_t* buffer, size_t n, std::optional<std::chrono::steady_clock::time_point> deadline) {
   if (n == 0) return 0;
   for (;;) {
     if (closed_.load() || inputShut_.load()) return 0;
@@ -163,7 +169,9 @@ size_t TlsSocket::read(uint8_t* buffer, size_t n) {
     if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE) {
       // A short wait, then the engine is asked again: another thread's call
       // may have taken the bytes this one waited for.
-      if (!wait(err == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, 200)) {
+      int slice = deadline ? std::min(200, remainingMs(*deadline)) : 200;
+      if (deadline && slice == 0) throw ReadTimeoutError("Read timed out");
+      if (!wait(err == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT, slice)) {
         if (closed_.load()) return 0;
       }
       continue;

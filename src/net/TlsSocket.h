@@ -1,8 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "net/StreamSocket.h"
@@ -28,6 +30,7 @@ class TlsSocket : public StreamSocket {
   TlsSocket& operator=(const TlsSocket&) = delete;
 
   size_t read(uint8_t* buffer, size_t n) override;
+  size_t readWithin(uint8_t* buffer, size_t n, int timeoutMs) override;
   void writeAll(const uint8_t* data, size_t n) override;
   void setNoDelay(bool on) override;
   void shutdownInput() override;
@@ -37,6 +40,8 @@ class TlsSocket : public StreamSocket {
 
  private:
   TlsSocket(int fd, SSL* ssl);
+  // Without a deadline a read waits for data without limit.
+  size_t readUntil(uint8_t* buffer, size_t n, std::optional<std::chrono::steady_clock::time_point> deadline);
   // Waits until the descriptor is ready for events; false when closed.
   bool wait(short events, int timeoutMs) const;
 

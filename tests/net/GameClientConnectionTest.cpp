@@ -160,6 +160,64 @@ TEST_F(GameClientConnectionTest, EndOfStreamInsideAFrameIsALostConnection) {
   EXPECT_EQ(capture.count("GameClient", "read failed"), 1u);
 }
 
+// A server that stops inside a frame, against one that is slow or quiet.
+struct FrameTimingCase {
+  const char* name;
+  std::vector<std::pair<int, Bytes>> pieces;  // wait in ms, then these bytes
+  std::vector<Bytes> dispatched;
+  bool lost;
+};
+
+void PrintTo(const FrameTimingCase& c, std::ostream* out) { *out << c.name; }
+
+class GameClientFrameTimeoutTest : public GameClientFixture, public ::testing::WithParamInterface<FrameTimingCase> {
+ protected:
+  GameClientFrameTimeoutTest() { frameTimeoutMs = 300; }
+  test::FakeGameServerOptions serverOptions() override {
+    test::FakeGameServerOptions options;
+    options.autoSwitch = false;  // frames stay in the clear
+    return options;
+  }
+};
+
+TEST_P(GameClientFrameTimeoutTest, OnlyAFrameLeftUnfinishedCountsAsALostConnection) {
+  const FrameTimingCase& c = GetParam();
+  client->connect(server().host(), server().port());
+  auto connection = server().waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(connection->waitForOpcode(12));
+  fw::ScopedLogCapture capture;
+  for (const auto& [waitMs, bytes] : c.pieces) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+    connection->sendRaw(bytes);
+  }
+  if (c.lost) {
+    ASSERT_TRUE(waitUntil([&] { return disconnected.calls.load() == 1; })) << "the reader still waits";
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_TRUE(connection->waitForClientClose());
+    EXPECT_EQ(capture.count("GameClient", "no whole frame from the game server within 300 ms"), 1u);
+  } else {
+    ASSERT_TRUE(waitUntil([&] { return frameLog->size() == c.dispatched.size(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(disconnected.calls.load(), 0);
+    EXPECT_TRUE(client->isConnected());
+    EXPECT_EQ(capture.count("GameClient", "no whole frame"), 0u);
+  }
+  EXPECT_EQ(frameLog->frames(), c.dispatched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameClientFrameTimeoutTest,
+    ::testing::Values(
+        FrameTimingCase{"stops_inside_the_payload", {{0, {0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}, {}, true},
+        FrameTimingCase{"stops_inside_the_length", {{0, {5}}}, {}, true},
+        FrameTimingCase{"stops_after_a_whole_frame",
+                        {{0, {3, 0, 1, 5, 0}}, {0, {4, 0, 1}}}, {{3, 0, 1, 5, 0}}, true},
+        FrameTimingCase{"slow_but_whole_in_time", {{0, {3, 0, 1}}, {100, {5}}, {100, {0}}}, {{3, 0, 1, 5, 0}}, false},
+        FrameTimingCase{"quiet_between_frames",
+                        {{0, {3, 0, 1, 5, 0}}, {700, {3, 0, 1, 6, 0}}}, {{3, 0, 1, 5, 0}, {3, 0, 1, 6, 0}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameClientConnectionTest, ConcurrentSendersNeverInterleaveFrames) {
   auto connection = connectAndSwitch();
   ASSERT_NE(connection, nullptr);

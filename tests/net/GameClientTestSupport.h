@@ -187,6 +187,7 @@ class GameClientFixture : public ::testing::Test {
     config.secrets = test::FakeGameServerOptions::testSecrets();
     config.desyncFolder = desyncDir.path();
     config.connectTimeoutMs = connectTimeoutMs;
+    config.frameTimeoutMs = frameTimeoutMs;
     client = std::make_unique<GameClient>(settings, host, &login, config);
     client->setFrameHandler([this](const uint8_t* data, size_t length) { (*frameLog)(data, length); });
     client->setLoadingListener(&loading);
@@ -210,6 +211,7 @@ class GameClientFixture : public ::testing::Test {
     return *server_;
   }
 
+  int frameTimeoutMs = 30000;
   test::TestApplication app;
   test::TempDir desyncDir{"velmar-desync"};
   test::TestGameSettings settings;

@@ -70,6 +70,38 @@ TEST(TcpSocketTest, ConnectsWritesReadsAndSeesEndOfStream) {
   EXPECT_EQ(input.readByte(), -1);
 }
 
+TEST(TcpSocketTest, ReadWithinWaitsOnlyItsTime) {
+  Peers peers;
+  auto socket = TcpSocket::connect("127.0.0.1", peers.listener.port(), 1000);
+  int peer = peers.waitForPeer();
+  ASSERT_GE(peer, 0);
+  uint8_t b[8];
+  EXPECT_THROW(socket->readWithin(b, 1, 50), ReadTimeoutError);
+
+  // Part of what a deadline read needs, then silence: it says how far it got.
+  const uint8_t two[] = {1, 2};
+  ASSERT_EQ(::send(peer, two, 2, 0), 2);
+  SocketInput input(socket);
+  try {
+    input.readFully(b, 5, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
+    ADD_FAILURE() << "no timeout";
+  } catch (const ReadTimeoutError& e) {
+    EXPECT_STREQ(e.what(), "Read timed out after 2 of 5 bytes");
+  }
+  const uint8_t three[] = {3};
+  ASSERT_EQ(::send(peer, three, 1, 0), 1);
+  ASSERT_EQ(socket->readWithin(b, sizeof b, 1000), 1u);
+  EXPECT_EQ(b[0], 3);
+
+  // A close from another thread ends a waiting read as the end of the stream.
+  std::thread closer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    socket->close();
+  });
+  EXPECT_EQ(socket->readWithin(b, 1, 10000), 0u);
+  closer.join();
+}
+
 TEST(TcpSocketTest, ReadTimeOutAndCloseFromAnotherThread) {
   Peers peers;
   auto socket = TcpSocket::connect("127.0.0.1", peers.listener.port(), 1000);

@@ -42,6 +42,23 @@ TEST_F(TlsTest, PinnedSelfSignedServerIsAcceptedInAnyCase) {
   }
 }
 
+TEST_F(TlsTest, ReadWithinWaitsOnlyItsTime) {
+  auto socket = TlsSocketFactory::connect("127.0.0.1", echo.port(), 3000, cert.sha256Hex());
+  uint8_t back[5] = {0};
+  EXPECT_THROW(socket->readWithin(back, sizeof back, 100), ReadTimeoutError);
+  const uint8_t frame[] = {3, 0, 19, 64, 1};
+  socket->writeAll(frame, sizeof frame);
+  size_t got = 0;
+  while (got < sizeof back) {
+    size_t n = socket->readWithin(back + got, sizeof back - got, 3000);
+    ASSERT_GT(n, 0u);
+    got += n;
+  }
+  EXPECT_EQ(std::memcmp(frame, back, sizeof frame), 0);
+  socket->close();
+  EXPECT_EQ(socket->readWithin(back, 1, 3000), 0u);
+}
+
 TEST_F(TlsTest, WrongPinIsRefusedInTheHandshake) {
   test::TestCertificate other = test::TestCertificates::selfSigned("127.0.0.1");
   try {
