@@ -47,10 +47,12 @@ void TileDictionary::parse() {
   fileSymbols_ = std::move(symbols);
 }
 
+void TileDictionary::rankOutOfRange(int rank) {
+  throw MapStreamError("map symbol rank out of range: " + std::to_string(rank));
+}
+
 int TileDictionary::symbolAt(int rank) const {
-  if (rank < 0 || rank >= static_cast<int>(symbols_.size())) {
-    throw MapStreamError("map symbol rank out of range: " + std::to_string(rank));
-  }
+  if (rank < 0 || rank >= static_cast<int>(symbols_.size())) rankOutOfRange(rank);
   return symbols_[static_cast<size_t>(rank)];
 }
 

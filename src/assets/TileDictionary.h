@@ -42,6 +42,17 @@ class TileDictionary {
   // Throws MapStreamError for a rank outside the ranking.
   int symbolAt(int rank) const;
   void promote(int rank);
+  // symbolAt then promote, in one step for the decoders' inner loop.
+  int takeSymbol(int rank) {
+    if (rank < 0 || static_cast<size_t>(rank) >= symbols_.size()) rankOutOfRange(rank);
+    int16_t* at = symbols_.data() + rank;
+    const int value = *at;
+    if (rank > 0) {
+      *at = at[-1];
+      at[-1] = static_cast<int16_t>(value);
+    }
+    return value;
+  }
   // Back to the file's ranking.
   void reset();
 
@@ -50,6 +61,7 @@ class TileDictionary {
 
  private:
   void parse();
+  [[noreturn]] static void rankOutOfRange(int rank);
 
   mutable std::mutex mutex_;
   std::vector<uint8_t> source_;

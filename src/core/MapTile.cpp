@@ -4,40 +4,21 @@
 
 namespace velmar {
 
-void MapTile::addTileId(int32_t id, const char* caller) {
-  if (traceChanges) {
-    std::cout << "[CHANGE-MUT] addTileId(" << id << ") from " << caller << std::endl;
-  }
-  place(id);
-}
-
-void MapTile::addShortTileId(int16_t id) { place(id); }
-
-void MapTile::place(int32_t id) {
-  if (!hasFirstId_) {
-    firstId_ = id;
-    hasFirstId_ = true;
-  } else {
-    idList2_.push_back(id);
-  }
+void MapTile::trace(int32_t id, const char* caller) const {
+  std::cout << "[CHANGE-MUT] addTileId(" << id << ") from " << caller << std::endl;
 }
 
 std::vector<int32_t> MapTile::getTileIds() const {
   std::vector<int32_t> ids;
-  ids.reserve(1 + idList1_.size() + idList2_.size() + idList3_.size());
-  if (hasFirstId_) ids.push_back(firstId_);
-  ids.insert(ids.end(), idList1_.begin(), idList1_.end());
-  ids.insert(ids.end(), idList2_.begin(), idList2_.end());
-  ids.insert(ids.end(), idList3_.begin(), idList3_.end());
+  ids.reserve(count_);
+  for (size_t i = 0; i < count_; ++i) ids.push_back(idAt(i));
   return ids;
 }
 
 int32_t MapTile::getLayerTopId(int layer) const {
   switch (layer) {
-    case 0: return firstId_;
-    case 1: return idList1_.empty() ? -1 : idList1_.back();
-    case 2: return idList2_.empty() ? -1 : idList2_.back();
-    case 3: return idList3_.empty() ? -1 : idList3_.back();
+    case 0: return getFirstId();
+    case 2: return count_ >= 2 ? idAt(count_ - 1) : -1;
     default: return -1;
   }
 }

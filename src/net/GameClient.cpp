@@ -461,7 +461,7 @@ void GameClient::disconnect() {
   guarded("stopMusic", [&] { host_.stopMusic(); });
   guarded("clearViewTiles", [&] { dispatcher_->clearViewTiles(); });
   if (WorldEventListener* world = worldListener_.load()) {
-    guarded("onMapReplaced", [&] { world->onMapReplaced(TileMap{}); });
+    guarded("onMapReplaced", [&] { world->onMapReplaced(MapWindow{}); });
   }
   if (InventoryListener* inventory = inventoryListener_.load()) {
     InventoryListener::SlotValues zeros{};

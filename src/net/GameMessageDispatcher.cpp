@@ -179,8 +179,8 @@ bool GameMessageDispatcher::dispatchMap(int opcode, PacketReader& reader) {
     case 100: {
       const ViewGeometry geometry = view();
       try {
-        TileMap tiles = decoder_.decodeWindow(reader, geometry);
-        if (WorldEventListener* world = client_.worldListener()) world->onMapReplaced(tiles);
+        MapWindow tiles = decoder_.decodeWindow(reader, geometry);
+        if (WorldEventListener* world = client_.worldListener()) world->onMapReplaced(std::move(tiles));
       } catch (const std::exception&) {
         // The next full window starts over from the file's ranking.
       }
@@ -206,9 +206,9 @@ bool GameMessageDispatcher::dispatchMap(int opcode, PacketReader& reader) {
       if (opcode == 104) --x;
       environment().setPlayerPosition(TilePosition(x, y, p.getFloor()));
       try {
-        TileMap strip = decoder_.applyMapShift(reader, opcode, view());
+        MapWindow strip = decoder_.applyMapShift(reader, opcode, view());
         WorldEventListener* world = client_.worldListener();
-        if (world != nullptr && !strip.empty()) world->onMapReplaced(strip);
+        if (world != nullptr && !strip.empty()) world->onMapReplaced(std::move(strip));
       } catch (const std::exception& failure) {
         reportGuardFailure("map shift failed", failure);
       }

@@ -1,15 +1,54 @@
 #include "net/MapStreamDecoder.h"
 
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <utility>
 
-#include "net/BitReader.h"
 #include "assets/MapStreamError.h"
-#include "net/PacketReader.h"
 #include "assets/TileDictionary.h"
+#include "net/BitReader.h"
+#include "net/PacketReader.h"
 
 namespace velmar {
+
+namespace {
+
+[[noreturn]] void outsideTree(size_t node) {
+  throw MapStreamError("map code outside the tree: node " + std::to_string(node));
+}
+
+inline int walkTree(BitReader& bits, const int16_t* tree, size_t size) {
+  size_t node = 0;
+  // A well-formed tree reaches a leaf within size / 2 steps; a cycle does not.
+  for (size_t steps = 0; steps <= size / 2; ++steps) {
+    const size_t index = 2 * node + static_cast<size_t>(bits.readBit());
+    if (index >= size) outsideTree(node);
+    const int entry = tree[index];
+    if (entry >= 0) return entry;
+    node = static_cast<size_t>(-entry);
+  }
+  throw MapStreamError("map code tree has a cycle");
+}
+
+void appendNumber(std::string& out, int value) {
+  char digits[16];
+  auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+// Throws when the strip's opcode is not a step.
+void stripCells(int opcode, int w, int h, int& fromCol, int& toCol, int& fromRow, int& toRow) {
+  switch (opcode) {
+    case 101: fromCol = 0; toCol = w - 1; fromRow = toRow = 0; break;
+    case 102: fromCol = toCol = w - 1; fromRow = 0; toRow = h - 1; break;
+    case 103: fromCol = 0; toCol = w - 1; fromRow = toRow = h - 1; break;
+    case 104: fromCol = toCol = 0; fromRow = 0; toRow = h - 1; break;
+    default: throw MapStreamError("Unknown direction: " + std::to_string(opcode));
+  }
+}
+
+}  // namespace
 
 MapStreamDecoder::MapStreamDecoder(DictionarySource catalogue) : catalogue_(std::move(catalogue)) {}
 
@@ -26,80 +65,90 @@ TileDictionary& MapStreamDecoder::requireTileDictionary() {
 }
 
 int MapStreamDecoder::decodeSymbol(BitReader& bits, const std::vector<int16_t>& tree) {
-  size_t node = 0;
+  return walkTree(bits, tree.data(), tree.size());
+}
+
+void MapStreamDecoder::decodeIds(BitReader& bits, TileDictionary& dictionary, MapTile& tile) {
+  const std::vector<int16_t>& tree = dictionary.getCodeTree();
+  const int16_t* nodes = tree.data();
   const size_t size = tree.size();
-  // A well-formed tree reaches a leaf within size / 2 steps; a cycle does not.
-  for (size_t steps = 0; steps <= size / 2; ++steps) {
-    size_t index = 2 * node + static_cast<size_t>(bits.readBit());
-    if (index >= size) throw MapStreamError("map code outside the tree: node " + std::to_string(node));
-    int entry = tree[index];
-    if (entry >= 0) return entry;
-    node = static_cast<size_t>(-entry);
+  for (;;) {
+    const int value = dictionary.takeSymbol(walkTree(bits, nodes, size));
+    if (value == 0) return;
+    tile.addTileId(value);
   }
-  throw MapStreamError("map code tree has a cycle");
 }
 
 MapTile MapStreamDecoder::decodeTile(BitReader& bits, int col, int row) {
-  int count = 0;
-  return decodeTile(bits, col, row, count);
+  MapTile tile(col, row, 0);
+  decodeIds(bits, requireTileDictionary(), tile);
+  return tile;
 }
 
 MapTile MapStreamDecoder::decodeTile(BitReader& bits, int col, int row, int& count) {
-  TileDictionary& dictionary = requireTileDictionary();
-  const std::vector<int16_t>& tree = dictionary.getCodeTree();
-  MapTile tile(col, row, 0);
-  count = 0;
-  for (;;) {
-    int rank = decodeSymbol(bits, tree);
-    int value = dictionary.symbolAt(rank);
-    dictionary.promote(rank);
-    if (value == 0) return tile;
-    tile.addTileId(value);
-    ++count;
-  }
+  MapTile tile = decodeTile(bits, col, row);
+  count = static_cast<int>(tile.idCount());
+  return tile;
 }
 
-TileMap MapStreamDecoder::decodeWindow(PacketReader& reader, const ViewGeometry& view) {
-  requireTileDictionary().reset();
+void MapStreamDecoder::flushStackedTiles() {
+  if (stackedLines_.empty()) return;
+  if (std::cout.good()) std::cout.write(stackedLines_.data(), static_cast<std::streamsize>(stackedLines_.size()));
+  stackedLines_.clear();
+}
+
+MapWindow MapStreamDecoder::decodeWindow(PacketReader& reader, const ViewGeometry& view) {
+  TileDictionary& dictionary = requireTileDictionary();
+  dictionary.reset();
   BitReader bits(reader);
   viewTiles_.clear();
+  viewTiles_.reshape(view.width, view.height);
+  MapWindow window(view.cell(0, 0), view.width, view.height);
+  const bool report = std::cout.good();
+  // Lines of the tiles decoded before a failure are printed too.
+  struct Flush {
+    MapStreamDecoder& decoder;
+    ~Flush() { decoder.flushStackedTiles(); }
+  } flush{*this};
   for (int row = 0; row < view.height; ++row) {
     for (int col = 0; col < view.width; ++col) {
-      int count = 0;
-      MapTile tile = decodeTile(bits, col, row, count);
-      TilePosition position = view.cell(col, row);
-      if (count >= 2 && std::cout.good()) {
-        std::vector<int> ids = tile.getTileIds();
-        std::string list;
-        for (size_t i = 0; i < ids.size(); ++i) list += (i ? ", " : "") + std::to_string(ids[i]);
-        std::cout << "[MULTI] " << position.getX() << "," << position.getY() << " = [" << list << "]\n";
+      MapTile& tile = window.append(col, row);
+      decodeIds(bits, dictionary, tile);
+      const TilePosition position = window.positionAt(window.size() - 1);
+      viewTiles_.put(position, tile);
+      if (report && tile.idCount() >= 2) {
+        stackedLines_ += "[MULTI] ";
+        appendNumber(stackedLines_, position.getX());
+        stackedLines_ += ',';
+        appendNumber(stackedLines_, position.getY());
+        stackedLines_ += " = [";
+        for (size_t i = 0; i < tile.idCount(); ++i) {
+          if (i) stackedLines_ += ", ";
+          appendNumber(stackedLines_, tile.idAt(i));
+        }
+        stackedLines_ += "]\n";
       }
-      viewTiles_.insert_or_assign(position, std::move(tile));
     }
   }
   bits.alignToByte();
-  return viewTiles_;
+  return window;
 }
 
-TileMap MapStreamDecoder::applyMapShift(PacketReader& reader, int opcode, const ViewGeometry& view) {
+MapWindow MapStreamDecoder::applyMapShift(PacketReader& reader, int opcode, const ViewGeometry& view) {
   const int w = view.width;
   const int h = view.height;
   int fromCol = 0, toCol = 0, fromRow = 0, toRow = 0;
-  switch (opcode) {
-    case 101: fromCol = 0; toCol = w - 1; fromRow = toRow = 0; break;
-    case 102: fromCol = toCol = w - 1; fromRow = 0; toRow = h - 1; break;
-    case 103: fromCol = 0; toCol = w - 1; fromRow = toRow = h - 1; break;
-    case 104: fromCol = toCol = 0; fromRow = 0; toRow = h - 1; break;
-    default: throw MapStreamError("Unknown direction: " + std::to_string(opcode));
-  }
+  stripCells(opcode, w, h, fromCol, toCol, fromRow, toRow);
+  viewTiles_.reshape(w, h);
   BitReader bits(reader);
-  TileMap strip;
+  MapWindow strip(view.cell(fromCol, fromRow), toCol - fromCol + 1, toRow - fromRow + 1);
+  TileDictionary* dictionary = nullptr;  // an empty strip needs none
   for (int row = fromRow; row <= toRow; ++row) {
     for (int col = fromCol; col <= toCol; ++col) {
-      MapTile tile = decodeTile(bits, col, row);
-      TilePosition position = view.cell(col, row);
-      viewTiles_.insert_or_assign(position, tile);
-      strip.insert_or_assign(position, std::move(tile));
+      if (dictionary == nullptr) dictionary = &requireTileDictionary();
+      MapTile& tile = strip.append(col, row);
+      decodeIds(bits, *dictionary, tile);
+      viewTiles_.put(view.cell(col, row), tile);
     }
   }
   bits.alignToByte();
@@ -119,12 +168,7 @@ TileMap MapStreamDecoder::applyMapShift(PacketReader& reader, int opcode, const 
       break;
   }
   if (viewTiles_.size() > 2 * static_cast<size_t>(w > 0 ? w : 0) * static_cast<size_t>(h > 0 ? h : 0)) {
-    for (auto it = viewTiles_.begin(); it != viewTiles_.end();) {
-      const TilePosition& p = it->first;
-      bool inside = p.getFloor() == floor && p.getX() >= view.minX() && p.getX() <= view.maxX() &&
-                    p.getY() >= view.minY() && p.getY() <= view.maxY();
-      it = inside ? std::next(it) : viewTiles_.erase(it);
-    }
+    viewTiles_.keepOnly(view.minX(), view.maxX(), view.minY(), view.maxY(), floor);
   }
   return strip;
 }

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/MapTile.h"
+#include "net/MapWindow.h"
 #include "net/ViewGeometry.h"
-#include "net/WorldEventListener.h"
+#include "net/ViewTileStore.h"
 
 namespace velmar {
 
@@ -37,17 +39,19 @@ class MapStreamDecoder {
   MapTile decodeTile(BitReader& bits, int col, int row, int& count);
 
   // Message 100: resets the ranking, replaces the view tile map and returns
-  // a copy of it. Throws on failure; tiles stored before it stay.
-  TileMap decodeWindow(PacketReader& reader, const ViewGeometry& view);
+  // the window, the caller's own. Throws on failure; tiles stored before it stay.
+  MapWindow decodeWindow(PacketReader& reader, const ViewGeometry& view);
   // Messages 101 to 104 (view already moved): decodes the strip that entered,
   // removes the line that left, prunes, and returns the strip's tiles.
-  TileMap applyMapShift(PacketReader& reader, int opcode, const ViewGeometry& view);
+  MapWindow applyMapShift(PacketReader& reader, int opcode, const ViewGeometry& view);
   // Messages 115 and 116: one tile, ids taken as unsigned 16-bit.
   std::vector<int> decodeSingleTile(PacketReader& reader);
   // Message 13: the symbol list before the world data, read and dropped.
   void skipSymbolList(PacketReader& reader);
 
-  const TileMap& viewTiles() const { return viewTiles_; }
+  // A copy of the view tile map in position order (inspection and tests).
+  TileMap viewTiles() const { return viewTiles_.snapshot(); }
+  size_t viewTileCount() const { return viewTiles_.size(); }
   void clearViewTiles() { viewTiles_.clear(); }
   // Back to the file's ranking; keeps the dictionary.
   void resetRanking();
@@ -55,9 +59,15 @@ class MapStreamDecoder {
   void resetAndForgetDictionary();
 
  private:
+  // Decodes a tile's ids into tile with a dictionary already taken.
+  static void decodeIds(BitReader& bits, TileDictionary& dictionary, MapTile& tile);
+  // Prints the "[MULTI]" lines of the stacked tiles decoded so far.
+  void flushStackedTiles();
+
   DictionarySource catalogue_;
   std::shared_ptr<TileDictionary> dictionary_;
-  TileMap viewTiles_;
+  ViewTileStore viewTiles_;
+  std::string stackedLines_;
 };
 
 }  // namespace velmar

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
-#include "core/MapTile.h"
-#include "core/TilePosition.h"
+#include "net/MapWindow.h"
 
 namespace velmar {
-
-using TileMap = std::map<TilePosition, MapTile>;
 
 // World and creature events from the game server. Called on the
 // connection's reader thread (onResetMovement on the render thread); an
@@ -20,7 +16,9 @@ class WorldEventListener {
  public:
   virtual ~WorldEventListener() = default;
 
-  virtual void onMapReplaced(const TileMap& tiles) = 0;
+  // A full view window, the strip that entered after a step, or an empty
+  // window when the connection ends; the listener's own, to keep or move on.
+  virtual void onMapReplaced(MapWindow tiles) = 0;
   virtual void onGroundItemSet(int tileIndex, int itemId, int count) {}
   virtual void onGroundItemRemoved(int tileIndex) {}
   virtual void onTileEffect(int tileIndex, int effectId) {}

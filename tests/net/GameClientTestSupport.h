@@ -86,7 +86,7 @@ class RecordingLoading : public LoginProgressListener {
 
 class RecordingWorld : public WorldEventListener {
  public:
-  void onMapReplaced(const TileMap& tiles) override {
+  void onMapReplaced(MapWindow tiles) override {
     if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     lastMapSize.store(static_cast<int>(tiles.size()));
     ++mapReplaced;

@@ -32,6 +32,7 @@
 #include "net/GameMessageDispatcher.h"
 #include "net/GameReplySender.h"
 #include "net/GameScreenPort.h"
+#include "net/ViewTileStore.h"
 #include "net/InventoryListener.h"
 #include "net/LoginProgressListener.h"
 #include "net/NpcDialogView.h"
@@ -185,9 +186,11 @@ class RecordingScreen : public WorldEventListener,
   explicit RecordingScreen(Recorder& r) : r_(r), hud(r), menuPresenter(r) {}
 
   // World.
-  void onMapReplaced(const TileMap& tiles) override {
+  void onMapReplaced(MapWindow tiles) override {
     std::lock_guard<std::mutex> lock(mapMutex);
-    maps.push_back(tiles);
+    TileMap byPosition;
+    for (size_t i = 0; i < tiles.size(); ++i) byPosition.emplace(tiles.positionAt(i), tiles.tiles()[i]);
+    maps.push_back(std::move(byPosition));
     r_.add("onMapReplaced", tiles.size());
   }
   void onGroundItemSet(int i, int item, int count) override { r_.add("onGroundItemSet", i, item, count); }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/MapTile.h"
+#include "net/ViewGeometry.h"
+#include "net/ViewTileStore.h"
+
+namespace velmar {
+
+class BitReader;
+class PacketReader;
+class TileDictionary;
+
+// Decodes the coded map messages against the adaptive dictionary and keeps
+// the view tile map. Reader thread only, except reset operations, which the
+// connection runs once the reader has stopped.
+class LegacyMapDecoder {
+ public:
+  using DictionarySource = std::function<std::shared_ptr<TileDictionary>()>;
+  static constexpr const char* kNoDictionary = "Dictionary not loaded but received map packet from server.";
+
+  explicit LegacyMapDecoder(DictionarySource catalogue = {});
+
+  void setDictionarySource(DictionarySource catalogue);
+  // The dictionary held, else the catalogue's (then held). Throws
+  // MapStreamError when there is none or it has too few symbols.
+  TileDictionary& requireTileDictionary();
+  std::shared_ptr<TileDictionary> heldDictionary() const { return dictionary_; }
+
+  static int decodeSymbol(BitReader& bits, const std::vector<int16_t>& tree);
+  // Values until the symbol 0, each promoted; the cell is kept as x, y.
+  MapTile decodeTile(BitReader& bits, int col, int row);
+  // The same, counting the ids decoded.
+  MapTile decodeTile(BitReader& bits, int col, int row, int& count);
+
+  // Message 100: resets the ranking, replaces the view tile map and returns
+  // a copy of it. Throws on failure; tiles stored before it stay.
+  TileMap decodeWindow(PacketReader& reader, const ViewGeometry& view);
+  // Messages 101 to 104 (view already moved): decodes the strip that entered,
+  // removes the line that left, prunes, and returns the strip's tiles.
+  TileMap applyMapShift(PacketReader& reader, int opcode, const ViewGeometry& view);
+  // Messages 115 and 116: one tile, ids taken as unsigned 16-bit.
+  std::vector<int> decodeSingleTile(PacketReader& reader);
+  // Message 13: the symbol list before the world data, read and dropped.
+  void skipSymbolList(PacketReader& reader);
+
+  const TileMap& viewTiles() const { return viewTiles_; }
+  void clearViewTiles() { viewTiles_.clear(); }
+  // Back to the file's ranking; keeps the dictionary.
+  void resetRanking();
+  // Resets the dictionary and forgets it (the disconnect).
+  void resetAndForgetDictionary();
+
+ private:
+  DictionarySource catalogue_;
+  std::shared_ptr<TileDictionary> dictionary_;
+  TileMap viewTiles_;
+};
+
+}  // namespace velmar
