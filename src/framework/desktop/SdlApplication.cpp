@@ -1,5 +1,6 @@
 #include "framework/desktop/SdlApplication.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/desktop/SdlKeyMap.h"
+#include "framework/desktop/OffscreenDrawable.h"
 #include "framework/desktop/SdlMessageBox.h"
 
 namespace fw {
@@ -102,6 +104,7 @@ SdlApplication::SdlApplication(ApplicationListener& listener, SdlConfig config)
 }
 
 SdlApplication::~SdlApplication() {
+  offscreen_.reset();  // gives the context its own drawable back first
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -145,8 +148,8 @@ int SdlApplication::run() {
   SDL_GL_SetSwapInterval(1);
   setClipboard(std::make_unique<SdlClipboard>());
   facilities_ = std::make_unique<SdlDesktopFacilities>(window_);
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  offscreen_ = OffscreenDrawable::forCurrentContext();
+  auto [w, h] = followWindowSize();
   setSize(w, h);
   readPixelsPerInch();
   SDL_StartTextInput();
@@ -171,6 +174,15 @@ int SdlApplication::run() {
   return 0;
 }
 
+std::pair<int, int> SdlApplication::followWindowSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (offscreen_) offscreen_->resize(w, h);
+  // Listeners that set no viewport of their own still draw the whole window.
+  glViewport(0, 0, w, h);
+  return {w, h};
+}
+
 void SdlApplication::readPixelsPerInch() {
   float horizontal = 0;
   float vertical = 0;
@@ -193,8 +205,7 @@ void SdlApplication::pumpEvents(bool& quit) {
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readPixelsPerInch();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          int w = 0, h = 0;
-          SDL_GL_GetDrawableSize(window_, &w, &h);
+          auto [w, h] = followWindowSize();
           resizeTo(w, h);
         }
         break;

@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/core/Application.h"
 
 struct SDL_Window;
 
 namespace fw {
+
+class OffscreenDrawable;
 
 struct SdlConfig {
   std::string title = "VELMAR";
@@ -45,11 +48,15 @@ class SdlApplication : public Application {
  private:
   void pumpEvents(bool& quit);
   void readPixelsPerInch();
+  // The drawable's size after a change of the window; the drawable and the
+  // GL viewport follow the window on every video driver.
+  std::pair<int, int> followWindowSize();
 
   SdlConfig config_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<DesktopFacilities> facilities_;
+  std::unique_ptr<OffscreenDrawable> offscreen_;
 };
 
 }  // namespace fw

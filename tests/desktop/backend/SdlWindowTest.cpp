@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "gl/GlTestContext.h"
 #include "framework/core/HeadlessApplication.h"
 #include "framework/core/InputProcessor.h"
 #include "framework/core/Keys.h"
@@ -64,6 +67,61 @@ TEST(SdlWindow, AnOpenMaximumLiftsAnEarlierOne) {
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 360);
   });
+}
+
+// What a frame after a resize draws: the drawable and the viewport follow
+// the window on every video driver, so a read-back shows the whole window.
+TEST(SdlWindow, AfterAResizeTheWholeWindowIsDrawn) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  struct Seen {
+    int width = 0, height = 0;
+    std::array<GLint, 4> viewport{};
+    long unpainted = -1;
+  };
+  class Listener : public fw::NullApplicationListener {
+   public:
+    explicit Listener(std::vector<Seen>& seen) : seen_(seen) {}
+    void create() override { fw::Application::current().desktop()->setWindowedMode(1468, 918); }
+    void render() override {
+      fw::Application& app = fw::Application::current();
+      Seen s;
+      s.width = app.getWidth();
+      s.height = app.getHeight();
+      glGetIntegerv(GL_VIEWPORT, s.viewport.data());
+      glClearColor(0.0f, 0.5f, 1.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      fw::Pixmap shown = velmar::test::GlTestContext::readPixels(0, 0, s.width, s.height);
+      s.unpainted = 0;
+      for (int y = 0; y < shown.getHeight(); ++y) {
+        for (int x = 0; x < shown.getWidth(); ++x) {
+          if (!velmar::test::near(shown.getPixel(x, y), 0x0080FFFF, 1)) ++s.unpainted;
+        }
+      }
+      seen_.push_back(s);
+    }
+
+   private:
+    std::vector<Seen>& seen_;
+  };
+  std::vector<Seen> seen;
+  Listener listener(seen);
+  velmar::test::TempDir root;
+  fw::SdlConfig config;
+  config.visible = false;
+  config.width = 800;
+  config.height = 600;
+  config.internalRoot = root.path() / "internal";
+  config.localRoot = root.path() / "local";
+  config.maxFrames = 2;
+  fw::SdlApplication app(listener, config);
+  ASSERT_EQ(app.run(), 0) << SDL_GetError();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const Seen& s : seen) {
+    EXPECT_EQ(s.width, 1468);
+    EXPECT_EQ(s.height, 918);
+    EXPECT_EQ(s.viewport, (std::array<GLint, 4>{0, 0, 1468, 918}));
+    EXPECT_EQ(s.unpainted, 0) << "pixels the clear did not reach";
+  }
 }
 
 // Counts what reaches the input processor during the first frame.
