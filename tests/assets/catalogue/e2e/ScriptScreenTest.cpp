@@ -1,3 +1,4 @@
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,9 @@ constexpr int kRowHeight = 40;
 class ScriptSampleScreen : public fw::ScreenAdapter {
  public:
   void render(float) override {
+    // Start-up gives the window the desktop size; the sample keeps to its
+    // own corner, which is what the screenshot reads.
+    glViewport(0, 0, kWidth, kHeight);
     fw::GlContext::clear(0.05f, 0.05f, 0.08f, 1);
     fw::Matrix4 projection;
     projection.setToOrtho2D(0, 0, kWidth, kHeight);
