@@ -18,6 +18,18 @@
 
 namespace {
 
+// A hidden 800 x 600 window that closes after `frames` frames.
+fw::SdlConfig hiddenWindow(const velmar::test::TempDir& root, int frames) {
+  fw::SdlConfig config;
+  config.visible = false;
+  config.width = 800;
+  config.height = 600;
+  config.internalRoot = root.path() / "internal";
+  config.localRoot = root.path() / "local";
+  config.maxFrames = frames;
+  return config;
+}
+
 // Runs `body` inside create() of a real SDL window (offscreen unless the
 // environment names another video driver).
 void withWindow(const std::function<void(fw::Application&, SDL_Window*)>& body) {
@@ -35,14 +47,7 @@ void withWindow(const std::function<void(fw::Application&, SDL_Window*)>& body) 
     const std::function<void(fw::Application&, SDL_Window*)>& body_;
   } listener(body);
   velmar::test::TempDir root;
-  fw::SdlConfig config;
-  config.visible = false;
-  config.width = 800;
-  config.height = 600;
-  config.internalRoot = root.path() / "internal";
-  config.localRoot = root.path() / "local";
-  config.maxFrames = 1;
-  fw::SdlApplication app(listener, config);
+  fw::SdlApplication app(listener, hiddenWindow(root, 1));
   ASSERT_EQ(app.run(), 0) << SDL_GetError();
   ASSERT_TRUE(listener.ran);
 }
@@ -106,14 +111,7 @@ TEST(SdlWindow, AfterAResizeTheWholeWindowIsDrawn) {
   std::vector<Seen> seen;
   Listener listener(seen);
   velmar::test::TempDir root;
-  fw::SdlConfig config;
-  config.visible = false;
-  config.width = 800;
-  config.height = 600;
-  config.internalRoot = root.path() / "internal";
-  config.localRoot = root.path() / "local";
-  config.maxFrames = 2;
-  fw::SdlApplication app(listener, config);
+  fw::SdlApplication app(listener, hiddenWindow(root, 2));
   ASSERT_EQ(app.run(), 0) << SDL_GetError();
   ASSERT_EQ(seen.size(), 2u);
   for (const Seen& s : seen) {
