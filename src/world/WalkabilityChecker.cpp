@@ -1,0 +1,114 @@
+#include "world/WalkabilityChecker.h"
+
+#include <array>
+#include <string>
+
+#include "core/Directions.h"
+#include "framework/core/Log.h"
+
+namespace velmar {
+
+namespace {
+
+struct ExceptionArea {
+  int32_t minX, maxX, minY, maxY;
+  std::array<int32_t, 2> ids;  // 0 fills an unused slot
+};
+
+constexpr int32_t kExceptionFloor = 7;
+constexpr std::array<ExceptionArea, 5> kExceptionAreas{{
+    {30926, 30944, 32384, 32401, {6059, 0}},
+    {31406, 31431, 32432, 32452, {5435, 5752}},
+    {30476, 30491, 32428, 32441, {5435, 0}},
+    {29959, 29977, 32297, 32313, {5421, 0}},
+    {30293, 30311, 32320, 32334, {5435, 6059}},
+}};
+
+}  // namespace
+
+WalkabilityChecker::WalkabilityChecker(const WorldTileMap& tileMap, const SpriteFlagLookup& flags)
+    : tileMap_(tileMap), flags_(flags) {}
+
+bool WalkabilityChecker::isExcepted(const TilePosition& position, int32_t spriteId) {
+  if (position.getFloor() != kExceptionFloor || spriteId == 0) return false;
+  for (const ExceptionArea& area : kExceptionAreas) {
+    if (position.getX() < area.minX || position.getX() > area.maxX || position.getY() < area.minY ||
+        position.getY() > area.maxY) {
+      continue;
+    }
+    if (area.ids[0] == spriteId || area.ids[1] == spriteId) return true;
+  }
+  return false;
+}
+
+bool WalkabilityChecker::canStep(const TilePosition& from, int direction) const {
+  TilePosition target = Directions::neighbourPosition(from, direction);
+  auto found = tileMap_.find(target);
+  if (found == tileMap_.end()) return false;
+  const MapTile& tile = found->second;
+
+  // One pass over the ids gives what the rules ask in turn: a usable or fo
+  // sprite opens the tile whatever else lies there; otherwise any blocking
+  // sprite that is not excepted here closes it.
+  bool blocks = false;
+  for (size_t i = 0; i < tile.idCount(); ++i) {
+    int32_t id = tile.idAt(i);
+    std::optional<SpriteFlags> flags = flags_.flagsOf(id);
+    if (!flags) continue;
+    if (flags->sh || flags->fo) return true;
+    if (flags->up && !isExcepted(target, id)) blocks = true;
+  }
+  if (blocks) return false;
+
+  int32_t ground = tile.getLayerTopId(0);
+  if (ground == -1) return true;
+  if (flags_.flagsOf(ground)) return true;
+  reportUnknownGround(ground);
+  return false;
+}
+
+bool WalkabilityChecker::isBlocked(const TilePosition& position) const {
+  auto found = tileMap_.find(position);
+  if (found == tileMap_.end()) return true;
+  const MapTile& tile = found->second;
+  bool blocks = false;
+  for (size_t i = 0; i < tile.idCount(); ++i) {
+    std::optional<SpriteFlags> flags = flags_.flagsOf(tile.idAt(i));
+    if (!flags) continue;
+    if (flags->sh || flags->fo) return false;
+    if (flags->up) blocks = true;
+  }
+  return blocks;
+}
+
+bool WalkabilityChecker::anyFlag(const TilePosition& position, bool SpriteFlags::*flag) const {
+  auto found = tileMap_.find(position);
+  if (found == tileMap_.end()) return false;
+  const MapTile& tile = found->second;
+  for (size_t i = 0; i < tile.idCount(); ++i) {
+    std::optional<SpriteFlags> flags = flags_.flagsOf(tile.idAt(i));
+    if (flags && (*flags).*flag) return true;
+  }
+  return false;
+}
+
+bool WalkabilityChecker::hasUsableAhead(const TilePosition& from, int direction) const {
+  return anyFlag(Directions::neighbourPosition(from, direction), &SpriteFlags::sh);
+}
+
+bool WalkabilityChecker::hasFoSpriteAhead(const TilePosition& from, int direction) const {
+  return anyFlag(Directions::neighbourPosition(from, direction), &SpriteFlags::fo);
+}
+
+bool WalkabilityChecker::hasUsableSprite(const TilePosition& position) const {
+  return anyFlag(position, &SpriteFlags::sh);
+}
+
+void WalkabilityChecker::reportUnknownGround(int32_t groundId) const {
+  if (reportedUnknownGroundIds_.size() > kReportLimit) return;
+  if (!reportedUnknownGroundIds_.insert(groundId).second) return;
+  fw::Log::error(kTag, "ground tile " + std::to_string(groundId) + " (pack " + std::to_string(groundId >> 8) +
+                           ") has no sprite -- pack data is stale or failed to load; treating it as blocking");
+}
+
+}  // namespace velmar

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include "core/TilePosition.h"
+#include "world/WorldMaps.h"
+#include "world/CatalogueSpriteFlags.h"
+#include "world/SpriteFlagLookup.h"
+
+namespace velmar {
+
+// The client's own answer to "may a step start here", from the sprites of
+// the screen's tile map and their flags. The server stays the authority: a
+// wrong answer only costs a refused or delayed step. Render thread only.
+class WalkabilityChecker {
+ public:
+  static constexpr const char* kTag = "WalkabilityChecker";
+  // Unknown ground ids reported at most (one more than this, the check
+  // comes before the insert).
+  static constexpr size_t kReportLimit = 200;
+
+  // Keeps references to both; the tile map is the screen's, never copied.
+  explicit WalkabilityChecker(const WorldTileMap& tileMap,
+                              const SpriteFlagLookup& flags = CatalogueSpriteFlags::instance());
+
+  // A step from `from` in the direction may start: the destination is known,
+  // and a usable or fo sprite opens it, else no sprite (outside the areas
+  // that lift it) blocks it and its ground sprite is one the catalogue knows.
+  bool canStep(const TilePosition& from, int direction) const;
+  // A line of sight through the tile is cut (no tile, or a blocking sprite
+  // that no usable or fo sprite outweighs).
+  bool isBlocked(const TilePosition& position) const;
+  bool hasUsableAhead(const TilePosition& from, int direction) const;
+  bool hasFoSpriteAhead(const TilePosition& from, int direction) const;
+  // Some sprite of the tile is usable; false for a tile not loaded.
+  bool hasUsableSprite(const TilePosition& position) const;
+  bool hasTile(const TilePosition& position) const { return tileMap_.count(position) != 0; }
+
+  // Places on floor 7 where particular sprites do not block.
+  static bool isExcepted(const TilePosition& position, int32_t spriteId);
+  size_t reportedUnknownGroundCount() const { return reportedUnknownGroundIds_.size(); }
+
+ private:
+  bool anyFlag(const TilePosition& position, bool SpriteFlags::*flag) const;
+  void reportUnknownGround(int32_t groundId) const;
+
+  const WorldTileMap& tileMap_;
+  const SpriteFlagLookup& flags_;
+  // Each stale ground id is logged once per screen.
+  mutable std::unordered_set<int32_t> reportedUnknownGroundIds_;
+};
+
+}  // namespace velmar

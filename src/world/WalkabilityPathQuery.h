@@ -1,0 +1,31 @@
+#pragma once
+
+#include "world/MonsterLocator.h"
+#include "world/PathQuery.h"
+#include "world/WalkabilityChecker.h"
+
+namespace velmar {
+
+// The route searches' questions answered by the walkability checker and
+// whatever knows where the monsters are.
+class WalkabilityPathQuery : public PathQuery {
+ public:
+  WalkabilityPathQuery(const WalkabilityChecker& walkability, const MonsterLocator& monsters)
+      : walkability_(walkability), monsters_(monsters) {}
+
+  bool hasTile(const TilePosition& position) const override { return walkability_.hasTile(position); }
+  bool canStep(const TilePosition& from, int direction) const override {
+    return walkability_.canStep(from, direction);
+  }
+  bool isUsable(const TilePosition& position) const override { return walkability_.hasUsableSprite(position); }
+  bool isMonsterOn(const TilePosition& position) const override { return monsters_.isMonsterOn(position); }
+  bool hasFoAhead(const TilePosition& from, int direction) const override {
+    return walkability_.hasFoSpriteAhead(from, direction);
+  }
+
+ private:
+  const WalkabilityChecker& walkability_;
+  const MonsterLocator& monsters_;
+};
+
+}  // namespace velmar
