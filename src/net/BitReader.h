@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "net/PacketReader.h"
 
 namespace velmar {
@@ -16,6 +19,39 @@ class BitReader {
       position_ = 0;
     }
     return (current_ >> position_++) & 1;
+  }
+  // Reads one code of a code tree: from node 0, bit b leads to entry
+  // tree[2 * node + b]; an entry >= 0 is the result, -k continues at node k.
+  // Gives -1 with badNode set for an index outside the tree, -2 for a walk
+  // longer than the tree (a cycle). The bit state stays in registers here,
+  // which the map decoders' inner loop needs.
+  int readCode(const int16_t* tree, size_t size, size_t& badNode) {
+    int current = current_;
+    int position = position_;
+    size_t node = 0;
+    int result = -2;
+    for (size_t steps = 0; steps <= size / 2; ++steps) {
+      if (position == 8) {
+        position_ = position;  // a failed read leaves the reader as readBit would
+        current = reader_.readU8();
+        position = 0;
+      }
+      const size_t index = 2 * node + static_cast<size_t>((current >> position++) & 1);
+      if (index >= size) {
+        badNode = node;
+        result = -1;
+        break;
+      }
+      const int entry = tree[index];
+      if (entry >= 0) {
+        result = entry;
+        break;
+      }
+      node = static_cast<size_t>(-entry);
+    }
+    current_ = current;
+    position_ = position;
+    return result;
   }
   // Drops the unread bits of the current byte.
   void alignToByte() { position_ = 8; }

@@ -19,15 +19,10 @@ namespace {
 }
 
 inline int walkTree(BitReader& bits, const int16_t* tree, size_t size) {
-  size_t node = 0;
-  // A well-formed tree reaches a leaf within size / 2 steps; a cycle does not.
-  for (size_t steps = 0; steps <= size / 2; ++steps) {
-    const size_t index = 2 * node + static_cast<size_t>(bits.readBit());
-    if (index >= size) outsideTree(node);
-    const int entry = tree[index];
-    if (entry >= 0) return entry;
-    node = static_cast<size_t>(-entry);
-  }
+  size_t badNode = 0;
+  const int rank = bits.readCode(tree, size, badNode);
+  if (rank >= 0) return rank;
+  if (rank == -1) outsideTree(badNode);
   throw MapStreamError("map code tree has a cycle");
 }
 
@@ -110,27 +105,35 @@ MapWindow MapStreamDecoder::decodeWindow(PacketReader& reader, const ViewGeometr
     MapStreamDecoder& decoder;
     ~Flush() { decoder.flushStackedTiles(); }
   } flush{*this};
-  for (int row = 0; row < view.height; ++row) {
-    for (int col = 0; col < view.width; ++col) {
-      MapTile& tile = window.append(col, row);
-      decodeIds(bits, dictionary, tile);
-      const TilePosition position = window.positionAt(window.size() - 1);
-      viewTiles_.put(position, tile);
-      if (report && tile.idCount() >= 2) {
-        stackedLines_ += "[MULTI] ";
-        appendNumber(stackedLines_, position.getX());
-        stackedLines_ += ',';
-        appendNumber(stackedLines_, position.getY());
-        stackedLines_ += " = [";
-        for (size_t i = 0; i < tile.idCount(); ++i) {
-          if (i) stackedLines_ += ", ";
-          appendNumber(stackedLines_, tile.idAt(i));
+  const int minX = window.origin().getX();
+  const int minY = window.origin().getY();
+  try {
+    for (int row = 0; row < view.height; ++row) {
+      for (int col = 0; col < view.width; ++col) {
+        MapTile& tile = window.append(col, row);
+        decodeIds(bits, dictionary, tile);
+        if (report && tile.idCount() >= 2) {
+          stackedLines_ += "[MULTI] ";
+          appendNumber(stackedLines_, minX + col);
+          stackedLines_ += ',';
+          appendNumber(stackedLines_, minY + row);
+          stackedLines_ += " = [";
+          for (size_t i = 0; i < tile.idCount(); ++i) {
+            if (i) stackedLines_ += ", ";
+            appendNumber(stackedLines_, tile.idAt(i));
+          }
+          stackedLines_ += "]\n";
         }
-        stackedLines_ += "]\n";
       }
     }
+  } catch (...) {
+    // The view map keeps the tiles decoded before the one that failed.
+    window.dropLast();
+    viewTiles_.replace(window);
+    throw;
   }
   bits.alignToByte();
+  viewTiles_.replace(window);
   return window;
 }
 

@@ -37,6 +37,9 @@ class MapWindow {
 
   // Filling, row by row: the next tile of the rectangle.
   MapTile& append(int col, int row) { return tiles_.emplace_back(col, row, 0); }
+  void dropLast() {
+    if (!tiles_.empty()) tiles_.pop_back();
+  }
 
  private:
   TilePosition origin_{0, 0, 0};

@@ -38,7 +38,30 @@ void ViewTileStore::clear() {
 
 void ViewTileStore::replace(const MapWindow& window) {
   clear();
-  for (size_t i = 0; i < window.size(); ++i) put(window.positionAt(i), window.tiles()[i]);
+  const int w = window.width();
+  if (window.empty() || w != width_ || window.height() != height_) {
+    for (size_t i = 0; i < window.size(); ++i) put(window.positionAt(i), window.tiles()[i]);
+    return;
+  }
+  // A window of the array's size fills each cell once: rows and columns
+  // wrap around without a division per tile.
+  const TilePosition& origin = window.origin();
+  const size_t firstCol = wrap(origin.getX(), w);
+  size_t rowBase = static_cast<size_t>(w) * wrap(origin.getY(), height_);
+  const std::vector<MapTile>& tiles = window.tiles();
+  size_t i = 0;
+  for (int row = 0; row < window.height() && i < tiles.size(); ++row) {
+    size_t col = firstCol;
+    for (int c = 0; c < w && i < tiles.size(); ++c, ++i) {
+      Cell& cell = cells_[rowBase + col];
+      cell.position = TilePosition(origin.getX() + c, origin.getY() + row, origin.getFloor());
+      cell.tile.emplace(tiles[i]);
+      ++used_;
+      if (++col == static_cast<size_t>(w)) col = 0;
+    }
+    rowBase += static_cast<size_t>(w);
+    if (rowBase == cells_.size()) rowBase = 0;
+  }
 }
 
 size_t ViewTileStore::cellIndex(const TilePosition& position) const {

@@ -257,6 +257,18 @@ TEST_F(MapStreamTest, FailedStripKeepsTheTilesDecodedBeforeIt) {
   EXPECT_EQ(environment.getPlayerPosition(), TilePosition(101, 200, 7));
 }
 
+TEST_F(MapStreamTest, FailedWindowKeepsTheTilesDecodedBeforeIt) {
+  auto tiles = randomTiles(29 * 21, 15);
+  Bytes window = encoder->window(tiles);
+  window.resize(window.size() / 2);
+  EXPECT_TRUE(feed({msg(100).bytes(window)}).empty());
+  auto kept = idsOf(dispatcher().mapDecoder().viewTiles());
+  auto full = expected(tiles, 29, 86, 190, 7);
+  EXPECT_GT(kept.size(), 29u * 5u);
+  EXPECT_LT(kept.size(), full.size());
+  for (const auto& [position, ids] : kept) EXPECT_EQ(ids, full.at(position));
+}
+
 TEST_F(MapStreamTest, InitialWorldDataAdvancesTheRankingAndHandsOver) {
   Bytes symbols = encoder->tiles({{3, 4, 5}});
   MessageBytes m = msg(13).bytes(symbols).u8(2).u16(1).u16(2).u8(2).u8(1).u16(1000).outfit({1, 2, 3, 4}, {1, 2, 3, 4, 5});
