@@ -172,7 +172,7 @@ void PackTransfer::beginDownload(PacketReader& reader) {
   if (folder == 4) {
     auto sub = store_.pack4Folder(name);
     if (!sub) {
-      abandonDownload("refused pack 4 folder name");
+      refuseDownload("refused pack 4 folder name");
       return;
     }
     finalFolder = *sub;
@@ -185,12 +185,12 @@ void PackTransfer::beginDownload(PacketReader& reader) {
     if (p != store_.dataFolder() && fs::is_symlink(fs::symlink_status(p, ec))) fs::remove(p, ec);
   }
   if (!store_.makeFolders(finalFolder)) {
-    abandonDownload("cannot create " + finalFolder.string());
+    refuseDownload("cannot create " + finalFolder.string());
     return;
   }
   PackStore::deleteRecursively(tempFolder);
   if (!store_.makeFolders(tempFolder)) {
-    abandonDownload("cannot create " + tempFolder.string());
+    refuseDownload("cannot create " + tempFolder.string());
     return;
   }
   finalFolder_ = finalFolder;
@@ -202,20 +202,21 @@ void PackTransfer::beginFile(PacketReader& reader) {
   std::string path = reader.readString();
   closeFile();
   if (abandoning_ || !writeFolder_) return;
+  // A file that is refused or cannot be opened stays closed: the next data
+  // message finds no open file and ends the connection.
   auto file = store_.containedPath(*writeFolder_, path);
   if (!file) {
-    abandonDownload("refused file path in pack " + std::to_string(currentFolder_));
+    fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + ": refused file path, no file opened");
     return;
   }
   if (!store_.makeFolders(file->parent_path())) {
-    abandonDownload("cannot create the folder of " + file->string());
+    fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + ": cannot create the folder of " + file->string());
     return;
   }
   try {
     currentFile_ = std::make_unique<PackFileWriter>(*file);
   } catch (const PackWriteError& e) {
     fw::Log::error(kTag, "cannot open a pack file", e);
-    abandonDownload("file could not be opened");
   }
 }
 
@@ -296,13 +297,22 @@ void PackTransfer::skipPackInfo(PacketReader& reader) {
   reader.readString();
 }
 
+void PackTransfer::refuseDownload(const std::string& why) {
+  fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + " download refused: " + why);
+  dropFolders();
+}
+
 void PackTransfer::abandonDownload(const std::string& why) {
   fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + " download abandoned: " + why);
+  dropFolders();
+  abandoning_ = true;
+}
+
+void PackTransfer::dropFolders() {
   closeFile();
   deleteTempFolder();
   writeFolder_.reset();
   finalFolder_.reset();
-  abandoning_ = true;
 }
 
 void PackTransfer::closeFile() {
@@ -318,12 +328,9 @@ void PackTransfer::deleteTempFolder() {
 }
 
 void PackTransfer::reset() {
-  closeFile();
-  deleteTempFolder();
+  dropFolders();
   queue_.clear();
   active_.reset();
-  writeFolder_.reset();
-  finalFolder_.reset();
   abandoning_ = false;
   totalBytes_ = finishedBytes_ = currentBytes_ = expectedSize_ = 0;
   totalCount_ = startedCount_ = 0;
@@ -331,11 +338,8 @@ void PackTransfer::reset() {
 }
 
 void PackTransfer::abandon() {
-  closeFile();
-  deleteTempFolder();
+  dropFolders();
   queue_.clear();
-  writeFolder_.reset();
-  finalFolder_.reset();
   abandoning_ = false;
 }
 

@@ -71,9 +71,14 @@ class PackTransfer {
  private:
   void closeFile();
   void deleteTempFolder();
-  // Refuses the rest of the current download: its messages are read and
-  // dropped until its end message, which then fails the check.
+  // A download with nowhere to write: its file messages open nothing, so
+  // its first data message ends the connection, and its end fails.
+  void refuseDownload(const std::string& why);
+  // After a failed write (already reported): the rest of the download is
+  // read and dropped until its end message, which then fails the check.
   void abandonDownload(const std::string& why);
+  // Closes the file and deletes the temporary folder; nothing to write into.
+  void dropFolders();
   void sendRequest(const PackDownload& download);
   void reportProgress();
 

@@ -46,8 +46,12 @@ Bytes packList() {
 struct HostileCase {
   const char* name;
   std::vector<Bytes> pack7;  // the server's answer to the request of pack 7
-  bool disconnects;          // the stream cannot go on
+  // Data arrives with no file open (refused, unopenable or never named):
+  // the connection ends with error 1 instead of the login going on silently.
+  bool disconnects;
 };
+
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileTransfer : public LoginFixture, public ::testing::WithParamInterface<HostileCase> {
  protected:
@@ -87,7 +91,12 @@ TEST_P(HostileTransfer, NothingOutsideTheDataFolderIsTouched) {
   if (c.disconnects) {
     ASSERT_TRUE(test::eventually([&] { return !listener.errors().empty(); })) << c.name;
     EXPECT_EQ(listener.errors()[0].first, 1);
+    EXPECT_EQ(listener.errors()[0].second, "[en] id_connection_to_login_server_failed");
+    EXPECT_TRUE(test::eventually([&] { return session->isClosed(); })) << "the client ended the connection";
     EXPECT_FALSE(client->isConnected());
+    EXPECT_EQ(listener.errors().size(), 1u);
+    EXPECT_FALSE(session->waitForOpcode(17, 200)) << "the login did not go on";
+    EXPECT_FALSE(fs::exists(data() / "pack8")) << "no later download began";
   } else {
     ASSERT_TRUE(session->waitForOpcode(17)) << c.name << ": the stream stayed in step";
     EXPECT_EQ(readFile(data() / "pack8" / "ok.bin"), "GOOD") << "the next download still works";
@@ -104,22 +113,30 @@ TEST_P(HostileTransfer, NothingOutsideTheDataFolderIsTouched) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileTransfer,
     ::testing::Values(
-        HostileCase{"dotdot_file", {begin(7, 2, 10, "main"), file("../../escape.txt"), chunk("0123456789"), end()}, false},
+        HostileCase{"dotdot_file", {begin(7, 2, 10, "main"), file("../../escape.txt"), chunk("0123456789"), end()}, true},
         HostileCase{"absolute_file",
-                    {begin(7, 2, 10, "main"), file("/tmp/velmar-escape.txt"), chunk("0123456789"), end()}, false},
+                    {begin(7, 2, 10, "main"), file("/tmp/velmar-escape.txt"), chunk("0123456789"), end()}, true},
         HostileCase{"backslash_file",
-                    {begin(7, 2, 10, "main"), file("..\\..\\escape.txt"), chunk("0123456789"), end()}, false},
+                    {begin(7, 2, 10, "main"), file("..\\..\\escape.txt"), chunk("0123456789"), end()}, true},
         HostileCase{"nul_in_file",
-                    {begin(7, 2, 10, "main"), file(std::string("a\0b.txt", 7)), chunk("0123456789"), end()}, false},
-        HostileCase{"dotdot_pack4_folder",
-                    {begin(4, 2, 10, ".."), file("x.txt"), chunk("0123456789"), end()}, false},
+                    {begin(7, 2, 10, "main"), file(std::string("a\0b.txt", 7)), chunk("0123456789"), end()}, true},
+        HostileCase{"refused_file_after_a_good_one",
+                    {begin(7, 2, 10, "main"), file("a.txt"), chunk("01234"), file("../b.txt"), chunk("56789"), end()},
+                    true},
+        HostileCase{"file_that_cannot_be_opened",
+                    {begin(7, 2, 10, "main"), file("d/x"), chunk("01234"), file("d"), chunk("56789"), end()}, true},
+        HostileCase{"dotdot_pack4_folder", {begin(4, 2, 10, ".."), file("x.txt"), chunk("0123456789"), end()}, true},
+        HostileCase{"slash_in_pack4_folder",
+                    {begin(4, 2, 10, "a/b"), file("x.txt"), chunk("0123456789"), end()}, true},
+        HostileCase{"data_before_any_file", {begin(7, 2, 10, "main"), chunk("0123456789"), end()}, true},
         HostileCase{"planted_link_in_pack4",
                     {begin(4, 2, 10, "planted"), file("x.txt"), chunk("0123456789"), end()}, false},
         HostileCase{"size_mismatch", {begin(7, 2, 10, "main"), file("a.txt"), chunk("012345678"), end()}, false},
         HostileCase{"hidden_file_not_counted",
                     {begin(7, 2, 10, "main"), file(".a"), chunk("01234"), file("b"), chunk("56789"), end()}, false},
         HostileCase{"zero_size", {begin(7, 2, 0, "main"), end()}, false},
-        HostileCase{"data_before_any_file", {begin(7, 2, 10, "main"), chunk("0123456789"), end()}, true}),
+        HostileCase{"refused_file_without_data",
+                    {begin(7, 2, 10, "main"), file("../x.txt"), end()}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoginFixture, PlantedLinkAtThePackFolderIsReplacedByARealFolder) {

@@ -115,22 +115,25 @@ TEST_F(PackTransfer, OnlyDictionary40AndTheOggSoundPackAreFetched) {
   EXPECT_EQ(readFile(data() / "pack3" / "data.bin"), "abcd");
 }
 
-TEST_F(PackTransfer, ChunksOfAnAbandonedDownloadAreConsumedUntilItsEnd) {
+TEST_F(PackTransfer, ARefusedDownloadEndsTheConnectionAtItsFirstData) {
   Bytes list = Msg(50).u8(2).u8(4).u16(1).i32(4).u8(0).u8(8).u16(1).i32(4).u8(0).u8(0).u8(0).u8(0).u8(0).bytes();
   run(list, [](test::FakeLoginSession& session, const Bytes& request) {
     if (request[0] != 12) return;
     int n = request[1];
-    // Pack 4 names a folder outside its own; its data must not be taken as pack 8's.
+    // Pack 4 names a folder outside its own: nothing may be written for it,
+    // and the login must not go on without it as if nothing happened.
     session.send(Msg(40).u8(n).u16(1).i32(4).u8(0).str(n == 4 ? "a/../../b" : "main").bytes());
     session.send(Msg(41).str("f.bin").bytes());
     for (int i = 0; i < 3; ++i) session.send(Msg(42).u16(4).raw(n == 4 ? "EVIL" : "GOOD").bytes());
     session.send(Msg(43).bytes());
   });
-  ASSERT_TRUE(server->session(0)->waitForOpcode(17));
-  EXPECT_TRUE(listener.errors().empty()) << "the stream stayed in step";
+  auto session = server->session(0);
+  ASSERT_TRUE(test::eventually([&] { return !listener.errors().empty(); }));
+  EXPECT_EQ(listener.errors()[0].first, 1);
+  ASSERT_TRUE(test::eventually([&] { return session->isClosed(); }));
+  EXPECT_EQ(session->opcodes(), (std::vector<int>{3, 19, 12})) << "pack 8 is not asked for";
   EXPECT_FALSE(client->store().storedVersion("pack4").has_value());
-  EXPECT_FALSE(client->store().storedVersion("pack8").has_value()) << "12 bytes where 4 were announced";
-  EXPECT_EQ(listTree(data()), (std::vector<std::string>{"pack8", "packs.properties"}));
+  EXPECT_EQ(listTree(data()), (std::vector<std::string>{"packs.properties"}));
 }
 
 // The connecting screen's cancel may run inside a report.
