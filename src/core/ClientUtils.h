@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ExperienceCurve.h"
 #include "framework/graphics/Vector2.h"
 
 namespace fw {
@@ -37,8 +38,12 @@ class ClientUtils {
   // Records the vocation and gender of the player's look type on the
   // current character's saved entry (and saves). No settings, nothing.
   static void applyLookType(int32_t lookType, ClientSettings* settings);
+  static void applyPlayerLookType(int32_t lookType, ClientSettings* settings) { applyLookType(lookType, settings); }
   // The sub-outfit number of values 2 to 15 (value / 2); -1 otherwise.
   static int32_t outfitLayerGroup(int32_t subOutfit);
+  static int32_t outfitLayerGroupOf(int32_t subOutfit) { return outfitLayerGroup(subOutfit); }
+  // Experience needed for a level, from the experience curve.
+  static int64_t experienceForLevel(int32_t level) { return ExperienceCurve::experienceForLevel(level); }
 
   // Each UTF-16 code unit exclusive-or the key character at its position
   // modulo the key length; its own inverse. The form the game server expects.
@@ -62,10 +67,14 @@ class ClientUtils {
 
   // Size rules of the user interface.
   static float baseUiSize(const ClientSettings* settings);
+  static float baseUiSizeFor(const ClientSettings* settings) { return baseUiSize(settings); }
   static float compactUiSize(const ClientSettings* settings);
+  static float compactUiSizeFor(const ClientSettings* settings) { return compactUiSize(settings); }
   static float borderWidthOf(float size);
+  static float borderWidthFor(float size) { return borderWidthOf(size); }
   // Top plus bottom border heights of a nine-patch; the fallback without one.
   static float totalHeightOf(const fw::NinePatch* patch, float fallback);
+  static float totalHeightFor(const fw::NinePatch* patch, float fallback) { return totalHeightOf(patch, fallback); }
 
   // Desktop window: resizable with a 640 x 360 minimum, unless the size is
   // exactly 640 x 360. Nothing where there is no desktop window.

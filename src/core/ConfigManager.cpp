@@ -377,7 +377,8 @@ void ConfigManager::upsertSavedCharacter(ClientSettings& settings, const std::st
       const SavedCharacter& found = characters[static_cast<size_t>(index)];
       if (!found.getVersion().empty()) version = found.getVersion();
       password = found.getPassword();
-      savePassword = found.getSavePassword();
+      // An entry read without the attribute has it empty: that counts as "false".
+      if (!found.getSavePassword().empty()) savePassword = found.getSavePassword();
       level = found.getLevel();
       foundVocation = found.getVocation();
       foundGender = found.getGender();

@@ -6,6 +6,8 @@
 #include "framework/core/DesktopFacilities.h"
 #include "framework/core/Log.h"
 #include "framework/core/TextUtil.h"
+#include "framework/graphics/NinePatch.h"
+#include "framework/graphics/Texture.h"
 
 namespace velmar::test {
 namespace {
@@ -31,7 +33,18 @@ TEST(ClientUtils, LookTypeIconAndLayerGroup) {
   struct Row {
     int value, group;
   } rows[] = {{0, -1}, {1, -1}, {2, 1}, {3, 1}, {14, 7}, {15, 7}, {16, -1}, {-4, -1}};
-  for (const Row& r : rows) EXPECT_EQ(ClientUtils::outfitLayerGroup(r.value), r.group) << r.value;
+  for (const Row& r : rows) {
+    EXPECT_EQ(ClientUtils::outfitLayerGroup(r.value), r.group) << r.value;
+    EXPECT_EQ(ClientUtils::outfitLayerGroupOf(r.value), r.group) << r.value;
+  }
+}
+
+TEST(ClientUtils, ExperienceForLevel) {
+  struct Row {
+    int level;
+    int64_t experience;
+  } rows[] = {{0, 0}, {1, 0}, {2, 10}, {5, 260}, {20, 100505}};
+  for (const Row& r : rows) EXPECT_EQ(ClientUtils::experienceForLevel(r.level), r.experience) << r.level;
 }
 
 class ScrambleTest : public ::testing::Test {
@@ -122,18 +135,33 @@ TEST(ClientUtils, NormalizeUrl) {
 TEST(ClientUtils, SizeRules) {
   TestApplication app;
   ClientSettings s(ClientConfig{kTestScrambleKey, "127.0.0.1"});
-  EXPECT_FLOAT_EQ(ClientUtils::baseUiSize(nullptr), 37.0f);
-  EXPECT_FLOAT_EQ(ClientUtils::compactUiSize(nullptr), 37.0f);
-  s.setTileSize(64);
-  EXPECT_FLOAT_EQ(ClientUtils::baseUiSize(&s), 64.0f);
-  EXPECT_FLOAT_EQ(ClientUtils::compactUiSize(&s), 37.0f);
-  s.setTileSize(96);
-  EXPECT_FLOAT_EQ(ClientUtils::compactUiSize(&s), 52.8f);
-  struct Row {
-    float size, width;
-  } rows[] = {{0, 2}, {10, 2}, {62.5f, 3}, {100, 4}, {112, 4}, {113, 5}};
-  for (const Row& r : rows) EXPECT_FLOAT_EQ(ClientUtils::borderWidthOf(r.size), r.width) << r.size;
-  EXPECT_FLOAT_EQ(ClientUtils::totalHeightOf(nullptr, 12.5f), 12.5f);
+  fw::NinePatch patch(fw::Texture::sizeOnly(40, 30), 16, 12, 8, 4);
+  // Each rule under both of its names, as callers use either.
+  struct Names {
+    float (*base)(const ClientSettings*);
+    float (*compact)(const ClientSettings*);
+    float (*border)(float);
+    float (*totalHeight)(const fw::NinePatch*, float);
+  } names[] = {
+      {&ClientUtils::baseUiSize, &ClientUtils::compactUiSize, &ClientUtils::borderWidthOf, &ClientUtils::totalHeightOf},
+      {&ClientUtils::baseUiSizeFor, &ClientUtils::compactUiSizeFor, &ClientUtils::borderWidthFor,
+       &ClientUtils::totalHeightFor},
+  };
+  for (const Names& n : names) {
+    EXPECT_FLOAT_EQ(n.base(nullptr), 37.0f);
+    EXPECT_FLOAT_EQ(n.compact(nullptr), 37.0f);
+    s.setTileSize(64);
+    EXPECT_FLOAT_EQ(n.base(&s), 64.0f);
+    EXPECT_FLOAT_EQ(n.compact(&s), 37.0f);
+    s.setTileSize(96);
+    EXPECT_FLOAT_EQ(n.compact(&s), 52.8f);
+    struct Row {
+      float size, width;
+    } rows[] = {{0, 2}, {10, 2}, {62.5f, 3}, {100, 4}, {112, 4}, {113, 5}};
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(n.border(r.size), r.width) << r.size;
+    EXPECT_FLOAT_EQ(n.totalHeight(nullptr, 12.5f), 12.5f);
+    EXPECT_FLOAT_EQ(n.totalHeight(&patch, 12.5f), 12.0f) << "top 8 plus bottom 4";
+  }
 }
 
 TEST(ClientUtils, RecommendedWindowSize) {

@@ -341,6 +341,18 @@ TEST_F(UpsertTest, CaseAndWorldRules) {
   EXPECT_EQ(s->getSavedCharacters().size(), 2u);
 }
 
+TEST_F(UpsertTest, AnEntryReadWithoutSavePasswordIsRewrittenAsFalse) {
+  storeDocument(settingsDocument("", "<character version=\"1.6\" name=\"Bare\" worldNr=\"2\"/>"));
+  auto s = newSettings();
+  ConfigManager::load(*s);
+  ASSERT_EQ(s->getSavedCharacters().size(), 1u);
+  ConfigManager::upsertSavedCharacter(*s, "Bare", 2, std::string("wizard"), std::nullopt, std::string("0"));
+  ASSERT_EQ(s->getSavedCharacters().size(), 1u);
+  EXPECT_EQ(s->getSavedCharacters()[0].getSavePassword(), "false");
+  EXPECT_NE(storedDocument()->find("savePassword=\"false\""), std::string::npos);
+  EXPECT_EQ(storedDocument()->find("savePassword=\"\""), std::string::npos);
+}
+
 TEST_F(UpsertTest, PutOutsideTheListAppends) {
   auto s = newSettings();
   SavedCharacter a("1.6", "A", "", 1, 1, "0", "", "", "");
@@ -361,18 +373,21 @@ TEST_F(UpsertTest, LookTypeRecordsVocationAndGender) {
               {2563, "warrior", "female"},
               {2564, "wizard", "female"},
               {9999, "none", "none"}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.lookType);
-    auto s = newSettings();
-    s->addSavedCharacter(SavedCharacter("1.6", "Hero", "", 3, 5, "0", "none", "none", "always"));
-    s->setCharacterName("hero");
-    s->setWorldNumber(3);
-    ClientUtils::applyLookType(r.lookType, s.get());
-    ASSERT_EQ(s->getSavedCharacters().size(), 1u);
-    EXPECT_EQ(s->getSavedCharacters()[0].getVocation(), r.vocation);
-    EXPECT_EQ(s->getSavedCharacters()[0].getGender(), r.gender);
+  // Both names of the operation, as callers use either.
+  for (auto apply : {&ClientUtils::applyLookType, &ClientUtils::applyPlayerLookType}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.lookType);
+      auto s = newSettings();
+      s->addSavedCharacter(SavedCharacter("1.6", "Hero", "", 3, 5, "0", "none", "none", "always"));
+      s->setCharacterName("hero");
+      s->setWorldNumber(3);
+      apply(r.lookType, s.get());
+      ASSERT_EQ(s->getSavedCharacters().size(), 1u);
+      EXPECT_EQ(s->getSavedCharacters()[0].getVocation(), r.vocation);
+      EXPECT_EQ(s->getSavedCharacters()[0].getGender(), r.gender);
+    }
+    apply(2561, nullptr);
   }
-  ClientUtils::applyLookType(2561, nullptr);
 }
 
 }  // namespace
