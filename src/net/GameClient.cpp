@@ -1,6 +1,5 @@
 #include "net/GameClient.h"
 
-#include <openssl/rand.h>
 #include <unicode/uchar.h>
 
 #include <chrono>
@@ -10,7 +9,6 @@
 #include <iomanip>
 #include <iostream>
 #include <locale>
-#include <random>
 #include <sstream>
 
 #include "core/CrashFolder.h"
@@ -29,6 +27,7 @@
 #include "net/LoginLink.h"
 #include "net/LoginProgressListener.h"
 #include "net/RequestSigner.h"
+#include "net/SecureRandom.h"
 #include "net/SessionCipher.h"
 #include "net/SocketInput.h"
 #include "net/StreamSocket.h"
@@ -66,15 +65,6 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b) {
     return false;
   }
   return true;
-}
-
-uint32_t secureRandom32() {
-  uint32_t value = 0;
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof(value)) != 1) {
-    std::random_device device;
-    value = device();
-  }
-  return value;
 }
 
 std::string hexByte(uint8_t b) {
@@ -620,7 +610,7 @@ void GameClient::sendClientInfo() {
 
 void GameClient::sendSessionRequest() {
   int64_t time = fw::Time::currentTimeMillis();
-  std::string nonce = GameRequests::sessionNonce(time, secureRandom32());
+  std::string nonce = GameRequests::sessionNonce(time, SecureRandom::next32());
   std::optional<std::string> device;
   try {
     device = settings_.getDeviceId();

@@ -1,7 +1,6 @@
 #include "net/LoginClient.h"
 
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -22,6 +21,7 @@
 #include "net/PacketWriter.h"
 #include "net/RegionRouter.h"
 #include "net/RequestSigner.h"
+#include "net/SecureRandom.h"
 #include "net/SocketInput.h"
 #include "net/StreamSocket.h"
 #include "net/TcpSocket.h"
@@ -216,13 +216,7 @@ void LoginClient::sendLogin(int protocolVersion, const std::string& language, co
   } catch (const std::exception& e) {
     fw::Log::error(kTag, "no device identifier for the login", e);
   }
-  uint32_t random = 0;
-  if (config_.random) {
-    random = config_.random();
-  } else {
-    std::mt19937 generator{std::random_device{}()};
-    random = static_cast<uint32_t>(generator());
-  }
+  uint32_t random = config_.random ? config_.random() : SecureRandom::next32();
   sendFrame(buildLoginMessage(protocolVersion, language, clientName, clientRevision, fw::Time::currentTimeMillis(),
                               random, deviceId));
 }

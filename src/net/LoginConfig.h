@@ -14,7 +14,7 @@ struct LoginConfig {
   ServerConfig servers;
   // How long connect waits for the previous reader thread.
   int readerJoinMs = 500;
-  // The random part of the login nonce; a fresh generator when empty.
+  // The random part of the login nonce; OpenSSL's generator when empty.
   std::function<uint32_t()> random;
 };
 

@@ -1,5 +1,12 @@
 #include "LoginTestSupport.h"
 
+// The test replaces OpenSSL's generator through its older interface, the
+// one way to swap it in a running process.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rand.h>
+
+#include <algorithm>
+
 #include "core/GuideLinkHook.h"
 #include "core/PlatformHooks.h"
 #include "framework/core/Log.h"
@@ -167,6 +174,43 @@ TEST(LoginMessage, FieldsSignatureAndClientName) {
   EXPECT_EQ(LoginClient::clientNameWithPlatform("velmar_client", std::nullopt), "velmar_client");
   EXPECT_EQ(client.sign(1, "n", std::nullopt),
             test::FakeLoginServer::expectedSignature(testSecrets().sessionConstant, "1", "n", ""));
+}
+
+// Replaces OpenSSL's generator with one that gives a fixed byte while it
+// lives, so a value taken from it can be recognised on the wire.
+class FixedOpenSslRandom {
+ public:
+  static constexpr unsigned char kByte = 0x5A;
+  FixedOpenSslRandom() {
+    method_.bytes = [](unsigned char* out, int n) {
+      std::fill(out, out + n, kByte);
+      return 1;
+    };
+    method_.pseudorand = method_.bytes;
+    method_.status = [] { return 1; };
+    RAND_set_rand_method(&method_);
+  }
+  ~FixedOpenSslRandom() { RAND_set_rand_method(nullptr); }
+
+ private:
+  RAND_METHOD method_{};
+};
+
+TEST_F(LoginProtocol, TheNonceIsDrawnFromOpenSsl) {
+  startServer(script());
+  std::optional<test::LoginRequest> request;
+  {
+    FixedOpenSslRandom fixed;
+    login();
+    auto session = server->session(0);
+    ASSERT_TRUE(test::eventually([&] { return session->login().has_value(); }));
+    request = session->login();
+  }
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(request->signatureValid);
+  size_t dash = request->nonce.find('-');
+  ASSERT_NE(dash, std::string::npos) << request->nonce;
+  EXPECT_EQ(request->nonce.substr(dash + 1), "5a5a5a5a");
 }
 
 }  // namespace
