@@ -70,6 +70,13 @@ void ClientGame::dispose() {
   if (steps_.disposeAssets) steps_.disposeAssets();
 }
 
+void ClientGame::showMainMenu() { setScreen(std::make_shared<BlankScreen>()); }
+
+bool ClientGame::reportOnConnectingScreen(const std::string&) {
+  // No connecting screen is remembered before the front-end screens exist.
+  return false;
+}
+
 void ClientGame::runPendingTask() {
   if (pendingTask_) pendingTask_();
 }

@@ -7,6 +7,8 @@
 
 #include "core/ClientConfig.h"
 #include "framework/core/Game.h"
+#include "game/GameLeaveHost.h"
+#include "game/GameScreenOptions.h"
 
 namespace velmar {
 
@@ -16,8 +18,9 @@ class ConnectingScreen;
 
 // The application listener: owns the settings and the service holder, runs
 // the start-up sequence, renders the current screen inside the crash guard
-// and releases the assets at the end.
-class ClientGame : public fw::Game {
+// and releases the assets at the end. It is where the game screen goes when
+// the player leaves the world.
+class ClientGame : public fw::Game, public GameLeaveHost {
  public:
   // Receives a failure caught by the render guard.
   using CrashHandler = std::function<void(ClientGame& game, const std::string& threadName, std::exception_ptr failure)>;
@@ -48,6 +51,13 @@ class ClientGame : public fw::Game {
   ConnectingScreen* getLoadingScreen() const { return loadingScreen_; }
   void setLoadingScreen(ConnectingScreen* screen) { loadingScreen_ = screen; }
 
+  // Until the front-end screens exist the main menu is the blank screen,
+  // and no connecting screen is remembered.
+  void showMainMenu() override;
+  bool reportOnConnectingScreen(const std::string& text) override;
+  // What each new game screen is built with (its HUD and menus).
+  GameScreenOptions& gameScreenOptions() { return gameScreenOptions_; }
+
   void setPendingTask(std::function<void()> task) { pendingTask_ = std::move(task); }
   void runPendingTask();
   StartupSteps& steps() { return steps_; }
@@ -64,6 +74,7 @@ class ClientGame : public fw::Game {
   std::unique_ptr<ClientServices> services_;
   ConnectingScreen* loadingScreen_ = nullptr;
   std::function<void()> pendingTask_;
+  GameScreenOptions gameScreenOptions_;
 };
 
 }  // namespace velmar

@@ -4,6 +4,10 @@
 #include "core/AudioManager.h"
 #include "app/ClientGame.h"
 #include "app/CrashReporter.h"
+#include "framework/scene/Table.h"
+#include "game/GameScreen.h"
+#include "ui/PopupMessageOverlay.h"
+#include "ui/PopupMessageUpOverlay.h"
 
 namespace velmar {
 
@@ -17,5 +21,24 @@ void ClientNetworkHost::stopMusic() { AudioManager::stopMusic(); }
 void ClientNetworkHost::stopAllSounds() { AudioManager::stopAllSounds(); }
 void ClientNetworkHost::playSound(int soundId) { AudioManager::playSound(soundId); }
 void ClientNetworkHost::startDeferredCrashUpload(GameClient& client) { CrashReporter::startDeferredUpload(&client); }
+
+namespace {
+
+// Drops a popup at once, without its fade-out.
+void removePopup(std::shared_ptr<fw::Table>& popup) {
+  if (popup) popup->remove();
+  popup.reset();
+}
+
+}  // namespace
+
+void ClientNetworkHost::removePopups() {
+  removePopup(PopupMessageOverlay::currentPopup);
+  removePopup(PopupMessageUpOverlay::currentPopup);
+}
+
+void ClientNetworkHost::showGameScreen(GameClient& client) {
+  game_.setScreen(GameScreen::create(game_, client, game_.getSettings(), game_.gameScreenOptions()));
+}
 
 }  // namespace velmar

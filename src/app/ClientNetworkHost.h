@@ -19,6 +19,8 @@ class ClientNetworkHost : public GameClientHost, public LoginClientHost {
   void playSound(int soundId) override;
   void reloadAssets(const AssetReloadTask& task) override;
   void startDeferredCrashUpload(GameClient& client) override;
+  void removePopups() override;
+  void showGameScreen(GameClient& client) override;
 
  private:
   ClientGame& game_;

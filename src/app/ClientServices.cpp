@@ -2,6 +2,7 @@
 
 #include "assets/Assets.h"
 #include "app/ClientNetworkHost.h"
+#include "app/ClientUi.h"
 #include "net/ClientSettingsGameView.h"
 #include "net/ClientDispatchEnvironment.h"
 #include "net/ClientLoginSettings.h"
@@ -54,6 +55,9 @@ GameClient& ClientServices::getGameClient() {
     dispatchEnvironment_ =
         std::make_shared<ClientDispatchEnvironment>(settings_, [] { return Assets::getTileDictionary(); });
     gameClient_->dispatcher().setEnvironment(dispatchEnvironment_.get());
+    // Server windows, popups and sounds reach the current screen through it.
+    ui_ = std::make_shared<ClientUi>(game_);
+    gameClient_->dispatcher().setUi(ui_.get());
   }
   return *gameClient_;
 }

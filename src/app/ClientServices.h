@@ -13,6 +13,7 @@ class ClientDispatchEnvironment;
 class ClientGame;
 class ClientNetworkHost;
 class ClientSettingsGameView;
+class ClientUi;
 class ClientLoginSettings;
 class LoginClient;
 class GameClient;
@@ -37,6 +38,7 @@ class ClientServices {
   std::shared_ptr<LoginClient> loginClient_;
   std::shared_ptr<GameClient> gameClient_;
   std::shared_ptr<ClientDispatchEnvironment> dispatchEnvironment_;
+  std::shared_ptr<ClientUi> ui_;
   ServerConfig servers_;
 };
 

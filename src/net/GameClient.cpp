@@ -140,12 +140,33 @@ GameClient::~GameClient() {
 
 GameClient* GameClient::getInstance() { return gInstance.load(); }
 
-void GameClient::setLoadingListener(LoginProgressListener* listener) { loadingListener_.store(listener); }
-void GameClient::setWorldEventListener(WorldEventListener* listener) { worldListener_.store(listener); }
-void GameClient::setPlayerEventListener(PlayerEventListener* listener) { playerListener_.store(listener); }
-void GameClient::setEffectTimerListener(EffectTimerListener* listener) { effectListener_.store(listener); }
-void GameClient::setInventoryListener(InventoryListener* listener) { inventoryListener_.store(listener); }
-void GameClient::setDisconnectListener(DisconnectListener* listener) { disconnectListener_.store(listener); }
+// The listener setters wait for a frame being dispatched (and the
+// disconnect's calls) to finish: once one returns, nothing calls the old
+// listener any more, so its owner may go.
+void GameClient::setLoadingListener(LoginProgressListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  loadingListener_.store(listener);
+}
+void GameClient::setWorldEventListener(WorldEventListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  worldListener_.store(listener);
+}
+void GameClient::setPlayerEventListener(PlayerEventListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  playerListener_.store(listener);
+}
+void GameClient::setEffectTimerListener(EffectTimerListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  effectListener_.store(listener);
+}
+void GameClient::setInventoryListener(InventoryListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  inventoryListener_.store(listener);
+}
+void GameClient::setDisconnectListener(DisconnectListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  disconnectListener_.store(listener);
+}
 
 std::shared_ptr<GameClient::Connection> GameClient::currentConnection() const {
   std::lock_guard<std::mutex> lock(stateMutex_);
@@ -338,6 +359,7 @@ void GameClient::dispatchFrame(const uint8_t* frame, size_t length) {
     std::lock_guard<std::mutex> lock(handlerMutex_);
     handler = frameHandler_;
   }
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
   if (handler) {
     (*handler)(frame, length);
   } else {
@@ -450,6 +472,7 @@ void GameClient::disconnect() {
   }
   guarded("stopMusic", [&] { host_.stopMusic(); });
   guarded("clearViewTiles", [&] { dispatcher_->clearViewTiles(); });
+  std::unique_lock<std::recursive_mutex> listenersLock(listenerMutex_);
   if (WorldEventListener* world = worldListener_.load()) {
     guarded("onMapReplaced", [&] { world->onMapReplaced(MapWindow{}); });
   }
@@ -457,10 +480,13 @@ void GameClient::disconnect() {
     InventoryListener::SlotValues zeros{};
     guarded("onAllSlots", [&] { inventory->onAllSlots(zeros, zeros); });
   }
+  listenersLock.unlock();
   guarded("resetTileDictionary", [&] { dispatcher_->resetTileDictionary(); });
+  listenersLock.lock();
   if (DisconnectListener* listener = disconnectListener_.load()) {
     if (!isWithinNoticeWindow()) guarded("onDisconnected", [&] { listener->onDisconnected(); });
   }
+  listenersLock.unlock();
   // Popups live on stages, which only the render thread may touch.
   GameClientHost* host = &host_;
   guarded("removePopups", [&] { postToRenderThread([host] { host->removePopups(); }); });

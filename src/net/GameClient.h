@@ -183,6 +183,9 @@ class GameClient {
 
   std::mutex sendMutex_;
 
+  // Held while a frame is dispatched and while the disconnect calls the
+  // listeners; the setters take it too.
+  std::recursive_mutex listenerMutex_;
   std::atomic<LoginProgressListener*> loadingListener_{nullptr};
   std::atomic<WorldEventListener*> worldListener_{nullptr};
   std::atomic<PlayerEventListener*> playerListener_{nullptr};

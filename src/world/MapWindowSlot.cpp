@@ -2,14 +2,14 @@
 
 namespace velmar {
 
-bool MapWindowSlot::offer(MapCells cells, size_t fullThreshold) {
-  if (cells.empty()) return false;
-  bool full = cells.size() > fullThreshold;
+bool MapWindowSlot::offer(MapWindow window, size_t fullThreshold) {
+  if (window.empty()) return false;
+  bool full = window.size() > fullThreshold;
   std::lock_guard<std::mutex> lock(mutex_);
   if (full) {
-    pending_.addFull(std::move(cells));
+    pending_.addFull(std::move(window));
   } else {
-    pending_.addPartial(std::move(cells));
+    pending_.addPartial(std::move(window));
   }
   if (applyPosted_) return false;
   applyPosted_ = true;

@@ -15,7 +15,7 @@ class MapWindowSlot {
   // Any thread. A window of more than fullThreshold cells is full. Returns
   // true when no apply task is queued yet: the caller posts one. An empty
   // window is dropped.
-  bool offer(MapCells cells, size_t fullThreshold);
+  bool offer(MapWindow window, size_t fullThreshold);
   // Render thread, from the apply task: what is pending; the next offer
   // queues a new task.
   PendingMapWindow take();

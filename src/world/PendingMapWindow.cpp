@@ -2,13 +2,11 @@
 
 namespace velmar {
 
-void PendingMapWindow::addFull(MapCells cells) {
-  full_ = std::move(cells);
-  partial_.clear();
+void PendingMapWindow::addFull(MapWindow window) {
+  full_ = std::move(window);
+  strips_.clear();
 }
 
-void PendingMapWindow::addPartial(MapCells cells) {
-  for (MapCell& cell : cells) partial_.insert_or_assign(cell.position, std::move(cell.tile));
-}
+void PendingMapWindow::addPartial(MapWindow window) { strips_.push_back(std::move(window)); }
 
 }  // namespace velmar

@@ -3,34 +3,26 @@
 #include <optional>
 #include <vector>
 
-#include "core/MapTile.h"
-#include "core/TilePosition.h"
-#include "world/WorldMaps.h"
+#include "net/MapWindow.h"
 
 namespace velmar {
 
-struct MapCell {
-  TilePosition position;
-  MapTile tile;
-};
-using MapCells = std::vector<MapCell>;
-
-// The map windows handed over since the last apply, merged: the newest full
-// window (it replaces everything before it) and the strips that came after
-// it, a newer cell winning over an older one of the same position. A strip
-// carries only the cells that enter the view, so none may be dropped.
+// The map windows handed over since the last apply: the newest full window
+// (it replaces everything before it) and the strips that came after it, in
+// arrival order, so a newer cell wins over an older one. A strip carries
+// only the cells that enter the view, so none may be dropped.
 class PendingMapWindow {
  public:
-  void addFull(MapCells cells);
-  void addPartial(MapCells cells);
-  bool empty() const { return !full_ && partial_.empty(); }
+  void addFull(MapWindow window);
+  void addPartial(MapWindow window);
+  bool empty() const { return !full_ && strips_.empty(); }
 
-  const std::optional<MapCells>& full() const { return full_; }
-  const WorldTileMap& partial() const { return partial_; }
+  const std::optional<MapWindow>& full() const { return full_; }
+  const std::vector<MapWindow>& strips() const { return strips_; }
 
  private:
-  std::optional<MapCells> full_;
-  WorldTileMap partial_;
+  std::optional<MapWindow> full_;
+  std::vector<MapWindow> strips_;
 };
 
 }  // namespace velmar

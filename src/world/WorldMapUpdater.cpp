@@ -15,29 +15,38 @@ WorldMapUpdater::Applied WorldMapUpdater::apply(PendingMapWindow window, const V
   if (window.empty()) return result;
   result.changed = true;
   WorldTileMap& tiles = world_.tileMap();
-  if (const std::optional<MapCells>& full = window.full()) {
+  if (const std::optional<MapWindow>& full = window.full()) {
     tiles.clear();
     world_.groundItems().clear();
     world_.groundItemTiers().clear();
     result.teleported = isJump(*full, view);
-    for (const MapCell& cell : *full) tiles.insert_or_assign(cell.position, cell.tile);
+    put(*full);
   }
-  for (const auto& [position, tile] : window.partial()) tiles.insert_or_assign(position, tile);
+  for (const MapWindow& strip : window.strips()) put(strip);
   pruneIfLarge(view);
   return result;
 }
 
-bool WorldMapUpdater::isJump(const MapCells& cells, const ViewWindow& view) const {
-  if (cells.empty()) return false;
-  int minX = cells.front().position.getX(), maxX = minX;
-  int minY = cells.front().position.getY(), maxY = minY;
-  for (const MapCell& cell : cells) {
-    minX = std::min(minX, cell.position.getX());
-    maxX = std::max(maxX, cell.position.getX());
-    minY = std::min(minY, cell.position.getY());
-    maxY = std::max(maxY, cell.position.getY());
+void WorldMapUpdater::put(const MapWindow& window) {
+  WorldTileMap& tiles = world_.tileMap();
+  const std::vector<MapTile>& cells = window.tiles();
+  for (size_t i = 0; i < cells.size(); ++i) {
+    // A window's tiles carry their view cell; the map's carry their map position.
+    TilePosition position = window.positionAt(i);
+    MapTile tile(position.getX(), position.getY(), position.getFloor());
+    for (size_t k = 0; k < cells[i].idCount(); ++k) tile.addTileId(cells[i].idAt(k));
+    tiles.insert_or_assign(position, std::move(tile));
   }
-  int floor = cells.back().position.getFloor();
+}
+
+bool WorldMapUpdater::isJump(const MapWindow& window, const ViewWindow& view) const {
+  if (window.empty()) return false;
+  const TilePosition first = window.positionAt(0);
+  const TilePosition last = window.positionAt(window.size() - 1);
+  // Tiles are stored row by row from the origin.
+  int minX = first.getX(), minY = first.getY(), maxY = last.getY();
+  int maxX = window.size() >= static_cast<size_t>(window.width()) ? first.getX() + window.width() - 1 : last.getX();
+  int floor = last.getFloor();
   // In 64 bits: coordinates far apart must not wrap into a small distance.
   int64_t centreX = (static_cast<int64_t>(minX) + maxX) / 2;
   int64_t centreY = (static_cast<int64_t>(minY) + maxY) / 2;

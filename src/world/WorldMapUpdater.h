@@ -42,7 +42,8 @@ class WorldMapUpdater {
   void fillMissingAround(int x, int y, int floor, const ViewWindow& view);
 
  private:
-  bool isJump(const MapCells& cells, const ViewWindow& view) const;
+  bool isJump(const MapWindow& window, const ViewWindow& view) const;
+  void put(const MapWindow& window);
   void loadCellFromCache(int x, int y, int floor);
 
   WorldState& world_;

@@ -8,22 +8,17 @@
 namespace velmar {
 namespace {
 
-// count cells of a rectangle (row by row) centred on (cx, cy), each holding
-// ground id `ground`.
-MapCells rectangle(int cx, int cy, int floor, int width, int height, int ground, size_t count = SIZE_MAX) {
-  MapCells cells;
+// The first count cells (row by row) of a rectangle centred on (cx, cy),
+// each holding the ground id.
+MapWindow rectangle(int cx, int cy, int floor, int width, int height, int ground, size_t count = SIZE_MAX) {
+  MapWindow window(TilePosition(cx - width / 2, cy - height / 2, floor), width, height);
   for (int row = 0; row < height; ++row) {
-    for (int col = 0; col < width && cells.size() < count; ++col) {
-      int x = cx - width / 2 + col, y = cy - height / 2 + row;
-      MapTile tile(x, y, floor);
-      tile.addTileId(ground);
-      cells.push_back({TilePosition(x, y, floor), tile});
-    }
+    for (int col = 0; col < width && window.size() < count; ++col) window.append(col, row).addTileId(ground);
   }
-  return cells;
+  return window;
 }
 
-MapCells column(int x, int cy, int floor, int height, int ground) { return rectangle(x, cy, floor, 1, height, ground); }
+MapWindow column(int x, int cy, int floor, int height, int ground) { return rectangle(x, cy, floor, 1, height, ground); }
 
 int groundAt(const WorldState& world, int x, int y, int floor) {
   auto it = world.tileMap().find(TilePosition(x, y, floor));
@@ -34,7 +29,7 @@ constexpr size_t kFull = 29 * 21 / 2;
 
 class MapWindowTest : public ::testing::Test {
  protected:
-  PendingMapWindow pending(std::vector<std::pair<MapCells, bool>> windows) {
+  PendingMapWindow pending(std::vector<std::pair<MapWindow, bool>> windows) {
     MapWindowSlot slot;
     for (auto& [cells, full] : windows) slot.offer(std::move(cells), full ? 0 : SIZE_MAX);
     return slot.take();
@@ -53,6 +48,7 @@ TEST_F(MapWindowTest, BurstsCostOneTaskAndTheNewestFullWindowWins) {
   updater.apply(slot.take(), view);
   EXPECT_EQ(groundAt(world, 100, 100, 7), 3);
   EXPECT_EQ(world.tileMap().size(), 609u);
+  EXPECT_EQ(world.tileMap().at(TilePosition(86, 90, 7)).getX(), 86);
   // Taken: the next window queues a task of its own.
   EXPECT_TRUE(slot.offer(column(115, 100, 7, 21, 4), kFull));
   EXPECT_FALSE(slot.offer({}, kFull));

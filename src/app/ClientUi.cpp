@@ -1,0 +1,33 @@
+#include "app/ClientUi.h"
+
+#include "app/ClientGame.h"
+#include "core/AudioManager.h"
+#include "game/GameScreen.h"
+#include "ui/PopupMessageOverlay.h"
+#include "ui/StageScreen.h"
+
+namespace velmar {
+
+GameScreenPort* ClientUi::currentGameScreen() {
+  auto* screen = dynamic_cast<GameScreen*>(game_.getScreen());
+  // A screen that was left is on its way out: nothing more goes to it.
+  return screen != nullptr && !screen->hasLeft() ? screen : nullptr;
+}
+
+bool ClientUi::showNoticeOnCurrentScreen(const std::string& text) {
+  auto* screen = dynamic_cast<StageScreen*>(game_.getScreen());
+  if (screen == nullptr) return false;
+  PopupMessageOverlay::show(screen->getStage(), text);
+  return true;
+}
+
+bool ClientUi::showNameProposals(const std::vector<std::string>&) {
+  // The character-creation screen is not among the screens yet.
+  return false;
+}
+
+void ClientUi::playMusic(int number) { AudioManager::playMusic(number); }
+void ClientUi::playSound(int number) { AudioManager::playSound(number); }
+void ClientUi::playEventStream(const std::string& name) { AudioManager::playEventStream(name); }
+
+}  // namespace velmar

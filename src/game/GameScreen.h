@@ -1,0 +1,348 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "core/TilePosition.h"
+#include "framework/core/Screen.h"
+#include "game/GameHudContext.h"
+#include "game/GameScreenOptions.h"
+#include "net/DisconnectListener.h"
+#include "net/EffectTimerListener.h"
+#include "net/GameScreenPort.h"
+#include "net/InventoryListener.h"
+#include "net/PlayerEventListener.h"
+#include "net/WorldEventListener.h"
+#include "ui/StageScreen.h"
+#include "world/MapWindowSlot.h"
+
+namespace fw {
+class Application;
+class Batch;
+class Label;
+class OrthographicCamera;
+class ScalingViewport;
+class Stage;
+class Table;
+class Texture;
+class Image;
+class ImageButton;
+}  // namespace fw
+
+namespace velmar {
+
+class ClientSettings;
+class CreatureAnimationLookup;
+class GameClient;
+class GameLeaveHost;
+class GameMenuPresenter;
+class GameScreenRequests;
+class GameUiPort;
+class PlayerAvatar;
+class ViewWindow;
+class WorldMapUpdater;
+class WorldState;
+
+// The in-game screen: from the initial world data until the player leaves
+// the world. It owns the world state, the player's figure, the cameras, the
+// batch, the stage with the HUD and the menus, and it is the receiver of
+// every server event of the game connection.
+//
+// Threads: the listener operations may run on any thread (the connection's
+// reader). Each copies its arguments into one task posted to the render
+// thread in arrival order, taking at the call only what depends on the
+// moment of arrival (a view index's cell, the monotonic time). Everything
+// else, the world state included, is render-thread only. A task holds the
+// screen weakly and does nothing once the screen is gone or disposed.
+//
+// Built with create (the screen is owned by a shared pointer); leaving the
+// world switches the screen through the leave host, then disposes it once in
+// a task posted after the switch.
+class GameScreen : public fw::ScreenAdapter,
+                   public StageScreen,
+                   public GameScreenPort,
+                   public WorldEventListener,
+                   public PlayerEventListener,
+                   public EffectTimerListener,
+                   public InventoryListener,
+                   public DisconnectListener,
+                   public std::enable_shared_from_this<GameScreen> {
+ public:
+  static constexpr const char* kTag = "GameScreen";
+  static constexpr float kDesktopCameraOffsetX = -2.0f;
+  // A desktop window narrower than this shows this many pixels of the world.
+  static constexpr float kMinWorldWidth = 960.0f;
+  static constexpr int kGlowSize = 96;
+  static constexpr int kViewMargin = 3;
+
+  using Options = GameScreenOptions;
+
+  // Render thread. Registers the screen as the receiver of the client's events.
+  static std::shared_ptr<GameScreen> create(GameLeaveHost& leaveHost, GameClient& client, ClientSettings& settings,
+                                            Options options = {});
+  ~GameScreen() override;
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  // --- screen ---
+  void render(float delta) override;
+  void resize(int width, int height) override;
+  // Saves the minimap, stops receiving events, forgets the stage's menu and
+  // frees the batch, stage and textures. Once; later calls do nothing.
+  void dispose() override;
+  fw::Stage& getStage() override { return *stage_; }
+
+  // --- state the passes, the HUD and the tests read ---
+  WorldState& world() { return *world_; }
+  PlayerAvatar& avatar() { return *avatar_; }
+  GameUiPort* hud() { return hud_.get(); }
+  ClientSettings& settings() { return settings_; }
+  GameScreenRequests& requests() { return *requests_; }
+  fw::OrthographicCamera& worldCamera() { return *worldCamera_; }
+  fw::OrthographicCamera& screenCamera() { return *screenCamera_; }
+  fw::ScalingViewport& worldViewport() { return *worldViewport_; }
+  fw::Batch& batch() { return *batch_; }
+  const std::shared_ptr<fw::Texture>& whiteTexture() const { return whiteTexture_; }
+  const std::shared_ptr<fw::Texture>& glowTexture() const { return glowTexture_; }
+  float clockSeconds() const { return clockSeconds_; }
+  bool isMobileMode() const { return mobileMode_; }
+  bool isLandscape() const { return landscape_; }
+  float getVisibleTilesAcross() const { return visibleTilesAcross_; }
+  float getCameraOffsetX() const { return cameraOffsetX_; }
+  float getCameraOffsetY() const { return cameraOffsetY_; }
+  bool isDisposed() const { return disposed_; }
+  bool hasLeft() const { return left_; }
+  bool hasTarget() const { return targetCreatureId_ != -1; }
+  // The view window around the server-confirmed player position.
+  ViewWindow view() const;
+
+  // The 96 x 96 radial glow: alpha (1 - distance from the centre)^2.
+  static float glowAlphaAt(int column, int row);
+  // A square image button on the context-menu button frame.
+  static std::shared_ptr<fw::ImageButton> makeIconButton(float size, std::shared_ptr<fw::Texture> texture);
+
+  // Puts the world camera on the player's tile (with the camera offsets)
+  // and makes that the start of the next camera glide.
+  void centerCameraOnPlayer();
+  // Asks for the character information until the player's outfit arrives:
+  // after 0.5 s, then every 2 s, at most five times. Once a frame.
+  void updateOutfitRetry(float delta);
+  void checkDeath(int health);
+  int firstFreeBackpackSlot() const;
+  void sayGoodbyeToNpc();
+  // Keeps the close action of the open outfit shop window (closing the
+  // previous one); none forgets it.
+  void setOutfitShopWindow(std::function<void()> close);
+  bool hasOutfitShopWindow() const { return static_cast<bool>(outfitShopClose_); }
+  // Ends all walking and puts the camera back on the player.
+  void stopWalkingAndRecenter();
+  void clearTarget();
+  void clearWalkQueue();
+  // Loads missing cells around a predicted step's destination from the
+  // local map cache (when there is one).
+  void fillMissingCellsAround(int x, int y, int floor);
+
+  // --- GameScreenPort ---
+  GameHudPort* getGameUI() override;
+  GameMenuPresenter* menus() override { return menus_.get(); }
+  void setTileIds(int x, int y, int floor, const std::vector<int>& ids) override;
+  void mergeServerMinimapTiles(const PositionMap& tiles) override;
+  void reloadTilesAround(int x, int y, int floor) override;
+  void setPurpleTint(bool on) override;
+  void setRedTint(bool on) override;
+  void setColorGrading(int strength, int preset) override;
+  void setWeatherMode(int mode) override;
+  void beginShopEntry(const TilePosition& position) override;
+  void endShopEntry() override;
+  bool hasUsableSprite(const TilePosition& position) override;
+  bool isPlayerOnUsableTile() override;
+  void closeOutfitShopWindow() override;
+  void openOutfitShop(const OutfitShopOffer& offer, GameClient* client) override;
+  void setNavigationTarget(const TilePosition& position, const std::string& text) override;
+  void updateNavigationHint() override;
+  void clearNavigationTarget() override;
+  void onNpcDialogOpened() override;
+  void onNpcDialogClosed() override;
+  std::shared_ptr<NpcDialogView> showNpcDialogWindow(const std::string& npcName,
+                                                     const std::vector<std::string>& textLines,
+                                                     const std::vector<std::string>& replies,
+                                                     std::function<void()> farewell, std::function<void(int)> onReply,
+                                                     std::function<void()> onClosed) override;
+  void showTopMessage(const std::string& text) override;
+  void showPopupMessage(const std::string& text) override;
+  void showItemPopup(int imageId, int imageKind, const std::string& title, const std::string& name,
+                     const std::string& description, bool closeButton) override;
+
+  // --- WorldEventListener ---
+  void onMapReplaced(MapWindow tiles) override;
+  void onGroundItemSet(int tileIndex, int itemId, int tier) override;
+  void onGroundItemRemoved(int tileIndex) override;
+  void onTileEffect(int tileIndex, int effectId) override;
+  void onFloatingText(int tileIndex, int colourKind, const std::string& text) override;
+  void onResetMovement(bool positionChanged) override;
+  void onPlayerAction(int action) override;
+  void onPlayerFacing(int direction) override;
+  void onCreatureStepDuration(int creatureId, int millis) override;
+  void onPlayerOutfitChanged(int subOutfit, int lookType, int hair, int skin, int body, int misc, int colour1,
+                             int colour2, int colour3, int colour4, int colour5) override;
+  void onCreatureAppeared(int creatureId, int tileIndex, int facing, const std::string& name, int kind, int lookType,
+                          int subOutfit, int hair, int skin, int body, int misc, int colour1, int colour2, int colour3,
+                          int colour4, int colour5, int level, int nameIconId) override;
+  void onCreatureRemoved(int creatureId) override;
+  void onCreatureLevel(int creatureId, int level) override;
+  void onCreatureAura(int creatureId, int auraId) override;
+  void onCreatureNameIcon(int creatureId, int iconId) override;
+  void onCreatureStep(int creatureId, int direction) override;
+  void onCreaturePlaced(int creatureId, int tileIndex, int8_t facing) override;
+  void onCreatureFacing(int creatureId, int direction) override;
+  void onCreatureAnimation(int creatureId, int animation) override;
+  void onCreatureOutfit(int creatureId, int subOutfit, int lookType, int hair, int skin, int body, int misc,
+                        int colour1, int colour2, int colour3, int colour4, int colour5) override;
+  void onCreatureSpeech(int creatureId, const std::string& text) override;
+
+  // --- PlayerEventListener ---
+  void onPlayerStats(int health, int maxHealth, int mana, int maxMana, int manaCooldown, int64_t experience,
+                     int64_t nextLevelExperience, int64_t firstCounter, int level, int statusIconMask) override;
+  void onHealth(int health) override;
+  void onMana(int mana) override;
+  void onManaCooldown(int value) override;
+  void onExperience(int64_t first, int64_t second) override;
+  void onExtraStatA(int value) override;
+  void onExtraStatB(int value) override;
+  void onBoostTimer(int kind, int first, int second) override;
+  void onCreatureBar(int creatureId, int percent) override;
+  void onChannelChat(const std::string& sender, const std::string& text) override;
+  void onChatLine(const std::string& sender, const std::string& text) override;
+  void onChannelCommand(const std::string& command) override;
+  void onOwnMessageEcho(const std::string& text) override;
+  void onStatusIconMask(int mask) override;
+  void onStepDuration(int millis) override;
+  void onCreatureBars(int creatureId, int percentA, int percentB) override;
+  void onCreatureBarA(int creatureId, int percent) override;
+  void onCreatureBarsWithValue(int creatureId, int percentA, int percentC, int value) override;
+  void onCounterB(int value) override;
+  void onCounterC(int value) override;
+  void onCounterA(int64_t value) override;
+  void onWideStatusMask(int mask) override;
+  void onHealthPair(int current, int maximum) override;
+  void onManaPair(int current, int maximum) override;
+  void onLevelLabel(int level) override;
+  void onScreenPreset(int preset, int value) override;
+
+  // --- EffectTimerListener ---
+  void onSkillSlot(int slot, int skillId, int value, int cooldownMillis) override;
+  void onSlotCooldown(int slot, int kind, int value) override;
+
+  // --- InventoryListener ---
+  void onAllSlots(const SlotValues& itemIds, const SlotValues& counts) override;
+  void onSlotCleared(int slot) override;
+  void onSlot(int slot, int itemId, int count) override;
+  void onInfoText(const std::string& text) override;
+
+  // --- DisconnectListener ---
+  void onDisconnected() override;
+
+  // Render thread: what a lost connection does (also run by tests).
+  void handleConnectionLost();
+  void leaveAfterDeath();
+
+ private:
+  class Key {
+    Key() = default;
+    friend class GameScreen;
+  };
+
+ public:
+  GameScreen(Key, GameLeaveHost& leaveHost, GameClient& client, ClientSettings& settings, Options options);
+
+ private:
+  using Task = std::function<void(GameScreen&)>;
+
+  void build();
+  void registerListeners();
+  void unregisterListeners();
+  // Posts the task to the render thread; it runs while the screen lives.
+  void post(Task task);
+  void applyMobileLayout(int width, int height);
+  void applyDesktopViewScale();
+  void applyPendingMapWindow();
+  void exploreAroundPlayer();
+  void routeChannelChat(const std::string& sender, const std::string& text);
+  void showDeathDialog();
+  void goToMainMenu();
+  // Marks the screen left and disposes it in a task after the switch.
+  void leave();
+  void closeNpcChat();
+  // Where a floating text of the world goes (the text layer of the passes).
+  void showFloatingText(float x, float y, int kind, const std::string& text);
+  std::string translateOr(const std::string& key, const std::string& fallback) const;
+  TilePosition cellOf(int viewIndex) const;
+  static int64_t monotonicMillis();
+
+  GameLeaveHost& leaveHost_;
+  GameClient& client_;
+  ClientSettings& settings_;
+  Options options_;
+  fw::Application* app_;
+  std::unique_ptr<GameScreenRequests> ownRequests_;
+  GameScreenRequests* requests_;
+
+  std::unique_ptr<WorldState> world_;
+  std::unique_ptr<WorldMapUpdater> mapUpdater_;
+  MapWindowSlot mapSlot_;
+  std::unique_ptr<PlayerAvatar> avatar_;
+
+  std::shared_ptr<fw::Batch> batch_;
+  std::shared_ptr<fw::Texture> whiteTexture_;
+  std::shared_ptr<fw::Texture> glowTexture_;
+  std::shared_ptr<fw::OrthographicCamera> worldCamera_;
+  std::shared_ptr<fw::OrthographicCamera> screenCamera_;
+  std::shared_ptr<fw::ScalingViewport> worldViewport_;
+  std::shared_ptr<fw::ScalingViewport> stageViewport_;
+  std::unique_ptr<fw::Stage> stage_;
+  std::unique_ptr<GameUiPort> hud_;
+  std::unique_ptr<GameMenuPresenter> menus_;
+  std::shared_ptr<fw::Image> npcTalkFrame_;
+  std::shared_ptr<fw::Table> statusTable_;
+  std::shared_ptr<fw::Label> fpsLabel_;
+
+  bool mobileMode_ = false;
+  bool landscape_ = false;
+  float visibleTilesAcross_ = 7.0f;
+  float mobileCameraOffsetX_ = -0.5f;
+  float mobileCameraOffsetY_ = -3.0f;
+  float cameraOffsetX_ = kDesktopCameraOffsetX;
+  float cameraOffsetY_ = 0.0f;
+  int stageWidth_ = -1;
+  int stageHeight_ = -1;
+  float clockSeconds_ = 0;
+
+  // Camera glide and shop entry.
+  bool gliding_ = false;
+  float glideCarryX_ = 0, glideCarryY_ = 0;
+  float glideSpeedX_ = 0, glideSpeedY_ = 0;
+  float glideRemaining_ = 0;
+  float glideTargetX_ = 0, glideTargetY_ = 0;
+  float glideStartX_ = 0, glideStartY_ = 0;
+  float stepCooldown_ = 0;
+  bool stepLocked_ = false;
+  int stepDirection_ = 0;
+  bool shopEntryActive_ = false;
+  int64_t shopEntryStartMillis_ = 0;
+  bool shopEntryGlide_ = false;
+  std::optional<TilePosition> pendingShopTile_;
+  std::optional<TilePosition> usableTarget_;
+  std::function<void()> outfitShopClose_;
+  int targetCreatureId_ = -1;
+
+  bool disposed_ = false;
+  bool left_ = false;
+  bool registered_ = false;
+  std::mt19937 random_;
+};
+
+}  // namespace velmar
