@@ -117,6 +117,9 @@ class GameScreen : public fw::ScreenAdapter,
   bool isDisposed() const { return disposed_; }
   bool hasLeft() const { return left_; }
   bool hasTarget() const { return targetCreatureId_ != -1; }
+  bool isGliding() const { return gliding_; }
+  bool isStepLocked() const { return stepLocked_; }
+  bool isShopEntryActive() const { return shopEntryActive_; }
   // The view window around the server-confirmed player position.
   ViewWindow view() const;
 
