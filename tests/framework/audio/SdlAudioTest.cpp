@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdlib>
 
@@ -202,9 +203,21 @@ TEST_F(SdlAudioTest, ReleasingAfterSdlQuitIsHarmless) {
   music->setVolume(0.5f);
   music->stop();
   sound->stop();
+  EXPECT_FALSE(music->isPlaying());
   audio.reset();
   music.reset();
   sound.reset();
+  // The last release closed the mixer and gave the audio system back.
+  int rate = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  EXPECT_EQ(Mix_QuerySpec(&rate, &format, &channels), 0) << "the mixer is still open";
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio system is still held";
+  // Nothing stale is left behind: the next device opens and plays.
+  SdlAudio again;
+  ASSERT_TRUE(again.isAvailable());
+  auto next = again.newSound(fixture("next.wav", SoundFixtures::wav(0.2)));
+  EXPECT_GT(next->play(1, 1, 0), 0);
 }
 
 TEST(SdlAudioFallbackTest, NoDeviceMeansSilenceAndOneLogLine) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
+#include <thread>
 #include <mutex>
 
 #include "framework/core/Thread.h"
@@ -82,14 +84,34 @@ TEST(Thread, TheBodyKnowsItsName) {
 }
 
 TEST(Thread, ADaemonStillRunningDoesNotBlockItsOwnerGoingAway) {
-  auto release = std::make_shared<std::atomic<bool>>(false);
-  {
-    fw::Thread daemon("Daemon", [release] {
-      while (!release->load()) fw::Thread::sleepMillis(1);
-    }, true);
-    daemon.start();
-  }  // detached, not joined
-  release->store(true);
+  struct Shared {
+    std::atomic<bool> release{false};
+    std::atomic<bool> running{false};
+    std::atomic<bool> ended{false};
+  };
+  auto shared = std::make_shared<Shared>();
+  // The owner lives and dies on its own thread, so a join in its destructor
+  // shows as an owner that never returns rather than a test that hangs.
+  std::promise<void> ownerGone;
+  std::future<void> gone = ownerGone.get_future();
+  std::thread owner([shared, &ownerGone] {
+    {
+      fw::Thread daemon("Daemon", [shared] {
+        shared->running = true;
+        while (!shared->release.load()) fw::Thread::sleepMillis(1);
+        shared->ended = true;
+      }, true);
+      daemon.start();
+      while (!shared->running.load()) fw::Thread::sleepMillis(1);
+    }  // detached, not joined
+    ownerGone.set_value();
+  });
+  EXPECT_EQ(gone.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the owner waited for its daemon";
+  EXPECT_FALSE(shared->ended.load()) << "the daemon still runs after its owner is gone";
+  shared->release = true;
+  owner.join();
+  for (int i = 0; i < 5000 && !shared->ended.load(); ++i) fw::Thread::sleepMillis(1);
+  EXPECT_TRUE(shared->ended.load());
 }
 
 }  // namespace
