@@ -10,7 +10,7 @@ FakeGameServer::FakeGameServer(FakeGameServerOptions options) : options_(std::mo
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.push_back(std::move(connection));
     accepted_.notify_all();
-  });
+  }, 16, true, options_.port);
 }
 
 FakeGameServer::~FakeGameServer() { stop(); }

@@ -20,6 +20,8 @@ struct FakeGameServerOptions {
   // Called on the connection's thread for every client frame, after the
   // server's own handling (script replies, closes, stalls).
   FrameScript onFrame;
+  // The port to listen on; 0 for an ephemeral one.
+  int port = 0;
 
   // Values that differ from the client's built-in defaults.
   static ProtocolSecrets testSecrets() {

@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string>
 
 namespace velmar::test {
 
-LoopbackListener::LoopbackListener(OnAccept onAccept, int backlog, bool acceptConnections)
+LoopbackListener::LoopbackListener(OnAccept onAccept, int backlog, bool acceptConnections, int port)
     : onAccept_(std::move(onAccept)) {
   fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd_ < 0) throw std::runtime_error("socket failed");
@@ -21,8 +22,11 @@ LoopbackListener::LoopbackListener(OnAccept onAccept, int backlog, bool acceptCo
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) throw std::runtime_error("bind failed");
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+    ::close(fd_);
+    throw std::runtime_error("bind failed on 127.0.0.1 port " + std::to_string(port));
+  }
   if (::listen(fd_, backlog) != 0) throw std::runtime_error("listen failed");
   socklen_t len = sizeof(addr);
   ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);

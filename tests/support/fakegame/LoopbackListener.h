@@ -6,7 +6,7 @@
 
 namespace velmar::test {
 
-// A TCP listening socket on 127.0.0.1 with an ephemeral port. accept runs
+// A TCP listening socket on 127.0.0.1, on an ephemeral port unless one is given. accept runs
 // on its own thread and hands each connected descriptor to the callback.
 class LoopbackListener {
  public:
@@ -14,7 +14,7 @@ class LoopbackListener {
 
   // backlog 0 and acceptConnections false make a port whose queue fills up,
   // so further connects hang until they time out.
-  explicit LoopbackListener(OnAccept onAccept, int backlog = 16, bool acceptConnections = true);
+  explicit LoopbackListener(OnAccept onAccept, int backlog = 16, bool acceptConnections = true, int port = 0);
   ~LoopbackListener();
   LoopbackListener(const LoopbackListener&) = delete;
   LoopbackListener& operator=(const LoopbackListener&) = delete;

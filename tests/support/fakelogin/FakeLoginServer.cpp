@@ -254,6 +254,7 @@ void FakeLoginSession::servePack(const FakePack& pack) {
     m.insert(m.end(), data, data + n);
     send(m);
     ++chunks;
+    if (script_.chunkDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script_.chunkDelayMs));
     return !(pack.closeAfterChunks >= 0 && chunks >= pack.closeAfterChunks);
   };
   if (pack.dataBeforeFile) {
@@ -336,7 +337,7 @@ FakeLoginServer::FakeLoginServer(FakeLoginScript script) : script_(std::move(scr
     std::lock_guard<std::mutex> lock(mutex_);
     sessions_.push_back(std::make_shared<FakeLoginSession>(fd, script_));
     accepted_.notify_all();
-  });
+  }, 16, true, script_.listenPort);
 }
 
 FakeLoginServer::~FakeLoginServer() { stop(); }

@@ -62,6 +62,8 @@ struct FakeLoginScript {
   std::string soundName = "ogg";
   int soundListVersion = 1;
   size_t chunkSize = 4;
+  int chunkDelayMs = 0;  // pause after each chunk (a download that can be watched)
+  int listenPort = 0;    // 0: an ephemeral port
   bool sendMotd = true;
   int motdNumber = 7;
   std::string motd = "Welcome";

@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "../../net/GameClientTestSupport.h"
+#include "../../net/login/LoginTestSupport.h"
+#include "AccountBook.h"
+#include "LocalWorld.h"
+#include "assets/TileDictionary.h"
+#include "core/ClientUtils.h"
+#include "net/DefaultDispatchEnvironment.h"
+#include "net/GameClient.h"
+#include "net/GameMessageDispatcher.h"
+
+namespace velmar::localworld {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The map dictionary the login downloaded, as the catalogue would hand it over.
+class DownloadedDictionary : public DefaultDispatchEnvironment {
+ public:
+  explicit DownloadedDictionary(test::TestApplication& app) : app_(app) {}
+  std::shared_ptr<TileDictionary> catalogueDictionary() override {
+    return TileDictionary::load(app_->getFiles().local("VELMAR"), app_->getFiles());
+  }
+
+ private:
+  test::TestApplication& app_;
+};
+
+class CountingWorld : public nettest::RecordingWorld {
+ public:
+  void onCreatureSpeech(int id, const std::string& text) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    speech.emplace_back(id, text);
+  }
+  std::mutex mutex;
+  std::vector<std::pair<int, std::string>> speech;
+};
+
+class LocalWorldTest : public logintest::LoginFixture {
+ protected:
+  test::TempDir worldFolder;
+  std::unique_ptr<LocalWorld> world;
+  test::TestGameSettings gameSettings;
+  nettest::RecordingHost gameHost;
+  CountingWorld worldEvents;
+  std::unique_ptr<DownloadedDictionary> environment;
+  std::unique_ptr<GameClient> game;
+
+  void SetUp() override {
+    LoginFixture::SetUp();
+    startWorld();
+  }
+  void TearDown() override {
+    closeConnections();
+    game.reset();  // no frame runs after this, so no posted task reaches it
+    LoginFixture::TearDown();
+    world.reset();
+  }
+
+  // Both clients live as long as the test, as they live as long as the
+  // program: the connections close, the objects stay.
+  void closeConnections() {
+    if (game) game->disconnect();
+    if (client) client->closeSilently();
+    for (int i = 0; i < 3; ++i) app.frame();
+  }
+
+  void startWorld() {
+    world.reset();
+    LocalWorldOptions options;
+    options.folder = worldFolder.path();
+    world = std::make_unique<LocalWorld>(options);
+  }
+
+  LoginConfig worldConfig() {
+    LoginConfig c;
+    c.secrets = LocalWorld::secrets();
+    return c;
+  }
+
+  // The login road of an existing character, up to the game server's answer.
+  void signIn(const std::string& name, const std::string& password) {
+    if (!client) {
+      client = std::make_unique<LoginClient>(settings, host, worldConfig());
+      client->setProgressListener(&listener);
+      NetConfig net;
+      net.secrets = LocalWorld::secrets();
+      game = std::make_unique<GameClient>(gameSettings, gameHost, client.get(), net);
+      environment = std::make_unique<DownloadedDictionary>(app);
+      game->dispatcher().setEnvironment(environment.get());
+      game->setWorldEventListener(&worldEvents);
+      client->setGameClient(game.get());
+    }
+    gameSettings.characterName = name;
+    gameSettings.password = ClientUtils::scramble(password);
+    listener.onMotd = [&](int, const std::string&) { client->continueAfterMessage(); };
+    client->connect("127.0.0.1", world->loginPort(), 5000);
+    settings.setCreatingCharacter(false);
+    client->sendLogin(settings.getProtocolVersion(), settings.getLanguage(), settings.getClientName(),
+                      settings.getClientRevision());
+    client->sendWorldChoice(settings.getTileSize(), 1);
+  }
+
+  bool waitForOpcode(int opcode) {
+    return test::eventually([&] {
+      app.frame();
+      auto ops = world->receivedGameOpcodes();
+      return std::find(ops.begin(), ops.end(), opcode) != ops.end();
+    });
+  }
+};
+
+TEST_F(LocalWorldTest, TheDemoAccountSignsInDownloadsThePacksAndReceivesTheWindowAroundIt) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(waitForReloads(1));
+  EXPECT_TRUE(host.reloads()[0].downloaded()) << "a first login fetches the packs";
+  EXPECT_TRUE(fs::exists(data() / "pack10" / "10.xml"));
+  EXPECT_TRUE(fs::exists(data() / "pack3" / "dictionary040.cli"));
+
+  ASSERT_TRUE(waitForOpcode(12)) << "the hand-over reaches the local game server";
+  ASSERT_TRUE(test::eventually([&] {
+    app.frame();
+    return worldEvents.mapReplaced.load() > 0;
+  }));
+  EXPECT_EQ(worldEvents.lastMapSize.load(), gameSettings.viewWidth * gameSettings.viewHeight);
+  EXPECT_TRUE(test::eventually([&] {
+    app.frame();
+    return gameHost.gameScreens.load() == 1;
+  }));
+  EXPECT_TRUE(listener.errors().empty());
+}
+
+TEST_F(LocalWorldTest, ASecondLoginDownloadsNothing) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(waitForReloads(1));
+  ASSERT_TRUE(waitForOpcode(12));
+  closeConnections();
+
+  startWorld();  // the same folder: the same packs and versions
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(waitForReloads(2));
+  EXPECT_FALSE(host.reloads()[1].downloaded());
+}
+
+TEST_F(LocalWorldTest, AWrongPasswordGetsANoticeAndTheConnectionCloses) {
+  signIn(AccountBook::kDemoName, "not-the-password");
+  ASSERT_TRUE(waitForOpcode(12));
+  EXPECT_TRUE(test::eventually([&] {
+    app.frame();
+    return !game->isConnected();
+  }));
+  EXPECT_LE(worldEvents.lastMapSize.load(), 0) << "no window of tiles reaches a refused client";
+}
+
+TEST_F(LocalWorldTest, LocalChatComesBackAsTheSpeakersSpeech) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(waitForOpcode(12));
+  ASSERT_TRUE(test::eventually([&] {
+    app.frame();
+    return worldEvents.mapReplaced.load() > 0;
+  }));
+  game->sendLocalSpeech("hello there");
+  EXPECT_TRUE(test::eventually([&] {
+    app.frame();
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return !worldEvents.speech.empty();
+  }));
+  std::lock_guard<std::mutex> lock(worldEvents.mutex);
+  EXPECT_EQ(worldEvents.speech[0].second, "hello there");
+}
+
+TEST(AccountBookTest, CreatedCharactersSurviveARestartAndTakenNamesGetThreeFreeProposals) {
+  test::TempDir folder;
+  const fs::path file = folder.path() / "accounts.txt";
+  {
+    AccountBook book(file, "demo-secret");
+    EXPECT_TRUE(book.create(LocalAccount{"Alice", "s3cret", 2, 1}));
+    EXPECT_FALSE(book.create(LocalAccount{"alice", "other", 1, 1})) << "names compare without case";
+    EXPECT_FALSE(book.create(LocalAccount{"Demo", "x", 1, 1}));
+    EXPECT_FALSE(book.create(LocalAccount{"Two words", "x", 1, 1}));
+    EXPECT_TRUE(book.create(LocalAccount{"Alicean", "x", 1, 1}));
+    EXPECT_EQ(book.proposalsFor("Alice"), (std::vector<std::string>{"Aliceor", "Aliceel", "Aliceia"}));
+  }
+  AccountBook reread(file, "demo-secret");
+  EXPECT_TRUE(reread.checkPassword("ALICE", "s3cret"));
+  EXPECT_FALSE(reread.checkPassword("Alice", "wrong"));
+  EXPECT_FALSE(reread.checkPassword("Alice", ""));
+  EXPECT_TRUE(reread.checkPassword("demo", "demo-secret"));
+  EXPECT_EQ(reread.find("alice")->vocation, 2);
+}
+
+TEST(LocalWorldNetwork, ListensOnlyOnLoopbackAndUsesSecretsOfItsOwn) {
+  test::TempDir folder;
+  LocalWorldOptions options;
+  options.folder = folder.path();
+  LocalWorld world(options);
+  std::set<int> ports{world.loginPort(), world.gamePort()};
+
+  // Listening sockets (state 0A) on our ports: every one on 127.0.0.1.
+  std::ifstream tcp("/proc/net/tcp");
+  std::string line;
+  std::getline(tcp, line);
+  int seen = 0;
+  while (std::getline(tcp, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (state != "0A") continue;
+    int port = std::stoi(local.substr(local.find(':') + 1), nullptr, 16);
+    if (!ports.count(port)) continue;
+    ++seen;
+    EXPECT_EQ(local.substr(0, local.find(':')), "0100007F") << line;
+  }
+  EXPECT_EQ(seen, 2);
+  std::ifstream tcp6("/proc/net/tcp6");
+  std::getline(tcp6, line);
+  while (std::getline(tcp6, line)) {
+    std::istringstream fields(line);
+    std::string slot, local;
+    fields >> slot >> local;
+    int port = std::stoi(local.substr(local.find(':') + 1), nullptr, 16);
+    EXPECT_FALSE(ports.count(port)) << "no IPv6 socket: " << line;
+  }
+
+  ProtocolSecrets builtIn = ProtocolSecrets::defaults();
+  ProtocolSecrets own = LocalWorld::secrets();
+  EXPECT_NE(own.sessionConstant, builtIn.sessionConstant);
+  EXPECT_NE(own.sessionLabel, builtIn.sessionLabel);
+  EXPECT_NE(own.outgoingLabel, builtIn.outgoingLabel);
+  EXPECT_NE(own.incomingLabel, builtIn.incomingLabel);
+
+  // A client given them through its environment takes every one (a
+  // malformed value would be dropped for the built-in one).
+  std::map<std::string, std::string> env{{ProtocolSecrets::kEnvSessionConstant, own.sessionConstant},
+                                         {ProtocolSecrets::kEnvSessionLabel, own.sessionLabel},
+                                         {ProtocolSecrets::kEnvOutgoingLabel, own.outgoingLabel},
+                                         {ProtocolSecrets::kEnvIncomingLabel, own.incomingLabel}};
+  ProtocolSecrets taken = ProtocolSecrets::fromEnvironment([&](const std::string& name) -> std::optional<std::string> {
+    auto it = env.find(name);
+    if (it == env.end()) return std::nullopt;
+    return it->second;
+  });
+  EXPECT_EQ(taken.sessionConstant, own.sessionConstant);
+  EXPECT_EQ(taken.sessionLabel, own.sessionLabel);
+  EXPECT_EQ(taken.outgoingLabel, own.outgoingLabel);
+  EXPECT_EQ(taken.incomingLabel, own.incomingLabel);
+}
+
+TEST(LocalMapTest, WallsAndWaterBlockAndTheStartIsOnThePath) {
+  LocalMap map = LocalMap::standard(10);
+  EXPECT_TRUE(map.isWalkable(100, 100));
+  EXPECT_EQ(map.tileAt(100, 100), (std::vector<int>{map.grassId(), map.pathId()}));
+  EXPECT_FALSE(map.isWalkable(map.originX(), map.originY())) << "the corner wall";
+  EXPECT_EQ(map.tileAt(map.originX(), map.originY()), (std::vector<int>{map.grassId(), map.wallId()}));
+  EXPECT_FALSE(map.isWalkable(83, 92)) << "the pond";
+  EXPECT_TRUE(map.tileAt(map.originX() - 1, map.originY()).empty());
+  EXPECT_FALSE(map.isWalkable(map.originX() - 1, map.originY()));
+}
+
+}  // namespace
+}  // namespace velmar::localworld

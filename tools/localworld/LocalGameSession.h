@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "AccountBook.h"
+#include "LocalMap.h"
+#include "mapgen/DictionaryGenerator.h"
+#include "mapgen/MapStreamEncoder.h"
+
+namespace velmar::test {
+class FakeGameConnection;
+}
+
+namespace velmar::localworld {
+
+// One client's game connection to the local world: it signs the character
+// in (or creates it), sends the world around the player and answers chat.
+// Runs on the connection's reader thread, one frame at a time.
+class LocalGameSession {
+ public:
+  LocalGameSession(const LocalMap& map, const mapgen::GeneratedDictionary& dictionary, AccountBook& accounts);
+
+  void onFrame(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+
+  bool signedIn() const { return signedIn_; }
+  int playerX() const { return x_; }
+  int playerY() const { return y_; }
+
+  // Where every character starts: the crossing of the paths.
+  static constexpr int kStartX = 100;
+  static constexpr int kStartY = 100;
+  // The id the local world knows the player's own creature by.
+  static constexpr int kPlayerCreatureId = 1;
+
+ private:
+  struct Credentials {
+    std::string name;
+    std::string password;
+  };
+  static Credentials readCredentials(const std::vector<uint8_t>& payload, size_t& offset);
+
+  void onClientInformation(const std::vector<uint8_t>& payload);
+  void onLogin(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onChat(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void enterWorld(test::FakeGameConnection& connection);
+  std::vector<uint8_t> windowMessage();
+
+  const LocalMap& map_;
+  AccountBook& accounts_;
+  mapgen::MapStreamEncoder encoder_;
+  int viewWidth_ = 29;
+  int viewHeight_ = 21;
+  bool signedIn_ = false;
+  std::string name_;
+  int x_ = kStartX;
+  int y_ = kStartY;
+};
+
+}  // namespace velmar::localworld

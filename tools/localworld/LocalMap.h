@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmar::localworld {
+
+// The local world's one floor: a small fixed map drawn from the generated
+// statics (grounds, walls, water, paths), in world coordinates.
+class LocalMap {
+ public:
+  static constexpr int kFloor = 7;
+
+  // The map drawn by rows of characters: '#' wall, '~' water, '.' grass,
+  // '=' path, anything else grass. originX/originY is the world position of
+  // the first character.
+  LocalMap(std::vector<std::string> rows, int originX, int originY, int pack);
+  // The map every local world serves.
+  static LocalMap standard(int pack);
+
+  int originX() const { return originX_; }
+  int originY() const { return originY_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int floor() const { return kFloor; }
+
+  // Sprite ids of the tile at a world position, bottom first; outside the
+  // map an empty tile.
+  std::vector<int> tileAt(int x, int y) const;
+  // True where a walker may stand: inside the map and on no wall or water.
+  bool isWalkable(int x, int y) const;
+  // Every sprite id the map uses, sorted, without repeats.
+  std::vector<int> spriteIds() const;
+
+  // The ground sprites, as packs number them.
+  int grassId() const;
+  int pathId() const;
+  int wallId() const;
+  int waterId() const;
+
+ private:
+  char cell(int x, int y) const;
+
+  std::vector<std::string> rows_;
+  int originX_;
+  int originY_;
+  int width_;
+  int height_;
+  int pack_;
+};
+
+}  // namespace velmar::localworld
