@@ -138,8 +138,10 @@ TEST_F(PlayLauncher, TheLocalWorldGoesWhenTheClientIsKilled) {
   pid_t launcher = start({}, true);
   ASSERT_TRUE(waitFor([&] { return fs::exists(report()); }));
   EXPECT_EQ(worldProcesses(), 1);
-  // The stand-in client is the sleeping child of the launcher.
-  ASSERT_EQ(system(("pkill -KILL -P " + std::to_string(launcher) + " -f '^sleep 60$'").c_str()), 0);
+  // The stand-in client is the sleeping child of the launcher (once it has
+  // replaced itself with sleep).
+  const std::string killClient = "pkill -KILL -P " + std::to_string(launcher) + " -f '^sleep 60$'";
+  ASSERT_TRUE(waitFor([&] { return system(killClient.c_str()) == 0; }));
   exitStatus(launcher);
   EXPECT_TRUE(waitFor([&] { return worldProcesses() == 0; }));
 }
