@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "FakeGameConnection.h"
+#include "mapgen/MapStreamEncoder.h"
 #include "mapgen/ServerMessages.h"
 #include "net/PacketReader.h"
 
@@ -24,7 +25,7 @@ void log(const std::string& text) { std::cout << "[localworld] " << text << std:
 
 LocalGameSession::LocalGameSession(const LocalMap& map, const mapgen::GeneratedDictionary& dictionary,
                                    AccountBook& accounts)
-    : map_(map), accounts_(accounts), encoder_(dictionary) {}
+    : map_(map), dictionary_(dictionary), accounts_(accounts) {}
 
 LocalGameSession::Credentials LocalGameSession::readCredentials(const std::vector<uint8_t>& payload, size_t& offset) {
   PacketReader reader(payload, 1);
@@ -47,6 +48,12 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
       case 13: onCreate(connection, payload); return;
       case 150:
       case 151: onChat(connection, payload); return;
+      case 100:
+      case 101:
+      case 102:
+      case 103:
+        if (steps_ && payload.size() == 1) connection.send(steps_->answerStep(payload[0]));
+        return;
       case 208:
       case 210: return;  // the session handshake, answered by the server itself
       default: log("ignored message " + std::to_string(payload[0])); return;
@@ -116,27 +123,25 @@ void LocalGameSession::onChat(test::FakeGameConnection& connection, const std::v
   if (target == "World") connection.send(message(171).text("[Global] " + name_).text(text));
 }
 
-std::vector<uint8_t> LocalGameSession::windowMessage() {
-  std::vector<std::vector<int>> tiles;
-  tiles.reserve(static_cast<size_t>(viewWidth_ * viewHeight_));
-  const int left = x_ - viewWidth_ / 2;
-  const int top = y_ - viewHeight_ / 2;
-  for (int row = 0; row < viewHeight_; ++row) {
-    for (int column = 0; column < viewWidth_; ++column) tiles.push_back(map_.tileAt(left + column, top + row));
-  }
-  return message(100).bytes(encoder_.window(tiles));
-}
-
 void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   signedIn_ = true;
-  x_ = kStartX;
-  y_ = kStartY;
-  // The initial world data: an empty symbol list, no extra ids, no outfits.
-  encoder_.resetRanking();
-  connection.send(message(13).bytes(encoder_.tiles({{}})).u8(0).u8(0).u8(0));
+  test::StepResponder::Tiles tiles;
+  for (int y = map_.originY(); y < map_.originY() + map_.height(); ++y) {
+    for (int x = map_.originX(); x < map_.originX() + map_.width(); ++x) {
+      tiles[TilePosition(x, y, map_.floor())] = map_.tileAt(x, y);
+    }
+  }
+  const LocalMap& map = map_;
+  steps_ = std::make_unique<test::StepResponder>(
+      dictionary_, std::move(tiles), [&map](const TilePosition& p) { return map.isWalkable(p.getX(), p.getY()); },
+      TilePosition(kStartX, kStartY, map_.floor()), viewWidth_, viewHeight_);
+  // The initial world data: an empty symbol list (the terminator alone, which
+  // leaves the ranking as it was), no extra ids, no outfits.
+  mapgen::MapStreamEncoder symbols(dictionary_);
+  connection.send(message(13).bytes(symbols.tiles({{}})).u8(0).u8(0).u8(0));
   connection.send(message(1).u16(300));
-  connection.send(message(105).u16(x_).u16(y_).u8(map_.floor()));
-  connection.send(windowMessage());
+  connection.send(steps_->positionMessage());
+  connection.send(steps_->windowMessage());
 }
 
 }  // namespace velmar::localworld

@@ -8,7 +8,9 @@
 #include "AccountBook.h"
 #include "LocalMap.h"
 #include "mapgen/DictionaryGenerator.h"
-#include "mapgen/MapStreamEncoder.h"
+#include "worldmap/StepResponder.h"
+
+#include <memory>
 
 namespace velmar::test {
 class FakeGameConnection;
@@ -26,8 +28,6 @@ class LocalGameSession {
   void onFrame(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
 
   bool signedIn() const { return signedIn_; }
-  int playerX() const { return x_; }
-  int playerY() const { return y_; }
 
   // Where every character starts: the crossing of the paths.
   static constexpr int kStartX = 100;
@@ -47,17 +47,17 @@ class LocalGameSession {
   void onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void onChat(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void enterWorld(test::FakeGameConnection& connection);
-  std::vector<uint8_t> windowMessage();
 
   const LocalMap& map_;
+  const mapgen::GeneratedDictionary& dictionary_;
   AccountBook& accounts_;
-  mapgen::MapStreamEncoder encoder_;
   int viewWidth_ = 29;
   int viewHeight_ = 21;
   bool signedIn_ = false;
   std::string name_;
-  int x_ = kStartX;
-  int y_ = kStartY;
+  // Walks the player over the map; its encoder codes every map part of the
+  // connection, so the coded ranking stays the client's.
+  std::unique_ptr<test::StepResponder> steps_;
 };
 
 }  // namespace velmar::localworld

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -173,6 +174,27 @@ TEST_F(LocalWorldTest, LocalChatComesBackAsTheSpeakersSpeech) {
   }));
   std::lock_guard<std::mutex> lock(worldEvents.mutex);
   EXPECT_EQ(worldEvents.speech[0].second, "hello there");
+}
+
+TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoTheWallIsRefused) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(test::eventually([&] {
+    app.frame();
+    return worldEvents.mapReplaced.load() > 0;
+  }));
+  const int floor = world->map().floor();
+  ASSERT_EQ(environment->getPlayerPosition(), TilePosition(100, 100, floor));
+  // Up the path to the row below the northern wall, then once more.
+  for (int i = 0; i < 10; ++i) game->sendStep(100);
+  ASSERT_TRUE(test::eventually([&] {
+    app.frame();
+    auto ops = world->receivedGameOpcodes();
+    return std::count(ops.begin(), ops.end(), 100) == 10 && environment->getPlayerPosition().getY() == 91;
+  }));
+  EXPECT_TRUE(world->map().isWalkable(100, 91));
+  EXPECT_FALSE(world->map().isWalkable(100, 90));
+  for (int i = 0; i < 20; ++i) app.frame();
+  EXPECT_EQ(environment->getPlayerPosition(), TilePosition(100, 91, floor)) << "the wall step keeps the position";
 }
 
 TEST(AccountBookTest, CreatedCharactersSurviveARestartAndTakenNamesGetThreeFreeProposals) {
