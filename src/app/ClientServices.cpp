@@ -12,6 +12,7 @@
 #include "net/RegionRouter.h"
 #include "net/ServerConfig.h"
 #include "net/TlsSocketFactory.h"
+#include "render/SpellEffects.h"
 #include "core/ClientSettings.h"
 
 namespace velmar {
@@ -53,7 +54,8 @@ GameClient& ClientServices::getGameClient() {
     login.setGameClient(gameClient_.get());
     // Server messages move the player in the settings and follow the client's sprite, password and link rules.
     dispatchEnvironment_ =
-        std::make_shared<ClientDispatchEnvironment>(settings_, [] { return Assets::getTileDictionary(); });
+        std::make_shared<ClientDispatchEnvironment>(settings_, [] { return Assets::getTileDictionary(); },
+                                                    [](int effectId, int x, int y) { SpellEffects::play(effectId, x, y); });
     gameClient_->dispatcher().setEnvironment(dispatchEnvironment_.get());
     // Server windows, popups and sounds reach the current screen through it.
     ui_ = std::make_shared<ClientUi>(game_);

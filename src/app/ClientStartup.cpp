@@ -6,6 +6,8 @@
 #include "core/ConfigManager.h"
 #include "app/CrashReporter.h"
 #include "app/CrashScreenStyle.h"
+#include "app/WorldDrawingHooks.h"
+#include "render/RenderStatics.h"
 #include "ui/UiToolkit.h"
 
 namespace velmar {
@@ -40,10 +42,12 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
   steps.loadUiAssets = [](ClientSettings& settings) {
     // Tiled backgrounds and the style font switch come from the toolkit.
     UiToolkit::installAssetHooks();
+    WorldDrawingHooks::install(settings);
     Assets::queueUiTextures(settings);
     Assets::completeLoad(settings);
   };
   steps.disposeAssets = [] {
+    RenderStatics::disposeAll();
     Assets::disposeAll();
     AudioManager::disposeAll();
   };
