@@ -9,9 +9,7 @@
 
 namespace velmar {
 
-namespace {
-
-void readFrames(const fw::XmlElement& aura, const char* name, AuraFrameSet& set) {
+void AuraLoader::readFrames(const fw::XmlElement& aura, const char* name, AuraFrameSet& set) {
   for (const fw::XmlElement* frame : aura.getChildrenByName(name)) {
     std::vector<int> p = PackDefinitions::parseInts(frame->getAttribute("p"), 2);
     std::vector<int> s = PackDefinitions::parseInts(frame->getAttribute("s"), 2);
@@ -25,15 +23,13 @@ void readFrames(const fw::XmlElement& aura, const char* name, AuraFrameSet& set)
   }
 }
 
-void cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set) {
+void AuraLoader::cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set) {
   std::vector<fw::TextureRegion> regions;
   for (size_t i = 0; i < set.x.size(); ++i) {
     regions.push_back(PackDefinitions::cutRegion(texture, set.x[i], set.y[i], set.width[i], set.height[i], 0.0f));
   }
   set.regions = std::move(regions);
 }
-
-}  // namespace
 
 AuraLoader::AuraLoader(const std::string& baseFolder) : folder_(baseFolder) {
   std::replace(folder_.begin(), folder_.end(), '\\', '/');

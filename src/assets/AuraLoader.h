@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/AuraDef.h"
+#include "framework/core/XmlElement.h"
 
 namespace velmar {
 
@@ -22,6 +23,12 @@ class AuraLoader {
   AuraDef* getAura(int id);
   const std::map<int, AuraDef>& auras() const { return auraDefs_; }
   const std::string& folder() const { return folder_; }
+
+  // The frames of every child `name` ("p", "s" and "o" pairs), in order;
+  // the spell effects share the format.
+  static void readFrames(const fw::XmlElement& parent, const char* name, AuraFrameSet& set);
+  // One region per frame, in texels from the texture's top-left.
+  static void cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set);
 
  private:
   std::string folder_;

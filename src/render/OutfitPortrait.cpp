@@ -53,7 +53,7 @@ void OutfitPortrait::disposeBatch() {
 std::shared_ptr<fw::Texture> OutfitPortrait::render(const ClientSettings& settings,
                                                     const std::array<int, 11>& outfit) {
   OutfitPortrait portrait(settings);
-  portrait.setOutfit(Outfit::fromValues(outfit));
+  portrait.setOutfit(outfitFromValues(outfit));
   return portrait.renderToTexture();
 }
 

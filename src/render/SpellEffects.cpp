@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "assets/AuraLoader.h"
 #include "assets/PackDefinitionError.h"
 #include "assets/PackDefinitions.h"
 #include "assets/PackFileAccess.h"
@@ -36,31 +37,12 @@ Registry& registry() {
   return *r;
 }
 
-void cutRegions(const std::shared_ptr<fw::Texture>& texture, SpellEffectFrameSet& set) {
-  std::vector<fw::TextureRegion> regions;
-  regions.reserve(set.x.size());
-  for (size_t i = 0; i < set.x.size(); ++i) {
-    regions.emplace_back(texture, set.x[i], set.y[i], set.width[i], set.height[i]);
-  }
-  set.regions = std::move(regions);
-}
-
 std::string withDecimal(float value) { return fw::Numbers::floatToString(value); }
 
 }  // namespace
 
 void SpellEffects::readFrameSet(const fw::XmlElement& fx, const char* tag, SpellEffectFrameSet& set) {
-  for (const fw::XmlElement* frame : fx.getChildrenByName(tag)) {
-    std::vector<int> p = PackDefinitions::parseInts(frame->getAttribute("p"), 2);
-    std::vector<int> s = PackDefinitions::parseInts(frame->getAttribute("s"), 2);
-    std::vector<int> o = PackDefinitions::parseInts(frame->getAttribute("o"), 2);
-    set.x.push_back(p[0]);
-    set.y.push_back(p[1]);
-    set.width.push_back(s[0]);
-    set.height.push_back(s[1]);
-    set.offsetX.push_back(o[0]);
-    set.offsetY.push_back(o[1]);
-  }
+  AuraLoader::readFrames(fx, tag, set);
 }
 
 void SpellEffects::load(const std::string& dataFolder) {
@@ -189,8 +171,8 @@ bool SpellEffects::ensureLoaded(SpellEffectDef& def) {
     }
     auto texture = fw::Texture::fromFile(PackFileAccess::open(path));
     texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
-    cutRegions(texture, def.belowFrames);
-    cutRegions(texture, def.aboveFrames);
+    AuraLoader::cutFrames(texture, def.belowFrames);
+    AuraLoader::cutFrames(texture, def.aboveFrames);
     def.texture = std::move(texture);
     return true;
   } catch (...) {

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "render/SpellEffectFrameSet.h"
+
 namespace fw {
 class Batch;
 class XmlElement;
@@ -12,7 +14,6 @@ class XmlElement;
 namespace velmar {
 
 struct SpellEffectDef;
-struct SpellEffectFrameSet;
 
 // The registry and player of spell effects: definitions from
 // "pack47/47.xml", the running effects, and their drawing in two layers

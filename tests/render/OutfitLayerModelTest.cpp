@@ -65,7 +65,7 @@ TEST_F(OutfitLayerModelTest, EqualKindsGoBodySkinHairAndAPartKeepsItsOwnOrder) {
 
 TEST_F(OutfitLayerModelTest, SlotsTintByTheirOutfitColourAndMiscColourNever) {
   // The eleven values as callers pass them: slot 1 is the eighth.
-  Outfit outfit = Outfit::fromValues({0, 0, 0, 0, Figures::kLayerBody, 0, 0x00FF00, 0xFF0000, 0x0000FF, 0x808080,
+  Outfit outfit = outfitFromValues({0, 0, 0, 0, Figures::kLayerBody, 0, 0x00FF00, 0xFF0000, 0x0000FF, 0x808080,
                                       0x123456});
   std::vector<int> xs = drawn(outfit, 3);
   const std::map<int, fw::Color> bySlot = {{0, fw::Color(1, 1, 1, 1)},
