@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "net/GameClientSettings.h"
 #include "net/ProtocolSecrets.h"
 #include "net/SessionCipher.h"
+#include "ReferenceChaCha.h"
 #include "TestGameSettings.h"
 
 namespace {
@@ -36,16 +39,11 @@ void openSslChaCha(const uint8_t* key, const uint8_t* nonce, uint8_t* data, size
   EVP_CIPHER_CTX_free(ctx);
 }
 
-void BM_OpenSslChaCha20(benchmark::State& state) {
-  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
-  for (auto _ : state) {
-    openSslChaCha(key.data(), nonce.data(), data.data(), data.size());
-    benchmark::DoNotOptimize(data.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
-}
-BENCHMARK(BM_OpenSslChaCha20)->Arg(64)->Arg(1024)->Arg(16384);
+// Sizes: a small message, a large one, a pack file read chunk, a whole sheet.
+#define VELMAR_CIPHER_SIZES Arg(64)->Arg(1024)->Arg(16384)->Arg(65536)
 
+// Each group: the client's cipher, then its baselines on the same sizes.
+// A cipher made per call (how a pack stream or a payload starts):
 void BM_ChaChaCipherApply(benchmark::State& state) {
   std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
   for (auto _ : state) {
@@ -55,7 +53,56 @@ void BM_ChaChaCipherApply(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_ChaChaCipherApply)->Arg(64)->Arg(1024)->Arg(16384);
+BENCHMARK(BM_ChaChaCipherApply)->VELMAR_CIPHER_SIZES;
+
+void BM_OpenSslChaCha20(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
+  for (auto _ : state) {
+    openSslChaCha(key.data(), nonce.data(), data.data(), data.size());
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OpenSslChaCha20)->VELMAR_CIPHER_SIZES;
+
+// The one-block-at-a-time cipher the client used to have.
+void BM_ReferenceChaCha(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
+  for (auto _ : state) {
+    velmar::test::ReferenceChaCha cipher(key.data(), nonce.data());
+    cipher.apply(data.data(), data.size());
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ReferenceChaCha)->VELMAR_CIPHER_SIZES;
+
+// One long stream read in pieces (a pack file through its decrypting stream):
+void BM_ChaChaCipherStream(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), nonce(12, 2), data(static_cast<size_t>(state.range(0)), 3);
+  ChaChaCipher cipher(key, nonce);
+  for (auto _ : state) {
+    cipher.apply(data);
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_ChaChaCipherStream)->VELMAR_CIPHER_SIZES;
+
+void BM_OpenSslChaCha20Stream(benchmark::State& state) {
+  std::vector<uint8_t> key(32, 1), data(static_cast<size_t>(state.range(0)), 3);
+  uint8_t iv[16] = {0};
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex(ctx, EVP_chacha20(), nullptr, key.data(), iv);
+  for (auto _ : state) {
+    int out = 0;
+    EVP_EncryptUpdate(ctx, data.data(), &out, data.data(), static_cast<int>(data.size()));
+    benchmark::DoNotOptimize(data.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_OpenSslChaCha20Stream)->VELMAR_CIPHER_SIZES;
 
 // One incoming payload: a fresh keystream per message (SHA-256 nonce included).
 void BM_SessionDecipherIncoming(benchmark::State& state) {
@@ -70,6 +117,43 @@ void BM_SessionDecipherIncoming(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_SessionDecipherIncoming)->Arg(64)->Arg(1024)->Arg(16384);
+
+// Its baseline: the same per-message work written directly on EVP, contexts
+// and algorithms kept across messages: the nonce digest of label, session
+// label and counter, then ChaCha20 under the session key.
+void BM_SessionWorkWithEvp(benchmark::State& state) {
+  const velmar::ProtocolSecrets secrets = velmar::ProtocolSecrets::defaults();
+  std::vector<uint8_t> key(32, 7), data(static_cast<size_t>(state.range(0)), 3);
+  EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  EVP_CIPHER* chacha = EVP_CIPHER_fetch(nullptr, "ChaCha20", nullptr);
+  EVP_MD_CTX* md = EVP_MD_CTX_new();
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  EVP_EncryptInit_ex2(ctx, chacha, key.data(), nullptr, nullptr);
+  uint64_t counter = 0;
+  for (auto _ : state) {
+    char digits[24];
+    const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(counter++));
+    uint8_t digest[32];
+    unsigned int length = 0;
+    EVP_DigestInit_ex2(md, sha256, nullptr);
+    EVP_DigestUpdate(md, secrets.incomingLabel.data(), secrets.incomingLabel.size());
+    EVP_DigestUpdate(md, secrets.sessionLabel.data(), secrets.sessionLabel.size());
+    EVP_DigestUpdate(md, digits, static_cast<size_t>(n));
+    EVP_DigestFinal_ex(md, digest, &length);
+    uint8_t iv[16] = {0};
+    std::memcpy(iv + 4, digest, 12);
+    EVP_EncryptInit_ex2(ctx, nullptr, nullptr, iv, nullptr);
+    int out = 0;
+    EVP_EncryptUpdate(ctx, data.data(), &out, data.data(), static_cast<int>(data.size()));
+    benchmark::DoNotOptimize(data.data());
+  }
+  EVP_CIPHER_CTX_free(ctx);
+  EVP_MD_CTX_free(md);
+  EVP_CIPHER_free(chacha);
+  EVP_MD_free(sha256);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_SessionWorkWithEvp)->Arg(64)->Arg(1024)->Arg(16384);
 
 // A server that answers the login with the cipher switch and then drains.
 class DrainServer {

@@ -12,6 +12,8 @@
 #include "assets/ChaChaCipher.h"
 #include "net/ProtocolSecrets.h"
 
+struct evp_md_ctx_st;
+
 namespace velmar {
 
 // The cipher of one game session. Each payload is XORed with a fresh
@@ -45,17 +47,29 @@ class SessionCipher {
   // Throws std::runtime_error("SHA-256 unavailable") when the digest fails.
   static Digest sha256(const std::string& bytes);
 
+  ~SessionCipher();
+  SessionCipher(const SessionCipher&) = delete;
+  SessionCipher& operator=(const SessionCipher&) = delete;
+
  private:
+  // One direction's sequence number and its keystream, restarted per payload.
+  struct Direction {
+    std::string label;
+    uint64_t counter = 0;
+    std::optional<ChaChaCipher> stream;
+  };
+
   SessionCipher(const Digest& key, std::string sessionLabel, std::string outgoingLabel, std::string incomingLabel);
-  void run(const std::string& label, uint64_t& counter, uint8_t* bytes, size_t offset, size_t length);
+  void run(Direction& direction, uint8_t* bytes, size_t offset, size_t length);
+  // SHA-256 of label + session label + the decimal counter, without building the text.
+  void nonceFor(const std::string& label, uint64_t counter, Digest& out) const;
 
   Digest sessionKey_;
   std::string sessionLabel_;
-  std::string outgoingLabel_;
-  std::string incomingLabel_;
   mutable std::mutex mutex_;
-  uint64_t outgoingCounter_ = 0;
-  uint64_t incomingCounter_ = 0;
+  Direction outgoing_;
+  Direction incoming_;
+  evp_md_ctx_st* digest_ = nullptr;  // guarded by mutex_
   std::atomic<bool> outgoingOn_{false};
   std::atomic<bool> incomingOn_{false};
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceChaCha.h"
 #include "ServerSessionCipher.h"
 #include "assets/ChaChaCipher.h"
 
@@ -118,6 +119,111 @@ TEST(ChaChaCipherTest, ApplyTwiceRestoresAndOnlyFirstBytesCount) {
   EXPECT_EQ(b, data);
   EXPECT_THROW(ChaChaCipher(Bytes(31), Bytes(12)), std::out_of_range);
   EXPECT_THROW(ChaChaCipher(Bytes(32), Bytes(11)), std::out_of_range);
+}
+
+// The reference's keystream bytes [from, from + length).
+Bytes referenceStream(const Bytes& key, const Bytes& nonce, uint64_t from, size_t length) {
+  test::ReferenceChaCha reference(key.data(), nonce.data());
+  reference.skip(from);
+  Bytes out(length, 0);
+  reference.apply(out.data(), out.size());
+  return out;
+}
+
+// Every start offset within and across the first blocks, for lengths on both
+// sides of the short-run path and of block edges.
+TEST(ChaChaCipherTest, SkipToAnyOffsetThenApplyMatchesTheReference) {
+  Bytes key(32), nonce(12);
+  for (int i = 0; i < 32; ++i) key[i] = static_cast<uint8_t>(3 * i + 1);
+  for (int i = 0; i < 12; ++i) nonce[i] = static_cast<uint8_t>(200 - i);
+  const Bytes whole = referenceStream(key, nonce, 0, 1024);
+  for (size_t length : {1u, 17u, 63u, 64u, 65u, 127u, 128u, 129u, 300u}) {
+    for (size_t offset = 0; offset <= 200; ++offset) {
+      ChaChaCipher cipher(key, nonce);
+      cipher.skip(static_cast<long>(offset));
+      Bytes got(length, 0);
+      cipher.apply(got);
+      ASSERT_EQ(got, Bytes(whole.begin() + static_cast<long>(offset), whole.begin() + static_cast<long>(offset + length)))
+          << "offset " << offset << " length " << length;
+    }
+  }
+}
+
+// Runs of apply and skip in mixed sizes, short and long, stay one stream.
+TEST(ChaChaCipherTest, MixedApplyAndSkipRunsMatchTheReference) {
+  Bytes key(32, 0x5a), nonce(12, 0xa5);
+  const Bytes whole = referenceStream(key, nonce, 0, 8192);
+  struct Step {
+    bool skip;
+    size_t count;
+  };
+  const std::vector<std::vector<Step>> runs = {
+      {{false, 5}, {false, 200}, {true, 3}, {false, 64}, {false, 1}},
+      {{true, 130}, {false, 129}, {false, 127}, {true, 1000}, {false, 2000}},
+      {{false, 1000}, {true, 64}, {false, 60}, {false, 4}, {true, 0}, {false, 700}},
+  };
+  for (size_t r = 0; r < runs.size(); ++r) {
+    ChaChaCipher cipher(key, nonce);
+    size_t at = 0;
+    for (const Step& step : runs[r]) {
+      if (step.skip) {
+        cipher.skip(static_cast<long>(step.count));
+      } else {
+        Bytes got(step.count, 0);
+        cipher.apply(got);
+        ASSERT_EQ(got, Bytes(whole.begin() + static_cast<long>(at), whole.begin() + static_cast<long>(at + step.count)))
+            << "run " << r << " at " << at;
+      }
+      at += step.count;
+    }
+  }
+}
+
+// Block 2^32 has counter 0 again with the same nonce: the stream repeats
+// from byte 0 instead of moving into the nonce, whether a call crosses the
+// wrap or ends on it.
+TEST(ChaChaCipherTest, CounterWrapsWithoutTouchingTheNonce) {
+  Bytes key(32, 0x11), nonce(12, 0x22);
+  const uint64_t wrap = uint64_t{1} << 38;
+  const Bytes start = referenceStream(key, nonce, 0, 400);
+  for (uint64_t before : {0u, 1u, 63u, 64u, 100u, 250u}) {
+    for (size_t length : {40u, 300u, 650u}) {
+      SCOPED_TRACE(testing::Message() << "before " << before << " length " << length);
+      const Bytes expected = referenceStream(key, nonce, wrap - before, length);
+      ChaChaCipher whole(key, nonce);
+      whole.skip(static_cast<long>(wrap - before));
+      Bytes got(length, 0);
+      whole.apply(got);
+      EXPECT_EQ(got, expected);
+      if (length > before) {
+        EXPECT_EQ(Bytes(got.begin() + static_cast<long>(before), got.begin() + static_cast<long>(std::min<size_t>(length, before + 400))),
+                  Bytes(start.begin(), start.begin() + static_cast<long>(std::min<size_t>(length - before, 400))));
+      }
+      // The same bytes in two calls split right at the wrap.
+      ChaChaCipher split(key, nonce);
+      split.skip(static_cast<long>(wrap - before));
+      Bytes pieces(length, 0);
+      const size_t first = std::min<size_t>(static_cast<size_t>(before), length);
+      split.apply(pieces.data(), 0, static_cast<long>(first));
+      split.apply(pieces.data(), first, static_cast<long>(length - first));
+      EXPECT_EQ(pieces, expected);
+    }
+  }
+}
+
+TEST(ChaChaCipherTest, RestartGivesAnotherNonceFromByteZero) {
+  Bytes key(32, 9), first(12, 1), second(12, 2);
+  for (size_t length : {10u, 1000u}) {
+    ChaChaCipher cipher(key, first);
+    Bytes scratch(333, 0);
+    cipher.apply(scratch);
+    cipher.restart(second.data(), second.size());
+    Bytes got(length, 0);
+    cipher.apply(got);
+    EXPECT_EQ(got, referenceStream(key, second, 0, length)) << length;
+  }
+  ChaChaCipher cipher(key, first);
+  EXPECT_THROW(cipher.restart(first.data(), 11), std::out_of_range);
 }
 
 }  // namespace
