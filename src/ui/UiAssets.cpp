@@ -32,6 +32,26 @@ std::shared_ptr<fw::NinePatch> UiAssets::listItemHighlightedActivePatch() {
   auto& r = replacements().listItemHighlightedActivePatch;
   return r ? *r : Assets::getListItemHighlightedActive();
 }
+std::shared_ptr<fw::NinePatch> UiAssets::menuPanelPatch() {
+  auto& r = replacements().menuPanelPatch;
+  return r ? *r : Assets::getMainMenuBackdrop();
+}
+std::shared_ptr<fw::NinePatch> UiAssets::headerPatch() {
+  auto& r = replacements().headerPatch;
+  return r ? *r : Assets::getHeaderBackdrop();
+}
+std::shared_ptr<fw::NinePatch> UiAssets::listHeaderPatch() {
+  auto& r = replacements().listHeaderPatch;
+  return r ? *r : Assets::getListHeaderBackdrop();
+}
+std::shared_ptr<fw::NinePatch> UiAssets::buttonIdlePatch() {
+  auto& r = replacements().buttonIdlePatch;
+  return r ? *r : Assets::getDefaultButtonIdle();
+}
+std::shared_ptr<fw::NinePatch> UiAssets::buttonActivePatch() {
+  auto& r = replacements().buttonActivePatch;
+  return r ? *r : Assets::getDefaultButtonActive();
+}
 const std::vector<fw::TextureRegion>& UiAssets::symbolIcons() {
   auto& r = replacements().symbolIcons;
   return r ? *r : Assets::getSymbolIcons();
@@ -51,6 +71,14 @@ const std::map<int, fw::TextureRegion>& UiAssets::skillIconsById() {
 std::shared_ptr<fw::Texture> UiAssets::backButtonTexture() {
   auto& r = replacements().backButtonTexture;
   return r ? *r : Assets::getBackButtonIdle();
+}
+std::shared_ptr<fw::Texture> UiAssets::closeButtonTexture() {
+  auto& r = replacements().closeButtonTexture;
+  return r ? *r : Assets::getCloseButtonIdle();
+}
+std::shared_ptr<fw::Drawable> UiAssets::textCursor() {
+  auto& r = replacements().textCursor;
+  return r ? *r : Assets::getTextCursor();
 }
 std::shared_ptr<fw::Texture> UiAssets::checkboxIdleTexture() {
   auto& r = replacements().checkboxIdleTexture;

@@ -10,6 +10,7 @@
 #include "framework/graphics/TextureRegion.h"
 
 namespace fw {
+class Drawable;
 class NinePatch;
 class Texture;
 }  // namespace fw
@@ -27,11 +28,18 @@ class UiAssets {
     std::optional<std::shared_ptr<fw::NinePatch>> listItemActivePatch;
     std::optional<std::shared_ptr<fw::NinePatch>> listItemHighlightedPatch;
     std::optional<std::shared_ptr<fw::NinePatch>> listItemHighlightedActivePatch;
+    std::optional<std::shared_ptr<fw::NinePatch>> menuPanelPatch;
+    std::optional<std::shared_ptr<fw::NinePatch>> headerPatch;
+    std::optional<std::shared_ptr<fw::NinePatch>> listHeaderPatch;
+    std::optional<std::shared_ptr<fw::NinePatch>> buttonIdlePatch;
+    std::optional<std::shared_ptr<fw::NinePatch>> buttonActivePatch;
     std::optional<std::vector<fw::TextureRegion>> symbolIcons;
     std::optional<std::vector<fw::TextureRegion>> skillIcons;
     std::optional<std::vector<fw::TextureRegion>> statusSymbolIcons;
     std::optional<std::map<int, fw::TextureRegion>> skillIconsById;
     std::optional<std::shared_ptr<fw::Texture>> backButtonTexture;
+    std::optional<std::shared_ptr<fw::Texture>> closeButtonTexture;
+    std::optional<std::shared_ptr<fw::Drawable>> textCursor;
     std::optional<std::shared_ptr<fw::Texture>> checkboxIdleTexture;
     std::optional<std::shared_ptr<fw::Texture>> checkboxActiveTexture;
     // Told of every UI sound instead of the audio.
@@ -46,11 +54,18 @@ class UiAssets {
   static std::shared_ptr<fw::NinePatch> listItemActivePatch();
   static std::shared_ptr<fw::NinePatch> listItemHighlightedPatch();
   static std::shared_ptr<fw::NinePatch> listItemHighlightedActivePatch();
+  static std::shared_ptr<fw::NinePatch> menuPanelPatch();
+  static std::shared_ptr<fw::NinePatch> headerPatch();
+  static std::shared_ptr<fw::NinePatch> listHeaderPatch();
+  static std::shared_ptr<fw::NinePatch> buttonIdlePatch();
+  static std::shared_ptr<fw::NinePatch> buttonActivePatch();
   static const std::vector<fw::TextureRegion>& symbolIcons();
   static const std::vector<fw::TextureRegion>& skillIcons();
   static const std::vector<fw::TextureRegion>& statusSymbolIcons();
   static const std::map<int, fw::TextureRegion>& skillIconsById();
   static std::shared_ptr<fw::Texture> backButtonTexture();
+  static std::shared_ptr<fw::Texture> closeButtonTexture();
+  static std::shared_ptr<fw::Drawable> textCursor();
   static std::shared_ptr<fw::Texture> checkboxIdleTexture();
   static std::shared_ptr<fw::Texture> checkboxActiveTexture();
   static void playUiSound(int id);

@@ -80,6 +80,12 @@ class ToolkitAssets {
     r.backButtonTexture = solidTexture(16, fw::Color(0.9f, 0.5f, 0.1f, 1));
     r.checkboxIdleTexture = solidTexture(12, fw::Color(0.6f, 0.6f, 0.6f, 1));
     r.checkboxActiveTexture = solidTexture(14, fw::Color(0.2f, 0.8f, 0.3f, 1));
+    // The game menu's frame, header, captions and buttons.
+    r.menuPanelPatch = framePatch();
+    r.headerPatch = framePatch();
+    r.listHeaderPatch = framePatch();
+    r.buttonIdlePatch = framePatch();
+    r.closeButtonTexture = solidTexture(16, fw::Color(0.8f, 0.2f, 0.2f, 1));
     r.playUiSound = [this](int id) { sounds.push_back(id); };
     UiAssets::replace(std::move(r));
   }
