@@ -9,6 +9,7 @@ void GameClientRequests::requestCharacterInfo() { client_.requestCharacterInfo()
 void GameClientRequests::sendStep(int direction) { client_.sendStep(direction); }
 void GameClientRequests::requestTake(int slot) { client_.requestTake(slot); }
 void GameClientRequests::requestUseSlot(int slot) { client_.requestUseSlot(slot); }
+void GameClientRequests::sendMenuFooterChoice(int menuId, int choice) { client_.sendMenuFooterChoice(menuId, choice); }
 void GameClientRequests::requestLookTile(int viewX, int viewY) { client_.requestLookTile(viewX, viewY); }
 void GameClientRequests::requestLookCreature(int creatureId) { client_.requestLookCreature(creatureId); }
 void GameClientRequests::sayLocally(const std::string& text) { client_.sendLocalSpeech(text); }

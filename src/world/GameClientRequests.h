@@ -16,6 +16,7 @@ class GameClientRequests : public GameScreenRequests {
   void sendStep(int direction) override;
   void requestTake(int slot) override;
   void requestUseSlot(int slot) override;
+  void sendMenuFooterChoice(int menuId, int choice) override;
   void requestLookTile(int viewX, int viewY) override;
   void requestLookCreature(int creatureId) override;
   void sayLocally(const std::string& text) override;

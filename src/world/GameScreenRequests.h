@@ -16,6 +16,7 @@ class GameScreenRequests {
   virtual void sendStep(int direction) = 0;
   virtual void requestTake(int slot) = 0;
   virtual void requestUseSlot(int slot) = 0;
+  virtual void sendMenuFooterChoice(int menuId, int choice) = 0;
   virtual void requestLookTile(int viewX, int viewY) = 0;
   virtual void requestLookCreature(int creatureId) = 0;
   virtual void sayLocally(const std::string& text) = 0;

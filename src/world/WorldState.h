@@ -47,8 +47,11 @@ class WorldState {
   const CreatureMap& creatures() const { return creatures_; }
   Creature* findCreature(int id) const;
   CreatureTimeMap& arrivalTimes() { return arrivalTimes_; }
+  const CreatureTimeMap& arrivalTimes() const { return arrivalTimes_; }
   CreatureTimeMap& busyUntil() { return busyUntil_; }
+  const CreatureTimeMap& busyUntil() const { return busyUntil_; }
   CreatureCellMap& stepDestinations() { return stepDestinations_; }
+  const CreatureCellMap& stepDestinations() const { return stepDestinations_; }
   std::vector<std::shared_ptr<Creature>>& dyingCreatures() { return dyingCreatures_; }
 
   std::array<int, kSlotCount>& slotItemIds() { return slotItemIds_; }

@@ -20,6 +20,7 @@ class RecordingScreenRequests : public GameScreenRequests {
   void sendStep(int direction) override { record("sendStep " + std::to_string(direction)); }
   void requestTake(int slot) override { record("requestTake " + std::to_string(slot)); }
   void requestUseSlot(int slot) override { record("requestUseSlot " + std::to_string(slot)); }
+  void sendMenuFooterChoice(int menuId, int choice) override { record("sendMenuFooterChoice " + pair(menuId, choice)); }
   void requestLookTile(int x, int y) override { record("requestLookTile " + pair(x, y)); }
   void requestLookCreature(int id) override { record("requestLookCreature " + std::to_string(id)); }
   void sayLocally(const std::string& text) override { record("sayLocally " + text); }

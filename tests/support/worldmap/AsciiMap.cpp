@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "world/WorldState.h"
+
 namespace velmar::test {
 
 TilePosition AsciiWorld::at(char mark) const {
@@ -26,6 +28,14 @@ std::map<TilePosition, std::vector<int>> AsciiWorld::tileIds() const {
     ids[position] = std::vector<int>(list.begin(), list.end());
   }
   return ids;
+}
+
+void AsciiWorld::fill(WorldState& state, int tileSize) const {
+  for (const auto& [position, tile] : tiles) state.tileMap().insert_or_assign(position, tile);
+  for (const AsciiCreature& c : creatures) {
+    state.addCreature(c.id, c.position, 2, std::string(1, c.letter), c.kind, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0,
+                      tileSize);
+  }
 }
 
 AsciiMapBuilder::AsciiMapBuilder() {

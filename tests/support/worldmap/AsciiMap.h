@@ -10,6 +10,10 @@
 #include "world/MonsterLocator.h"
 #include "worldmap/MemorySpriteFlags.h"
 
+namespace velmar {
+class WorldState;
+}
+
 namespace velmar::test {
 
 // A creature a letter of the map stands for.
@@ -33,6 +37,9 @@ struct AsciiWorld {
   const AsciiCreature& creature(char letter) const;
   // The sprite ids of each tile, for a server that keeps the same map.
   std::map<TilePosition, std::vector<int>> tileIds() const;
+  // Copies the tiles into a world state's tile map and adds the creatures
+  // (facing down, no outfit).
+  void fill(WorldState& state, int tileSize = 64) const;
 };
 
 // Builds a world from rows of characters, the first row at the top (lowest
