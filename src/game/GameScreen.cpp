@@ -28,7 +28,11 @@
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
+#include "framework/scene/TextField.h"
 #include "game/GameLeaveHost.h"
+#include "game/Movement.h"
+#include "game/NavigationGuide.h"
+#include "game/TargetFollower.h"
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "net/GameMenuPresenter.h"
@@ -126,6 +130,7 @@ void GameScreen::build() {
   worldViewport_->update(graphicsWidth, graphicsHeight, false);
   screenCamera_ = std::make_shared<fw::OrthographicCamera>();
   screenCamera_->setToOrtho(false, static_cast<float>(graphicsWidth), static_cast<float>(graphicsHeight));
+  makeMovement();
 
   registerListeners();
 
@@ -181,16 +186,10 @@ void GameScreen::build() {
   app_->getInput().setInputProcessor(stage_.get());
 
   if (hud_) {
-    // Walking to a chosen tile and the pad's held directions belong to the
-    // movement code; until it is there the pad only stops.
-    hud_->setWorldMapTileConsumer([](const TilePosition&) {});
-    std::weak_ptr<GameScreen> weak = weak_from_this();
-    hud_->setDirectionPadActions([](int) {},
-                                 [weak] {
-                                   if (auto self = weak.lock()) self->stopWalkingAndRecenter();
-                                 });
+    hud_->setWorldMapTileConsumer([this](const TilePosition& tile) { movement_->walkToChosenTile(tile); });
+    hud_->setDirectionPadActions([this](int code) { movement_->startHeldDirection(kPadSource, code); },
+                                 [this] { movement_->stopHeldDirection(kPadSource); });
   }
-  (void)kPadSource;
 }
 
 GameScreen::~GameScreen() {
@@ -278,8 +277,13 @@ std::shared_ptr<fw::ImageButton> GameScreen::makeIconButton(float size, std::sha
 
 void GameScreen::render(float delta) {
   clockSeconds_ += delta;
+  if (disposed_) return;
+  movement_->coolDown(delta);
   updateOutfitRetry(delta);
-  if (!stage_ || disposed_) return;
+  movement_->guide().updateNavigationPath();
+  const bool textFocused = stage_ && dynamic_cast<fw::TextField*>(stage_->getKeyboardFocus()) != nullptr;
+  stepWorldLogic(delta, textFocused);
+  if (!stage_) return;
   stage_->getViewport().apply();
   stage_->act(delta);
   stage_->draw();
@@ -360,15 +364,7 @@ void GameScreen::resize(int width, int height) {
   centerCameraOnPlayer();
 }
 
-void GameScreen::centerCameraOnPlayer() {
-  const float tileSize = static_cast<float>(settings_.getTileSize());
-  const TilePosition p = settings_.getPlayerPosition();
-  worldCamera_->position.set((static_cast<float>(p.getX()) - cameraOffsetX_) * tileSize,
-                             (static_cast<float>(p.getY()) - cameraOffsetY_) * tileSize, 0);
-  worldCamera_->update();
-  glideStartX_ = worldCamera_->position.x;
-  glideStartY_ = worldCamera_->position.y;
-}
+void GameScreen::centerCameraOnPlayer() { movement_->centerCamera(); }
 
 void GameScreen::updateOutfitRetry(float delta) {
   PlayerStatus& player = world_->player();
@@ -388,26 +384,66 @@ void GameScreen::updateOutfitRetry(float delta) {
 
 // ---------------------------------------------------------------- walking hooks
 
-void GameScreen::stopWalkingAndRecenter() {
-  gliding_ = false;
-  glideRemaining_ = 0;
-  glideCarryX_ = glideCarryY_ = 0;
-  stepCooldown_ = 0;
-  avatar_->stopWalking();
-  centerCameraOnPlayer();
+void GameScreen::stopWalkingAndRecenter() { movement_->stopWalkingAndRecenter(); }
+
+void GameScreen::clearTarget() { movement_->follower().clearTarget(); }
+
+void GameScreen::clearWalkQueue() { movement_->clearWalkQueue(); }
+
+bool GameScreen::hasUsableSprite(const TilePosition& position) { return movement_->hasUsableSprite(position); }
+
+bool GameScreen::isPlayerOnUsableTile() { return movement_->isPlayerOnUsableTile(); }
+
+void GameScreen::setNavigationTarget(const TilePosition& position, const std::string& text) {
+  movement_->guide().setNavigationTarget(position, text);
+}
+void GameScreen::updateNavigationHint() { movement_->guide().updateNavigationHint(); }
+void GameScreen::clearNavigationTarget() { movement_->guide().clearNavigationTarget(); }
+
+WalkState& GameScreen::walk() { return movement_->walk(); }
+bool GameScreen::hasTarget() const { return movement_->target().hasTarget(); }
+bool GameScreen::isGliding() const { return movement_->walk().gliding; }
+bool GameScreen::isStepLocked() const { return movement_->walk().stepLocked; }
+bool GameScreen::isShopEntryActive() const { return movement_->walk().shopEntryActive; }
+
+void GameScreen::stepWorldLogic(float delta, bool textFocused) { movement_->stepWorldLogic(delta, textFocused); }
+
+void GameScreen::makeMovement() {
+  MovementContext context{*world_, settings_, *avatar_, *requests_, *worldCamera_, app_->getInput()};
+  context.hud = [this] { return hud_.get(); };
+  context.outfitShopOpen = [this] { return hasOutfitShopWindow(); };
+  context.cameraOffsetX = [this] { return cameraOffsetX_; };
+  context.cameraOffsetY = [this] { return cameraOffsetY_; };
+  context.fillMissingCellsAround = [this](const TilePosition& p) {
+    fillMissingCellsAround(p.getX(), p.getY(), p.getFloor());
+  };
+  context.clockSeconds = [this] { return clockSeconds_; };
+  context.showTopMessage = [this](const std::string& text) { showTopMessage(text); };
+  context.placeNpcTalkFrame = [this](bool visible, float worldX, float worldY) {
+    placeNpcTalkFrame(visible, worldX, worldY);
+  };
+  context.nowMillis = [] { return monotonicMillis(); };
+  movement_ = std::make_unique<Movement>(std::move(context));
 }
 
-void GameScreen::clearTarget() { targetCreatureId_ = -1; }
-
-void GameScreen::clearWalkQueue() {}
-
-bool GameScreen::hasUsableSprite(const TilePosition&) { return false; }
-
-bool GameScreen::isPlayerOnUsableTile() { return hasUsableSprite(settings_.getPlayerPosition()); }
-
-void GameScreen::setNavigationTarget(const TilePosition&, const std::string&) {}
-void GameScreen::updateNavigationHint() {}
-void GameScreen::clearNavigationTarget() {}
+// The frame over the NPC's tile: the tile's centre through the world
+// camera into stage coordinates, less half a tile.
+void GameScreen::placeNpcTalkFrame(bool visible, float worldX, float worldY) {
+  if (!npcTalkFrame_) return;
+  npcTalkFrame_->setVisible(visible);
+  if (!visible) return;
+  const float tileSize = static_cast<float>(settings_.getTileSize());
+  fw::Vector3 point(worldX + tileSize / 2, worldY + tileSize / 2, 0);
+  worldCamera_->project(point, static_cast<float>(worldViewport_->getScreenX()),
+                        static_cast<float>(worldViewport_->getScreenY()),
+                        static_cast<float>(worldViewport_->getScreenWidth()),
+                        static_cast<float>(worldViewport_->getScreenHeight()));
+  fw::Vector2 stagePoint =
+      stage_->screenToStageCoordinates(fw::Vector2(point.x, static_cast<float>(app_->getHeight()) - point.y));
+  npcTalkFrame_->setSize(tileSize, tileSize);
+  npcTalkFrame_->setPosition(stagePoint.x - tileSize / 2, stagePoint.y - tileSize / 2);
+  npcTalkFrame_->toFront();
+}
 
 // ---------------------------------------------------------------- map streaming
 
@@ -426,15 +462,16 @@ void GameScreen::applyPendingMapWindow() {
   }
   if (!applied.changed) return;
   if (applied.teleported) {
-    gliding_ = false;
-    stepCooldown_ = glideRemaining_ = glideSpeedX_ = glideSpeedY_ = glideCarryX_ = glideCarryY_ = 0;
+    walk().gliding = false;
+    walk().stepCooldown = walk().glideRemaining = walk().glideSpeedX = walk().glideSpeedY = walk().glideCarryX = walk().glideCarryY = 0;
     avatar_->stopWalking();
-    stepLocked_ = false;
+    walk().stepLocked = false;
     endShopEntry();
     clearTarget();
     clearWalkQueue();
   }
   exploreAroundPlayer();
+  movement_->guide().onMapWindowApplied();
 }
 
 void GameScreen::exploreAroundPlayer() {
@@ -511,7 +548,7 @@ void GameScreen::showFloatingText(float, float, int, const std::string&) {
 
 void GameScreen::onResetMovement(bool positionChanged) {
   auto apply = [positionChanged](GameScreen& s) {
-    s.shopEntryGlide_ = false;
+    s.walk().shopEntryGlide = false;
     if (positionChanged) {
       s.endShopEntry();
     } else {
@@ -929,8 +966,8 @@ void GameScreen::openOutfitShop(const OutfitShopOffer&, GameClient*) {
 void GameScreen::beginShopEntry(const TilePosition& position) {
   endShopEntry();
   if (hud_) hud_->setHudBlocked(true);
-  shopEntryActive_ = true;
-  shopEntryStartMillis_ = monotonicMillis();
+  walk().shopEntryActive = true;
+  walk().shopEntryStartMillis = monotonicMillis();
   const TilePosition target =
       hasUsableSprite(position) ? Directions::neighbourPosition(position, Directions::DOWN) : settings_.getPlayerPosition();
   const float ts = static_cast<float>(settings_.getTileSize());
@@ -938,39 +975,39 @@ void GameScreen::beginShopEntry(const TilePosition& position) {
   const float ty = static_cast<float>(target.getY()) * ts - cameraOffsetY_ * ts;
   const float dx = tx - worldCamera_->position.x;
   const float dy = ty - worldCamera_->position.y;
-  if (std::fabs(dx) < 0.5f && std::fabs(dy - ts) < 1.0f && !gliding_) {
-    stepLocked_ = false;
-    stepDirection_ = Directions::DOWN;
+  if (std::fabs(dx) < 0.5f && std::fabs(dy - ts) < 1.0f && !walk().gliding) {
+    walk().stepLocked = false;
+    walk().stepDirection = Directions::DOWN;
     avatar_->startWalking(2);
     const float seconds = std::max(0.001f, static_cast<float>(avatar_->getStepDuration()) / 1000.0f);
-    glideCarryX_ = glideCarryY_ = 0;
-    glideTargetX_ = tx;
-    glideTargetY_ = ty;
-    glideSpeedX_ = dx / seconds;
-    glideSpeedY_ = dy / seconds;
-    glideRemaining_ = std::max(std::fabs(dx), std::fabs(dy));
-    stepCooldown_ = seconds;
-    gliding_ = true;
-    shopEntryGlide_ = true;
+    walk().glideCarryX = walk().glideCarryY = 0;
+    walk().glideTargetX = tx;
+    walk().glideTargetY = ty;
+    walk().glideSpeedX = dx / seconds;
+    walk().glideSpeedY = dy / seconds;
+    walk().glideRemaining = std::max(std::fabs(dx), std::fabs(dy));
+    walk().stepCooldown = seconds;
+    walk().gliding = true;
+    walk().shopEntryGlide = true;
     return;
   }
   stopWalkingAndRecenter();
   if (hud_) hud_->setHudBlocked(false);
-  shopEntryActive_ = false;
-  stepLocked_ = false;
-  shopEntryGlide_ = false;
+  walk().shopEntryActive = false;
+  walk().stepLocked = false;
+  walk().shopEntryGlide = false;
   avatar_->stopWalking();
 }
 
 void GameScreen::endShopEntry() {
   closeOutfitShopWindow();
   if (hud_) hud_->setHudBlocked(false);
-  shopEntryActive_ = false;
-  pendingShopTile_.reset();
-  usableTarget_.reset();
-  gliding_ = false;
-  stepLocked_ = false;
-  shopEntryGlide_ = false;
+  walk().shopEntryActive = false;
+  walk().pendingShopTile.reset();
+  walk().usableTarget.reset();
+  walk().gliding = false;
+  walk().stepLocked = false;
+  walk().shopEntryGlide = false;
   stopWalkingAndRecenter();
 }
 
@@ -1080,7 +1117,7 @@ void GameScreen::checkDeath(int health) {
   player.currentHealth = health;
   if (health > 0 || player.playerDead) return;
   player.playerDead = true;
-  stepLocked_ = true;
+  walk().stepLocked = true;
   player.shownHealth = player.healthFraction;
   player.shownMana = player.manaFraction;
   stopWalkingAndRecenter();

@@ -40,6 +40,8 @@ class CreatureAnimationLookup;
 class GameClient;
 class GameLeaveHost;
 class GameMenuPresenter;
+class Movement;
+struct WalkState;
 class GameScreenRequests;
 class GameUiPort;
 class PlayerAvatar;
@@ -116,10 +118,14 @@ class GameScreen : public fw::ScreenAdapter,
   float getCameraOffsetY() const { return cameraOffsetY_; }
   bool isDisposed() const { return disposed_; }
   bool hasLeft() const { return left_; }
-  bool hasTarget() const { return targetCreatureId_ != -1; }
-  bool isGliding() const { return gliding_; }
-  bool isStepLocked() const { return stepLocked_; }
-  bool isShopEntryActive() const { return shopEntryActive_; }
+  bool hasTarget() const;
+  bool isGliding() const;
+  bool isStepLocked() const;
+  bool isShopEntryActive() const;
+  // Walking, targeting and the go-to hints; the passes read their state.
+  Movement& movement() { return *movement_; }
+  // The frame's walking steps (after the HUD's key state is known).
+  void stepWorldLogic(float delta, bool textFocused);
   // The view window around the server-confirmed player position.
   ViewWindow view() const;
 
@@ -285,6 +291,9 @@ class GameScreen : public fw::ScreenAdapter,
   std::string translateOr(const std::string& key, const std::string& fallback) const;
   TilePosition cellOf(int viewIndex) const;
   static int64_t monotonicMillis();
+  void makeMovement();
+  void placeNpcTalkFrame(bool visible, float worldX, float worldY);
+  WalkState& walk();
 
   GameLeaveHost& leaveHost_;
   GameClient& client_;
@@ -324,28 +333,14 @@ class GameScreen : public fw::ScreenAdapter,
   int stageHeight_ = -1;
   float clockSeconds_ = 0;
 
-  // Camera glide and shop entry.
-  bool gliding_ = false;
-  float glideCarryX_ = 0, glideCarryY_ = 0;
-  float glideSpeedX_ = 0, glideSpeedY_ = 0;
-  float glideRemaining_ = 0;
-  float glideTargetX_ = 0, glideTargetY_ = 0;
-  float glideStartX_ = 0, glideStartY_ = 0;
-  float stepCooldown_ = 0;
-  bool stepLocked_ = false;
-  int stepDirection_ = 0;
-  bool shopEntryActive_ = false;
-  int64_t shopEntryStartMillis_ = 0;
-  bool shopEntryGlide_ = false;
-  std::optional<TilePosition> pendingShopTile_;
-  std::optional<TilePosition> usableTarget_;
   std::function<void()> outfitShopClose_;
-  int targetCreatureId_ = -1;
 
   bool disposed_ = false;
   bool left_ = false;
   bool registered_ = false;
   std::mt19937 random_;
+  // Last: it works on the world state, the figure and the camera above.
+  std::unique_ptr<Movement> movement_;
 };
 
 }  // namespace velmar
