@@ -28,18 +28,19 @@ void layOut(fw::GlyphLayout& layout, fw::BitmapFont& font, std::string_view text
 
 }  // namespace
 
-FloatingTextLayer::FloatingTextLayer(std::shared_ptr<fw::BitmapFont> font) : font_(std::move(font)), lastFloor_(INT_MIN) {
+FloatingTextLayer::FloatingTextLayer(std::shared_ptr<fw::BitmapFont> font, IconList icons)
+    : font_(std::move(font)), icons_(icons != nullptr ? icons : &Assets::getSymbolIcons), lastFloor_(INT_MIN) {
   font_->getData().setScale(1);
   font_->setUseIntegerPositions(true);
 }
 
-std::optional<fw::TextureRegion> FloatingTextLayer::iconForCode(std::string_view text) {
+std::optional<fw::TextureRegion> FloatingTextLayer::iconForCode(std::string_view text,
+                                                               const std::vector<fw::TextureRegion>& icons) {
   // U+E000 + n: the three UTF-8 bytes 0xEE, 0x80, 0x80 + n for n from 1.
   if (text.size() != 3) return std::nullopt;
   auto c0 = static_cast<unsigned char>(text[0]), c1 = static_cast<unsigned char>(text[1]),
        c2 = static_cast<unsigned char>(text[2]);
   if (c0 != 0xEE || c1 != 0x80 || c2 <= 0x80) return std::nullopt;
-  const std::vector<fw::TextureRegion>& icons = Assets::getSymbolIcons();
   size_t index = static_cast<size_t>(c2 - 129);
   if (index >= icons.size()) return std::nullopt;
   return icons[index];
@@ -119,7 +120,8 @@ void FloatingTextLayer::draw(fw::Batch& batch, const fw::OrthographicCamera&, co
   for (size_t i = 0; i < entries_.size(); ++i) {
     FloatingText& entry = entries_[i];
     float age = nowSeconds - entry.startSeconds;
-    if (age >= kLifeSeconds) continue;
+    // The screen clock is a float: within a microsecond of the end counts as over.
+    if (age >= kLifeSeconds - 1e-6f) continue;
     float rise = riseAt(age, ts);
     float alpha = alphaAt(age);
     float scale = scaleAt(age);

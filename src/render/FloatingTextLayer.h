@@ -30,7 +30,10 @@ class FloatingTextLayer {
  public:
   static constexpr float kLifeSeconds = 1.1f;
 
-  explicit FloatingTextLayer(std::shared_ptr<fw::BitmapFont> font);
+  // Where the inline icons come from: the catalogue's symbol icons.
+  using IconList = const std::vector<fw::TextureRegion>& (*)();
+
+  explicit FloatingTextLayer(std::shared_ptr<fw::BitmapFont> font, IconList icons = nullptr);
 
   void addText(float x, float y, int kind, std::optional<std::string_view> text, float nowSeconds);
   // The batch must be drawing, with the y-down world camera.
@@ -38,7 +41,8 @@ class FloatingTextLayer {
 
   const std::vector<FloatingText>& entries() const { return entries_; }
 
-  static std::optional<fw::TextureRegion> iconForCode(std::string_view text);
+  std::optional<fw::TextureRegion> iconForCode(std::string_view text) const { return iconForCode(text, icons_()); }
+  static std::optional<fw::TextureRegion> iconForCode(std::string_view text, const std::vector<fw::TextureRegion>& icons);
   static fw::Color colorForKind(int kind);
   static float clamp01(float v);
   static float easeOutCubic(float u);
@@ -54,6 +58,7 @@ class FloatingTextLayer {
                         float alpha);
 
   std::shared_ptr<fw::BitmapFont> font_;
+  IconList icons_;
   std::vector<FloatingText> entries_;
   fw::GlyphLayout popLayout_;
   fw::Color textColour_;

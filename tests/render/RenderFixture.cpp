@@ -14,6 +14,11 @@ RenderFixture::RenderFixture() {
   PackFileResolver::clearIndexes();
   settings_ = std::make_unique<ClientSettings>(ClientConfig::defaults());
   packgen::FigurePackWriter::write(data());
+  restart();
+}
+
+void RenderFixture::restart() {
+  Assets::resetForTesting();
   WorldDrawingHooks::install(*settings_);
   reloadGraphics();
 }

@@ -24,6 +24,9 @@ class RenderFixture : public ::testing::Test {
   std::filesystem::path data() const { return app_.localRoot() / "VELMAR"; }
   // Runs the graphics reload over what the data folder holds now.
   void reloadGraphics();
+  // An empty catalogue loaded again (a GL context made after the fixture
+  // gives the textures pixels).
+  void restart();
   ClientSettings& settings() { return *settings_; }
 
   // The x of each draw minus base: the identity of the fixture's layers.
