@@ -15,7 +15,7 @@ class GameMenuPresenter {
   // Shows the menu on the game screen's stage, replacing an open one.
   virtual void show(std::shared_ptr<const GameMenuSpec> spec) = 0;
   virtual void dismiss() = 0;
-  // May throw when no menu is open.
+  // The typed text; "" without an input field.
   virtual std::string getInputText() = 0;
   virtual int getSelectedRowId() = 0;
 };

@@ -100,6 +100,8 @@ std::shared_ptr<fw::Table> buildColumnCaptions(const GameMenuSpec& spec) {
 }  // namespace
 
 void GameMenuOverlay::runThenClose(std::function<void()> action, bool closes) {
+  // A menu on its way out answers nothing more (a second ENTER, a double tap).
+  if (closing) return;
   const uint64_t shownMenu = showCount;
   if (action) action();
   if (closes && showCount == shownMenu) close();

@@ -158,4 +158,10 @@ fw::Pixmap loadPng(const std::string& path) {
   return failure << " from " << goldenPath << "; actual saved as " << actualPath;
 }
 
+GlTestContext& GlTestContext::shared() {
+  static GlTestContext* context = new GlTestContext(1024, 1024);
+  context->makeCurrent();
+  return *context;
+}
+
 }  // namespace velmar::test

@@ -30,6 +30,10 @@ class GlTestContext {
   GlTestContext(const GlTestContext&) = delete;
   GlTestContext& operator=(const GlTestContext&) = delete;
 
+  // One 1024 x 1024 context for the whole test binary, made current: for
+  // tests whose statics hold textures made once per process. Never freed.
+  static GlTestContext& shared();
+
   int width() const { return width_; }
   int height() const { return height_; }
   SDL_Window* window() const { return window_; }

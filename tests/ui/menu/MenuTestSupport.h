@@ -10,6 +10,9 @@
 #include "WidgetTestSupport.h"
 #include "framework/graphics/Texture.h"
 #include "framework/scene/Group.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageButton.h"
+#include "framework/scene/ScrollPane.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
@@ -40,7 +43,9 @@ class MenuStage {
   static fw::Vector2 centreOf(const fw::Actor& actor) {
     return actor.localToStageCoordinates(fw::Vector2(actor.getWidth() / 2, actor.getHeight() / 2));
   }
+  // A frame's drawing lays out what changed, as before any real touch.
   void tap(const fw::Actor& actor) {
+    stage().draw();
     fw::Vector2 at = centreOf(actor);
     ui.tap(at.x, at.y);
   }

@@ -26,13 +26,9 @@ using velmar::test::GlTestContext;
 
 constexpr int kTolerance = 8;
 
-// One context for the whole binary: the skin's textures are made once per
-// process and must stay valid. Each picture is drawn in the lower-left corner.
-GlTestContext& gl() {
-  static GlTestContext* context = new GlTestContext(1024, 1024);
-  context->makeCurrent();
-  return *context;
-}
+// The skin's textures are made once per process and must stay valid. Each
+// picture is drawn in the lower-left corner.
+GlTestContext& gl() { return GlTestContext::shared(); }
 
 std::string icon(int n) {
   return fw::TextUtil::fromUtf16(std::u16string{char16_t(0xEE), char16_t(0x80), static_cast<char16_t>(0x81 + n)});

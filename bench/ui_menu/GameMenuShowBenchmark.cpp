@@ -1,0 +1,108 @@
+// Showing a game menu of 100 rows (and 25, to see how it grows) in three
+// columns with icons. The baseline
+// builds the same texts as plain labels in one table; the frame share is
+// the time of one show against a 60 Hz frame (16.6 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "assets/UiFonts.h"
+#include "framework/core/Clock.h"
+#include "framework/graphics/RecordingBatch.h"
+#include "framework/graphics/ScreenViewport.h"
+#include "framework/graphics/Texture.h"
+#include "framework/scene/Label.h"
+#include "framework/scene/Stage.h"
+#include "framework/scene/Table.h"
+#include "glyphs/BoxGlyphSource.h"
+#include "net/GameMenuBuilder.h"
+#include "ui/GameMenuOverlay.h"
+#include "ui/UiAssets.h"
+
+namespace {
+
+using velmar::GameMenuOverlay;
+
+constexpr double kFrameNanos = 16.6e6;
+
+struct Fixture {
+  explicit Fixture(int rows) {
+    font = fw::test::boxFont();
+    velmar::Assets::fonts().setFonts(font, font, font);
+    auto sheet = fw::Texture::sizeOnly(256, 192);
+    velmar::UiAssets::Replacements r;
+    std::vector<fw::TextureRegion> cells;
+    for (int i = 0; i < 48; ++i) cells.emplace_back(sheet, (i % 8) * 32, (i / 8) * 32, 32, 32);
+    r.skillIcons = cells;
+    r.playUiSound = [](int) {};
+    velmar::UiAssets::replace(std::move(r));
+    viewport->update(1280, 720, true);
+    stage = std::make_unique<fw::Stage>(viewport, std::make_shared<fw::RecordingBatch>());
+    velmar::GameMenuBuilder b(nullptr);
+    b.setTitle("Merchant").setHeader("Item", "Price", "Stock");
+    for (int i = 0; i < rows; ++i) {
+      b.addIconTextRow(i, i % 2, "Item number " + std::to_string(i), std::to_string(i * 3), std::to_string(i % 7), 6,
+                       i % 48, nullptr);
+    }
+    spec = b.build();
+  }
+  ~Fixture() {
+    GameMenuOverlay::forgetStage(stage.get());
+    velmar::UiAssets::restore();
+    velmar::Assets::fonts().setFonts(nullptr, nullptr, nullptr);
+  }
+  std::shared_ptr<fw::BitmapFont> font;
+  std::shared_ptr<fw::ScreenViewport> viewport = std::make_shared<fw::ScreenViewport>();
+  std::unique_ptr<fw::Stage> stage;
+  std::shared_ptr<const velmar::GameMenuSpec> spec;
+};
+
+void reportFrameShare(benchmark::State& state, int64_t nanos) {
+  const double perShow = static_cast<double>(nanos) / static_cast<double>(state.iterations());
+  state.counters["frame_share"] = perShow / kFrameNanos;
+}
+
+void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  const fw::LabelStyle style(f.font, fw::Color(1, 1, 1, 1));
+  int64_t total = 0;
+  for (auto _ : state) {
+    const int64_t start = fw::Time::nanoTime();
+    auto table = std::make_shared<fw::Table>();
+    for (const velmar::MenuItemSpec& row : f.spec->rows) {
+      table->add(std::make_shared<fw::Label>(row.text1.value_or(""), style)).left().expandX();
+      table->add(std::make_shared<fw::Label>(row.text2.value_or(""), style)).center().expandX();
+      table->add(std::make_shared<fw::Label>(row.text3.value_or(""), style)).right().expandX();
+      table->row();
+    }
+    table->setSize(700, 648);
+    table->validate();
+    total += fw::Time::nanoTime() - start;
+    benchmark::DoNotOptimize(table);
+  }
+  reportFrameShare(state, total);
+}
+
+void BM_MenuShow_ThreeColumnsWithIcons(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  int64_t total = 0;
+  for (auto _ : state) {
+    const int64_t start = fw::Time::nanoTime();
+    GameMenuOverlay::show(*f.stage, f.spec);
+    total += fw::Time::nanoTime() - start;
+    state.PauseTiming();
+    GameMenuOverlay::dismiss();
+    state.ResumeTiming();
+  }
+  reportFrameShare(state, total);
+}
+
+BENCHMARK(BM_MenuTexts_PlainLabelsInOneTable_Baseline)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuShow_ThreeColumnsWithIcons)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
