@@ -7,6 +7,13 @@
 #include "framework/core/Application.h"
 #include "framework/core/Log.h"
 #include "framework/core/Thread.h"
+#include "framework/graphics/GlContext.h"
+#include "framework/graphics/RecordingBatch.h"
+#include "framework/graphics/SpriteBatch.h"
+#include "net/GameClient.h"
+#include "net/LoginClient.h"
+#include "screens/ConnectingScreen.h"
+#include "screens/MainMenuScreen.h"
 #include <GLES2/gl2.h>
 
 namespace velmar {
@@ -20,7 +27,34 @@ ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
       settings_(std::make_unique<ClientSettings>(std::move(config))),
       services_(std::make_unique<ClientServices>(*settings_, *this)) {}
 
-ClientGame::~ClientGame() = default;
+ClientGame::~ClientGame() { loginWorkers_.joinAll(); }
+
+LoginClient& ClientGame::getLoginClient() { return services_->getLoginClient(); }
+GameClient& ClientGame::getGameClient() { return services_->getGameClient(); }
+
+std::shared_ptr<fw::Batch> ClientGame::newScreenBatch() {
+  if (steps_.makeScreenBatch) return steps_.makeScreenBatch();
+  // A host without a GL context (the iOS stand-in, headless tools) runs the
+  // screens without drawing them.
+  if (!fw::GlContext::isCurrent()) return std::make_shared<fw::RecordingBatch>();
+  return std::make_shared<fw::SpriteBatch>();
+}
+
+void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
+  if (screen == loadingScreen_) return;
+  if (loadingScreen_) {
+    LoginProgressListener* old = loadingScreen_.get();
+    if (LoginClient* login = services_->loginClientIfMade(); login && login->progressListener() == old) {
+      login->setProgressListener(screen.get());
+    }
+    if (GameClient* client = services_->gameClientIfMade(); client && client->loadingListener() == old) {
+      client->setLoadingListener(screen.get());
+    }
+    loadingScreen_->dispose();
+    retiredLoadingScreens_.push_back(std::move(loadingScreen_));
+  }
+  loadingScreen_ = std::move(screen);
+}
 
 void ClientGame::create() {
   if (steps_.installCrashReporter) steps_.installCrashReporter(*this);
@@ -70,11 +104,13 @@ void ClientGame::dispose() {
   if (steps_.disposeAssets) steps_.disposeAssets();
 }
 
-void ClientGame::showMainMenu() { setScreen(std::make_shared<BlankScreen>()); }
+void ClientGame::showMainMenu() { setScreen(MainMenuScreen::create(*this)); }
 
-bool ClientGame::reportOnConnectingScreen(const std::string&) {
-  // No connecting screen is remembered before the front-end screens exist.
-  return false;
+bool ClientGame::reportOnConnectingScreen(const std::string& text) {
+  if (!loadingScreen_) return false;
+  setScreen(loadingScreen_);
+  loadingScreen_->onError(1, text);
+  return true;
 }
 
 void ClientGame::runPendingTask() {

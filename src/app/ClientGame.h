@@ -4,11 +4,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ClientConfig.h"
 #include "framework/core/Game.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreenOptions.h"
+#include "screens/FrontEndHost.h"
+#include "screens/LoginWorkers.h"
 
 namespace velmar {
 
@@ -19,8 +22,8 @@ class ConnectingScreen;
 // The application listener: owns the settings and the service holder, runs
 // the start-up sequence, renders the current screen inside the crash guard
 // and releases the assets at the end. It is where the game screen goes when
-// the player leaves the world.
-class ClientGame : public fw::Game, public GameLeaveHost {
+// the player leaves the world, and what the screens before it work with.
+class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost {
  public:
   // Receives a failure caught by the render guard.
   using CrashHandler = std::function<void(ClientGame& game, const std::string& threadName, std::exception_ptr failure)>;
@@ -33,6 +36,9 @@ class ClientGame : public fw::Game, public GameLeaveHost {
     std::function<void()> logGlLimits;
     std::function<void(ClientSettings&)> loadUiAssets;
     std::function<std::shared_ptr<fw::Screen>(ClientGame&)> makeFirstScreen;
+    // The batch each front-end screen draws its background with; a GL
+    // sprite batch unless replaced (tests without GL record instead).
+    std::function<std::shared_ptr<fw::Batch>()> makeScreenBatch;
     std::function<void()> disposeAssets;
     CrashHandler handleCrash;
   };
@@ -47,9 +53,15 @@ class ClientGame : public fw::Game, public GameLeaveHost {
   void dispose() override;
 
   ClientServices& getServices() { return *services_; }
-  ClientSettings& getSettings() { return *settings_; }
-  ConnectingScreen* getLoadingScreen() const { return loadingScreen_; }
-  void setLoadingScreen(ConnectingScreen* screen) { loadingScreen_ = screen; }
+  ClientSettings& getSettings() override { return *settings_; }
+  LoginClient& getLoginClient() override;
+  GameClient& getGameClient() override;
+  void showScreen(std::shared_ptr<fw::Screen> screen) override { setScreen(std::move(screen)); }
+  fw::Screen* currentScreen() const override { return getScreen(); }
+  std::shared_ptr<ConnectingScreen> getLoadingScreen() const override { return loadingScreen_; }
+  void setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) override;
+  LoginWorkers& getLoginWorkers() override { return loginWorkers_; }
+  std::shared_ptr<fw::Batch> newScreenBatch() override;
 
   // Until the front-end screens exist the main menu is the blank screen,
   // and no connecting screen is remembered.
@@ -72,9 +84,14 @@ class ClientGame : public fw::Game, public GameLeaveHost {
   StartupSteps steps_;
   std::unique_ptr<ClientSettings> settings_;
   std::unique_ptr<ClientServices> services_;
-  ConnectingScreen* loadingScreen_ = nullptr;
+  std::shared_ptr<ConnectingScreen> loadingScreen_;
+  // Replaced connecting screens, disposed; a connection that read its
+  // listener just before the switch may still call one.
+  std::vector<std::shared_ptr<ConnectingScreen>> retiredLoadingScreens_;
   std::function<void()> pendingTask_;
   GameScreenOptions gameScreenOptions_;
+  // Last: the workers end before the connections they use go.
+  LoginWorkers loginWorkers_;
 };
 
 }  // namespace velmar

@@ -8,6 +8,8 @@
 #include "game/GameScreen.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/PopupMessageUpOverlay.h"
+#include "core/ClientSettings.h"
+#include "screens/ConnectingScreen.h"
 
 namespace velmar {
 
@@ -20,6 +22,11 @@ void ClientNetworkHost::reloadAssets(const AssetReloadTask& task) { Assets::runR
 void ClientNetworkHost::stopMusic() { AudioManager::stopMusic(); }
 void ClientNetworkHost::stopAllSounds() { AudioManager::stopAllSounds(); }
 void ClientNetworkHost::playSound(int soundId) { AudioManager::playSound(soundId); }
+void ClientNetworkHost::showConnectingScreen() {
+  ClientSettings& settings = game_.getSettings();
+  ConnectingScreen::showFor(game_, settings.getCharacterName(), settings.getWorldNumber());
+}
+
 void ClientNetworkHost::startDeferredCrashUpload(GameClient& client) { CrashReporter::startDeferredUpload(&client); }
 
 namespace {

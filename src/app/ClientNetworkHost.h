@@ -21,6 +21,9 @@ class ClientNetworkHost : public GameClientHost, public LoginClientHost {
   void startDeferredCrashUpload(GameClient& client) override;
   void removePopups() override;
   void showGameScreen(GameClient& client) override;
+  // After the game server created a character: its login goes on under a
+  // new connecting screen, made as the screens make one.
+  void showConnectingScreen() override;
 
  private:
   ClientGame& game_;

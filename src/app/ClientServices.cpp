@@ -31,6 +31,7 @@ LoginClient& ClientServices::getLoginClient() {
     if (!host_) host_ = std::make_shared<ClientNetworkHost>(game_);
     ServerConfig servers = ServerConfig::fromEnvironment();
     servers.loginHost = settings_.getLoginHost();
+    servers.loginPort = settings_.getLoginPort();
     RelayConfig relays;
     relays.webHost = servers.webHost;
     RegionRouter::configure(relays);
@@ -41,6 +42,16 @@ LoginClient& ClientServices::getLoginClient() {
     loginClient_ = std::make_shared<LoginClient>(*loginView_, *host_, config);
   }
   return *loginClient_;
+}
+
+LoginClient* ClientServices::loginClientIfMade() {
+  std::lock_guard lock(mutex_);
+  return loginClient_.get();
+}
+
+GameClient* ClientServices::gameClientIfMade() {
+  std::lock_guard lock(mutex_);
+  return gameClient_.get();
 }
 
 GameClient& ClientServices::getGameClient() {

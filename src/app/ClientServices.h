@@ -27,6 +27,9 @@ class ClientServices {
 
   LoginClient& getLoginClient();
   GameClient& getGameClient();
+  // The connection when it was made already, else none.
+  LoginClient* loginClientIfMade();
+  GameClient* gameClientIfMade();
 
  private:
   ClientSettings& settings_;

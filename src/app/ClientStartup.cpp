@@ -8,6 +8,7 @@
 #include "app/CrashScreenStyle.h"
 #include "app/WorldDrawingHooks.h"
 #include "render/RenderStatics.h"
+#include "screens/MainMenuScreen.h"
 #include "ui/UiToolkit.h"
 
 namespace velmar {
@@ -46,6 +47,7 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     Assets::queueUiTextures(settings);
     Assets::completeLoad(settings);
   };
+  steps.makeFirstScreen = [](ClientGame& game) -> std::shared_ptr<fw::Screen> { return MainMenuScreen::create(game); };
   steps.disposeAssets = [] {
     RenderStatics::disposeAll();
     Assets::disposeAll();

@@ -25,6 +25,8 @@ void CrashReportRedactor::addPassword(std::string_view plain) {
   try {
     addSecret(ClientUtils::scramble(plain));
     addSecret(ClientUtils::encodeStoredPassword(plain));
+    // Documents written before the current stored form may still hold this one.
+    addSecret(ClientUtils::encodeLegacyStoredPassword(plain));
   } catch (...) {
     // Without a scramble key only the plain form is known.
   }
@@ -42,7 +44,8 @@ void CrashReportRedactor::addScrambledPassword(std::string_view scrambled) {
 void CrashReportRedactor::addStoredPassword(std::string_view stored) {
   addSecret(stored);
   try {
-    addScrambledPassword(ClientUtils::decodeStoredPassword(stored));
+    // The stored form reads back as the password itself.
+    addPassword(ClientUtils::decodeStoredPassword(stored));
   } catch (...) {
     // Not a stored form after all: the text itself is masked.
   }

@@ -10,11 +10,13 @@ namespace velmar {
 // that scrambles passwords on the wire (the game server uses the same) and
 // the login host. The scramble key is never logged or shown. The built-in
 // defaults can be replaced at run time (the scramble key from the
-// environment, the login host by the desktop program's --host option) or by
+// environment, the login host and port by the desktop program's --host and
+// --port options) or by
 // the caller (tests use throw-away values).
 struct ClientConfig {
   std::string scrambleKey;  // 14 characters A to Z
   std::string loginHost;    // host name or address of the login server
+  int loginPort = 9090;     // plain TCP port of the login server
 
   static constexpr const char* kEnvScrambleKey = "VELMAR_SCRAMBLE_KEY";
   static constexpr size_t kScrambleKeyLength = 14;

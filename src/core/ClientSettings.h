@@ -152,7 +152,7 @@ class ClientSettings {
 
   // --- fixed ---
   std::string getLoginHost() const { return config_.loginHost; }
-  int32_t getLoginPort() const { return 9090; }
+  int32_t getLoginPort() const { return config_.loginPort; }
   int32_t getLoginTlsPort() const { return 9443; }
   int32_t getGameTlsPort() const { return 9444; }
   bool isTlsEnabled() const { return false; }

@@ -104,29 +104,49 @@ void ClientUtils::setScrambleKey(const std::string& key) {
   keySlot() = key;
 }
 
-std::string ClientUtils::encodeStoredPassword(std::string_view password) {
-  std::u16string units = fw::TextUtil::toUtf16(scramble(password));
+namespace {
+
+std::string binaryGroups(std::string_view password, int bits) {
+  std::u16string units = fw::TextUtil::toUtf16(ClientUtils::scramble(password));
   std::string out;
-  out.reserve(units.size() * 8);
+  out.reserve(units.size() * bits);
   for (char16_t unit : units) {
-    for (int bit = 7; bit >= 0; --bit) out += ((unit >> bit) & 1) != 0 ? '1' : '0';
+    for (int bit = bits - 1; bit >= 0; --bit) out += ((unit >> bit) & 1) != 0 ? '1' : '0';
   }
   return out;
 }
 
-std::string ClientUtils::decodeStoredPassword(std::string_view stored) {
-  if (stored.size() % 8 != 0) throw std::invalid_argument("stored password is not whole groups of 8 digits");
+std::u16string readBinaryGroups(std::string_view digits, size_t bits) {
+  if (digits.size() % bits != 0) {
+    throw std::invalid_argument("stored password is not whole groups of " + std::to_string(bits) + " digits");
+  }
   std::u16string units;
-  units.reserve(stored.size() / 8);
-  for (size_t i = 0; i < stored.size(); i += 8) {
+  units.reserve(digits.size() / bits);
+  for (size_t i = 0; i < digits.size(); i += bits) {
     char16_t unit = 0;
-    for (size_t j = 0; j < 8; ++j) {
-      char c = stored[i + j];
+    for (size_t j = 0; j < bits; ++j) {
+      char c = digits[i + j];
       if (c != '0' && c != '1') throw std::invalid_argument("stored password holds a character other than 0 and 1");
       unit = static_cast<char16_t>((unit << 1) | (c == '1' ? 1 : 0));
     }
     units.push_back(unit);
   }
+  return units;
+}
+
+}  // namespace
+
+std::string ClientUtils::encodeStoredPassword(std::string_view password) {
+  if (password.empty()) return {};
+  return std::string(kStoredPasswordMarker) + binaryGroups(password, 16);
+}
+
+std::string ClientUtils::encodeLegacyStoredPassword(std::string_view password) { return binaryGroups(password, 8); }
+
+std::string ClientUtils::decodeStoredPassword(std::string_view stored) {
+  const bool current = stored.substr(0, kStoredPasswordMarker.size()) == kStoredPasswordMarker;
+  std::u16string units = current ? readBinaryGroups(stored.substr(kStoredPasswordMarker.size()), 16)
+                                 : readBinaryGroups(stored, 8);
   return scramble(fw::TextUtil::fromUtf16(units));
 }
 

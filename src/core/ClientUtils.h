@@ -52,10 +52,16 @@ class ClientUtils {
   // The key scramble uses: the configured one (ClientConfig) unless replaced.
   // Throws std::invalid_argument for a key that is not 14 letters A to Z.
   static void setScrambleKey(const std::string& key);
-  // The stored form of a password: each scrambled code unit's low 8 bits as
-  // 8 binary digits. Only read to move old documents' passwords away.
+  // The stored form of a password: the version marker, then each scrambled
+  // UTF-16 code unit as 16 binary digits, so every character survives.
+  static constexpr std::string_view kStoredPasswordMarker = "v2:";
   static std::string encodeStoredPassword(std::string_view password);
-  // Throws std::invalid_argument unless the text is whole groups of 8 binary digits.
+  // The older stored form: only each scrambled unit's low 8 bits as 8 binary
+  // digits (characters from U+0100 up do not survive). Still read, and
+  // recognised by the crash report redactor; never written.
+  static std::string encodeLegacyStoredPassword(std::string_view password);
+  // Reads both forms. Throws std::invalid_argument unless the text is whole
+  // groups of binary digits of its form.
   static std::string decodeStoredPassword(std::string_view stored);
 
   // Trimmed; a first letter (any script) upper-cased.

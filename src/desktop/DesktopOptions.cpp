@@ -19,6 +19,13 @@ DesktopOptions DesktopOptions::parse(const std::vector<std::string>& arguments) 
       options.showHelp = true;
     } else if (arg == "--host") {
       options.host = value("--host");
+    } else if (arg == "--port") {
+      std::string text = value("--port");
+      int32_t n = 0;
+      if (options.error.empty() && (!fw::Numbers::parseInt(text, n) || n < 1 || n > 65535)) {
+        options.error = "--port needs a port number from 1 to 65535";
+      }
+      options.port = n;
     } else if (arg == "--data-dir") {
       options.dataDir = value("--data-dir");
     } else if (arg == "--assets-dir") {
@@ -47,6 +54,7 @@ std::string DesktopOptions::usage() {
          "\n"
          "Options:\n"
          "  --host ADDRESS      log in to this login server instead of the configured one\n"
+         "  --port N            the login server's port (default 9090)\n"
          "  --data-dir DIR      keep settings, packs and reports in DIR\n"
          "                      (default: $XDG_DATA_HOME/velmar or ~/.local/share/velmar)\n"
          "  --assets-dir DIR    read the shipped files from DIR (default: assets/ beside the program)\n"

@@ -10,6 +10,7 @@ namespace velmar::desktop {
 struct DesktopOptions {
   bool showHelp = false;
   std::string host;            // login host override, empty for the setting
+  int port = 0;                // login port override, 0 for the setting
   std::string dataDir;         // local data root override
   std::string assetsDir;       // internal files override
   int frames = 0;              // stop after this many frames (0: run until closed)

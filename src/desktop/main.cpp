@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     }
     clientConfig.loginHost = options.host;
   }
+  if (options.port != 0) clientConfig.loginPort = options.port;
   velmar::ClientGame::StartupSteps steps = velmar::ClientStartup::standardSteps(
       [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); });
 #ifdef VELMAR_TEST_HOOKS

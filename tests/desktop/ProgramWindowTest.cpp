@@ -44,12 +44,17 @@ TEST(ProgramWindow, OpensAWindowAndWritesAScreenshot) {
   auto image = fw::Pixmap::decodePng(bytes, shot);
   ASSERT_GT(image.getWidth(), 0);
   ASSERT_GT(image.getHeight(), 0);
-  // The blank first screen clears to its dark background.
+  // The first screen is the main menu: the middle of the window is its
+  // parchment panel (#F4E8C1), the corner the dimmed dark background.
+  const uint8_t* corner = image.getPixels();
+  EXPECT_LT(corner[0], 40);
+  EXPECT_LT(corner[1], 40);
+  EXPECT_LT(corner[2], 40);
   const uint8_t* centre = image.getPixels() + (static_cast<size_t>(image.getHeight() / 2) * image.getWidth() +
                                                static_cast<size_t>(image.getWidth() / 2)) * 4;
-  EXPECT_NEAR(centre[0], 13, 2);
-  EXPECT_NEAR(centre[1], 13, 2);
-  EXPECT_NEAR(centre[2], 20, 2);
+  EXPECT_NEAR(centre[0], 0xF4, 2);
+  EXPECT_NEAR(centre[1], 0xE8, 2);
+  EXPECT_NEAR(centre[2], 0xC1, 2);
 }
 
 }  // namespace

@@ -82,16 +82,29 @@ TEST_F(ScrambleTest, ScramblesUtf16CodeUnits) {
 TEST_F(ScrambleTest, StoredForm) {
   EXPECT_EQ(ClientUtils::encodeStoredPassword(""), "");
   EXPECT_EQ(ClientUtils::decodeStoredPassword(""), "");
-  // 'a' ^ 'Q' = 0x30.
-  EXPECT_EQ(ClientUtils::encodeStoredPassword("a"), "00110000");
-  for (const std::string& p : std::vector<std::string>{"a", "hunter2", "Pass word & <x>", "çãoÿ", std::string(40, 'z')}) {
+  // 'a' ^ 'Q' = 0x30, as 16 digits after the marker.
+  EXPECT_EQ(ClientUtils::encodeStoredPassword("a"), "v2:0000000000110000");
+  const std::string thai = "\u0E23\u0E2B\u0E31\u0E2A\u0E1C\u0E48\u0E32\u0E19";
+  for (const std::string& p :
+       std::vector<std::string>{"a", "hunter2", "Pass word & <x>", "çãoÿ", "€uro", thai, std::string(40, 'z')}) {
     std::string stored = ClientUtils::encodeStoredPassword(p);
-    EXPECT_EQ(stored.size(), 8 * fw::TextUtil::toUtf16(p).size());
-    EXPECT_EQ(stored.find_first_not_of("01"), std::string::npos);
+    ASSERT_EQ(stored.rfind("v2:", 0), 0u) << p;
+    EXPECT_EQ(stored.size(), 3 + 16 * fw::TextUtil::toUtf16(p).size());
+    EXPECT_EQ(stored.find_first_not_of("01", 3), std::string::npos);
     EXPECT_EQ(ClientUtils::decodeStoredPassword(stored), p) << p;
   }
-  // Only the low 8 bits of a character from 256 up are kept.
-  EXPECT_NE(ClientUtils::decodeStoredPassword(ClientUtils::encodeStoredPassword("€")), "€");
+  for (const char* bad : {"v2:000000000011000", "v2:000000000011000a", "v2:00000000001100000", "v2: ", "v3:"}) {
+    EXPECT_THROW(ClientUtils::decodeStoredPassword(bad), std::invalid_argument) << bad;
+  }
+}
+
+TEST_F(ScrambleTest, OlderStoredFormIsStillRead) {
+  // Documents written before the marker: 8 digits per unit.
+  EXPECT_EQ(ClientUtils::encodeLegacyStoredPassword("a"), "00110000");
+  EXPECT_EQ(ClientUtils::decodeStoredPassword("00110000"), "a");
+  for (const std::string& p : std::vector<std::string>{"hunter2", "çãoÿ"}) {
+    EXPECT_EQ(ClientUtils::decodeStoredPassword(ClientUtils::encodeLegacyStoredPassword(p)), p) << p;
+  }
   for (const char* bad : {"0101010", "0000000a", "000000001", "00000000 "}) {
     EXPECT_THROW(ClientUtils::decodeStoredPassword(bad), std::invalid_argument) << bad;
   }

@@ -1,0 +1,122 @@
+#include "screens/FormScreen.h"
+
+#include "assets/Assets.h"
+#include "core/KeyboardAutoHide.h"
+#include "framework/core/Keys.h"
+#include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/NinePatchDrawable.h"
+#include "framework/scene/Cell.h"
+#include "framework/scene/ChangeListener.h"
+#include "framework/scene/Container.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageButton.h"
+#include "framework/scene/InputListener.h"
+#include "framework/scene/Stage.h"
+#include "framework/scene/Table.h"
+#include "screens/FormBackgroundTapListener.h"
+#include "screens/FrontEndWidgets.h"
+#include "screens/KeyboardHideClickListener.h"
+#include "ui/UiAssets.h"
+#include "ui/UiStyles.h"
+
+namespace velmar {
+
+namespace {
+
+class FormBackListener : public fw::ChangeListener {
+ public:
+  explicit FormBackListener(FormScreen& screen) : screen_(screen) {}
+  void changed(fw::ChangeEvent&, fw::Actor*) override { screen_.goBack(); }
+
+ private:
+  FormScreen& screen_;
+};
+
+class FormBackKeyListener : public fw::InputListener {
+ public:
+  explicit FormBackKeyListener(FormScreen& screen) : screen_(screen) {}
+  bool keyDown(fw::InputEvent&, int keycode) override {
+    if (keycode != fw::Keys::BACK && keycode != fw::Keys::ESCAPE) return false;
+    screen_.goBack();
+    return true;
+  }
+
+ private:
+  FormScreen& screen_;
+};
+
+}  // namespace
+
+FormScreen::FormScreen(FrontEndHost& host)
+    : FrontEndScreen(host, {FrontEndPanelFrame::standardSize, fw::Interpolation::smooth, true}) {}
+
+void FormScreen::buildForm() {
+  KeyboardAutoHide::install(stage_.get());
+  takeInput();
+  UiStyles::createStyles();
+  frame_.updateOrientation();
+  frame_.addBackdrop();
+  frame_.getBackdrop()->addListener(std::make_shared<KeyboardHideClickListener>());
+  content_ = buildContent();
+  content_->setTouchable(fw::Touchable::enabled);
+  content_->addListener(std::make_shared<FormBackgroundTapListener>());
+  panel_ = std::make_shared<fw::Container>(content_);
+  panel_->setBackground(UiStyles::panelBackground);
+  panel_->fill();
+  panel_->setTouchable(fw::Touchable::enabled);
+  panel_->addListener(std::make_shared<FormBackgroundTapListener>());
+  frame_.setPanel(panel_);
+  frame_.layout(true);
+  UiAssets::playUiSound(kSoundOpen);
+  stage_->addListener(std::make_shared<FormBackKeyListener>(*this));
+}
+
+void FormScreen::rebuildForOrientation() {
+  panel_->setActor(nullptr);
+  content_ = buildContent();
+  content_->setTouchable(fw::Touchable::enabled);
+  content_->addListener(std::make_shared<FormBackgroundTapListener>());
+  panel_->setActor(content_);
+}
+
+std::shared_ptr<fw::Table> FormScreen::header(const std::string& title) {
+  const bool portrait = isPortrait();
+  auto back = FrontEndWidgets::backButton(false);
+  back->addListener(std::make_shared<FormBackListener>(*this));
+  return FrontEndWidgets::formHeader(title, portrait ? 56.0f : 36.0f, portrait ? 1.4f : 1.0f, portrait, back);
+}
+
+void FormScreen::goBack() {
+  if (leaving_) return;
+  leaving_ = true;
+  UiAssets::playUiSound(kSoundClick);
+  closeAnimated([this] { showMainMenu(); });
+}
+
+void FormScreen::closeAnimated(std::function<void()> then) { frame_.close(std::move(then)); }
+
+fw::TextFieldStyle FormScreen::formTextStyle(const FormFields::StyleParameters& parameters) {
+  std::string joined;
+  for (const std::string& hint : parameters.hints) joined += hint;
+  auto font = Assets::fontFor(joined);
+  if (font && !scaledFont_) {
+    scaledFont_ = font;
+    fontScaleBefore_ = font->getData().getScaleX();
+  }
+  return FormFields::textStyle(parameters);
+}
+
+void FormScreen::restoreFontScale() {
+  if (!scaledFont_) return;
+  scaledFont_->getData().setScale(fontScaleBefore_);
+  scaledFont_.reset();
+}
+
+void FormScreen::hide() { restoreFontScale(); }
+
+void FormScreen::dispose() {
+  restoreFontScale();
+  FrontEndScreen::dispose();
+}
+
+}  // namespace velmar
