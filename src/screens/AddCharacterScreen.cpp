@@ -8,6 +8,7 @@
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
+#include "core/NameCase.h"
 #include "framework/core/TextUtil.h"
 #include "framework/scene/Cell.h"
 #include "framework/scene/ChangeListener.h"
@@ -16,6 +17,7 @@
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
 #include "framework/scene/TextField.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/EnterKeySubmitListener.h"
 #include "screens/EnterTypedSubmitListener.h"
@@ -35,19 +37,6 @@
 namespace velmar {
 
 namespace {
-
-class AddCharacterLoginListener : public fw::ChangeListener {
- public:
-  explicit AddCharacterLoginListener(AddCharacterScreen& screen) : screen_(screen) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { screen_.submit(); }
-
- private:
-  AddCharacterScreen& screen_;
-};
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-  return icu::UnicodeString::fromUTF8(a).caseCompare(icu::UnicodeString::fromUTF8(b), U_FOLD_CASE_DEFAULT) == 0;
-}
 
 int characterCount(const std::string& text) { return static_cast<int>(fw::TextUtil::toUtf16(text).size()); }
 
@@ -100,7 +89,7 @@ std::shared_ptr<fw::Table> AddCharacterScreen::buildContent() {
 
   loginButton_ = UiStyles::newSecondaryButton(textOr("id_login", "Login"));
   loginButton_->setName("login");
-  loginButton_->addListener(std::make_shared<AddCharacterLoginListener>(*this));
+  loginButton_->addListener(std::make_shared<ChangeActionListener>([this] { submit(); }));
 
   auto root = std::make_shared<fw::Table>();
   root->top().left();
@@ -162,7 +151,7 @@ void AddCharacterScreen::submit() {
   bool replaced = false;
   settings.editSavedCharacters([&](std::vector<SavedCharacter>& list) {
     for (SavedCharacter& entry : list) {
-      if (entry.getWorldNumber() == world && equalsIgnoreCase(entry.getName(), capitalised)) {
+      if (entry.getWorldNumber() == world && NameCase::equalsIgnoreCase(entry.getName(), capitalised)) {
         entry = SavedCharacter(entry.getVersion(), entry.getName(), stored, entry.getWorldNumber(), entry.getLevel(),
                                entry.getLastLogin(), entry.getVocation(), entry.getGender(), "always");
         replaced = true;

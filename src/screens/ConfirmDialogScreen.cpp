@@ -12,24 +12,12 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/FrontEndWidgets.h"
 #include "ui/UiAssets.h"
 #include "ui/UiStyles.h"
 
 namespace velmar {
-
-namespace {
-
-class ConfirmDialogButtonListener : public fw::ChangeListener {
- public:
-  explicit ConfirmDialogButtonListener(std::function<void()> press) : press_(std::move(press)) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { press_(); }
-
- private:
-  std::function<void()> press_;
-};
-
-}  // namespace
 
 std::shared_ptr<ConfirmDialogScreen> ConfirmDialogScreen::create(FrontEndHost& host, std::optional<std::string> title,
                                                                  std::optional<std::string> message,
@@ -60,14 +48,9 @@ PanelSize ConfirmDialogScreen::sizeFor(float width, float height, bool portrait)
 void ConfirmDialogScreen::build() {
   frame_.setSizeRule([this](float w, float h, bool portrait) { return sizeFor(w, h, portrait); });
   KeyboardAutoHide::install(stage_.get());
-  takeInput();
-  UiStyles::createStyles();
-  frame_.updateOrientation();
-  frame_.addBackdrop();
+  startFrame();
   content_ = buildContent();
-  panel_ = std::make_shared<fw::Container>(content_);
-  panel_->setBackground(UiStyles::panelBackground);
-  panel_->fill();
+  panel_ = newPanel(content_);
   frame_.setPanel(panel_);
   frame_.layout(true);
   UiAssets::playUiSound(kSoundOpen);
@@ -129,12 +112,12 @@ std::shared_ptr<fw::Table> ConfirmDialogScreen::buildContent() {
   if (offerCancel) {
     cancelButton_ = UiStyles::newPrimaryButton(textOr("id_cancel", "Cancel"));
     cancelButton_->setName("cancel");
-    cancelButton_->addListener(std::make_shared<ConfirmDialogButtonListener>([this] { pressCancel(); }));
+    cancelButton_->addListener(std::make_shared<ChangeActionListener>([this] { pressCancel(); }));
   }
   if (okAction_) {
     okButton_ = UiStyles::newSecondaryButton(textOr("id_ok", "OK"));
     okButton_->setName("ok");
-    okButton_->addListener(std::make_shared<ConfirmDialogButtonListener>([this] { pressOk(); }));
+    okButton_->addListener(std::make_shared<ChangeActionListener>([this] { pressOk(); }));
   }
   if (okButton_ || cancelButton_) {
     auto buttons = std::make_shared<fw::Table>();

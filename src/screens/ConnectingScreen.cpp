@@ -20,38 +20,14 @@
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
 #include "net/LoginClient.h"
+#include "screens/BackKeyListener.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/FrontEndHost.h"
 #include "screens/FrontEndWidgets.h"
 #include "ui/UiAssets.h"
 #include "ui/UiStyles.h"
 
 namespace velmar {
-
-namespace {
-
-class ConnectingButtonListener : public fw::ChangeListener {
- public:
-  explicit ConnectingButtonListener(std::function<void()> press) : press_(std::move(press)) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { press_(); }
-
- private:
-  std::function<void()> press_;
-};
-
-class ConnectingBackKeyListener : public fw::InputListener {
- public:
-  explicit ConnectingBackKeyListener(ConnectingScreen& screen) : screen_(screen) {}
-  bool keyDown(fw::InputEvent&, int keycode) override {
-    if (keycode != fw::Keys::BACK && keycode != fw::Keys::ESCAPE) return false;
-    screen_.leave(true);
-    return true;
-  }
-
- private:
-  ConnectingScreen& screen_;
-};
-
-}  // namespace
 
 std::shared_ptr<ConnectingScreen> ConnectingScreen::create(FrontEndHost& host, LoginClient* loginClient,
                                                            std::string characterName, int worldNumber) {
@@ -79,19 +55,14 @@ ConnectingScreen::ConnectingScreen(FrontEndHost& host, LoginClient* loginClient,
       worldNumber_(worldNumber) {}
 
 void ConnectingScreen::build() {
-  takeInput();
-  UiStyles::createStyles();
-  frame_.updateOrientation();
-  frame_.addBackdrop();
+  startFrame();
   content_ = buildContent();
-  panel_ = std::make_shared<fw::Container>(content_);
-  panel_->setBackground(UiStyles::panelBackground);
-  panel_->fill();
+  panel_ = newPanel(content_);
   panel_->pad(16, 20, 16, 20);
   frame_.setPanel(panel_);
   frame_.layout(true);
   UiAssets::playUiSound(kSoundOpen);
-  stage_->addListener(std::make_shared<ConnectingBackKeyListener>(*this));
+  stage_->addListener(std::make_shared<BackKeyListener>([this] { leave(true); }));
 }
 
 void ConnectingScreen::show() {
@@ -219,7 +190,7 @@ std::shared_ptr<fw::Table> ConnectingScreen::buildContent() {
 
   const float side = portrait ? 49.0f : 36.0f;
   auto back = FrontEndWidgets::backButton(portrait);
-  back->addListener(std::make_shared<ConnectingButtonListener>([this] { leave(true); }));
+  back->addListener(std::make_shared<ChangeActionListener>([this] { leave(true); }));
   auto header = std::make_shared<fw::Table>(UiStyles::headerBackground);
   header->add(back).size(side, side).left().padLeft(portrait ? 8 : -4);
   auto title = std::make_shared<fw::Label>(text("id_login"), UiStyles::goldTextStyle);
@@ -293,11 +264,11 @@ std::shared_ptr<fw::Table> ConnectingScreen::buildContent() {
 
   cancelButton_ = UiStyles::newPrimaryButton(text("id_cancel"));
   cancelButton_->setName("cancel");
-  cancelButton_->addListener(std::make_shared<ConnectingButtonListener>([this] { leave(false); }));
+  cancelButton_->addListener(std::make_shared<ChangeActionListener>([this] { leave(false); }));
   okButton_ = UiStyles::newSecondaryButton(text("id_ok"));
   okButton_->setName("ok");
   okButton_->setVisible(false);
-  okButton_->addListener(std::make_shared<ConnectingButtonListener>([this] {
+  okButton_->addListener(std::make_shared<ChangeActionListener>([this] {
     if (messageShown_) acknowledgeMessage();
   }));
   auto buttons = std::make_shared<fw::Table>();

@@ -13,6 +13,8 @@
 #include "framework/scene/InputListener.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
+#include "screens/BackKeyListener.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/FormBackgroundTapListener.h"
 #include "screens/FrontEndWidgets.h"
 #include "screens/KeyboardHideClickListener.h"
@@ -21,54 +23,23 @@
 
 namespace velmar {
 
-namespace {
-
-class FormBackListener : public fw::ChangeListener {
- public:
-  explicit FormBackListener(FormScreen& screen) : screen_(screen) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { screen_.goBack(); }
-
- private:
-  FormScreen& screen_;
-};
-
-class FormBackKeyListener : public fw::InputListener {
- public:
-  explicit FormBackKeyListener(FormScreen& screen) : screen_(screen) {}
-  bool keyDown(fw::InputEvent&, int keycode) override {
-    if (keycode != fw::Keys::BACK && keycode != fw::Keys::ESCAPE) return false;
-    screen_.goBack();
-    return true;
-  }
-
- private:
-  FormScreen& screen_;
-};
-
-}  // namespace
-
 FormScreen::FormScreen(FrontEndHost& host)
     : FrontEndScreen(host, {FrontEndPanelFrame::standardSize, fw::Interpolation::smooth, true}) {}
 
 void FormScreen::buildForm() {
   KeyboardAutoHide::install(stage_.get());
-  takeInput();
-  UiStyles::createStyles();
-  frame_.updateOrientation();
-  frame_.addBackdrop();
+  startFrame();
   frame_.getBackdrop()->addListener(std::make_shared<KeyboardHideClickListener>());
   content_ = buildContent();
   content_->setTouchable(fw::Touchable::enabled);
   content_->addListener(std::make_shared<FormBackgroundTapListener>());
-  panel_ = std::make_shared<fw::Container>(content_);
-  panel_->setBackground(UiStyles::panelBackground);
-  panel_->fill();
+  panel_ = newPanel(content_);
   panel_->setTouchable(fw::Touchable::enabled);
   panel_->addListener(std::make_shared<FormBackgroundTapListener>());
   frame_.setPanel(panel_);
   frame_.layout(true);
   UiAssets::playUiSound(kSoundOpen);
-  stage_->addListener(std::make_shared<FormBackKeyListener>(*this));
+  stage_->addListener(std::make_shared<BackKeyListener>([this] { goBack(); }));
 }
 
 void FormScreen::rebuildForOrientation() {
@@ -82,7 +53,7 @@ void FormScreen::rebuildForOrientation() {
 std::shared_ptr<fw::Table> FormScreen::header(const std::string& title) {
   const bool portrait = isPortrait();
   auto back = FrontEndWidgets::backButton(false);
-  back->addListener(std::make_shared<FormBackListener>(*this));
+  back->addListener(std::make_shared<ChangeActionListener>([this] { goBack(); }));
   return FrontEndWidgets::formHeader(title, portrait ? 56.0f : 36.0f, portrait ? 1.4f : 1.0f, portrait, back);
 }
 

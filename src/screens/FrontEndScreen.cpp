@@ -11,6 +11,9 @@
 #include "screens/MainMenuScreen.h"
 #include "ui/ClientUtilsUi.h"
 #include "ui/ScaledScreenViewport.h"
+#include "ui/UiStyles.h"
+#include "framework/graphics/NinePatchDrawable.h"
+#include "framework/scene/Container.h"
 
 namespace velmar {
 
@@ -43,6 +46,20 @@ std::string FrontEndScreen::text(const std::string& key) const { return Assets::
 std::string FrontEndScreen::textOr(const std::string& key, const std::string& fallback) const {
   std::string found = text(key);
   return found.empty() ? fallback : found;
+}
+
+void FrontEndScreen::startFrame() {
+  takeInput();
+  UiStyles::createStyles();
+  frame_.updateOrientation();
+  frame_.addBackdrop();
+}
+
+std::shared_ptr<fw::Container> FrontEndScreen::newPanel(std::shared_ptr<fw::Actor> content) {
+  auto panel = std::make_shared<fw::Container>(std::move(content));
+  panel->setBackground(UiStyles::panelBackground);
+  panel->fill();
+  return panel;
 }
 
 void FrontEndScreen::showMainMenu() { host_.showScreen(MainMenuScreen::create(host_)); }

@@ -9,7 +9,9 @@
 #include "ui/StageScreen.h"
 
 namespace fw {
+class Actor;
 class Batch;
+class Container;
 class Stage;
 }  // namespace fw
 
@@ -51,6 +53,11 @@ class FrontEndScreen : public fw::ScreenAdapter, public StageScreen, public std:
   std::string text(const std::string& key) const;
   // The translation, or the fallback when the lookup gives nothing.
   std::string textOr(const std::string& key, const std::string& fallback) const;
+  // Input, the skin, the orientation and the backdrop: the first steps of
+  // every screen's construction.
+  void startFrame();
+  // A container on the panel background, filled by the content.
+  static std::shared_ptr<fw::Container> newPanel(std::shared_ptr<fw::Actor> content);
   // Shows a new main menu.
   void showMainMenu();
 

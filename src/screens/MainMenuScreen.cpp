@@ -30,6 +30,8 @@
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
 #include "screens/AddCharacterScreen.h"
+#include "screens/BackKeyListener.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/ConfirmDialogScreen.h"
 #include "screens/FrontEndHost.h"
 #include "screens/FrontEndWidgets.h"
@@ -75,15 +77,6 @@ class SavedCharacterRemoveListener : public fw::InputListener {
   int index_;
 };
 
-class MainMenuButtonListener : public fw::ChangeListener {
- public:
-  explicit MainMenuButtonListener(std::function<void()> action) : action_(std::move(action)) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { action_(); }
-
- private:
-  std::function<void()> action_;
-};
-
 // Corner buttons act on touch down.
 class MainMenuCornerListener : public fw::InputListener {
  public:
@@ -95,21 +88,6 @@ class MainMenuCornerListener : public fw::InputListener {
 
  private:
   std::function<void()> action_;
-};
-
-class MainMenuBackKeyListener : public fw::InputListener {
- public:
-  explicit MainMenuBackKeyListener(MainMenuScreen& screen) : screen_(screen) {}
-  bool keyDown(fw::InputEvent&, int keycode) override {
-    if (keycode != fw::Keys::BACK && keycode != fw::Keys::ESCAPE) return false;
-    screen_.closeAnimated([] {
-      if (fw::Application::hasCurrent()) fw::Application::current().exit();
-    });
-    return true;
-  }
-
- private:
-  MainMenuScreen& screen_;
 };
 
 std::shared_ptr<fw::Drawable> portraitDrawable(MainMenuScreen::Portrait portrait) {
@@ -159,7 +137,11 @@ void MainMenuScreen::build() {
   updatePlayButton();
   layout(true);
   UiAssets::playUiSound(kSoundOpen);
-  stage_->addListener(std::make_shared<MainMenuBackKeyListener>(*this));
+  stage_->addListener(std::make_shared<BackKeyListener>([this] {
+    closeAnimated([] {
+      if (fw::Application::hasCurrent()) fw::Application::current().exit();
+    });
+  }));
 }
 
 void MainMenuScreen::layout(bool animate) {
@@ -302,9 +284,9 @@ std::shared_ptr<fw::Table> MainMenuScreen::buildButtons(bool large) {
     buttons->add(button).growX().height(height);
     buttons->row();
   }
-  playButton_->addListener(std::make_shared<MainMenuButtonListener>([this] { play(); }));
-  addButton_->addListener(std::make_shared<MainMenuButtonListener>([this] { addExistingCharacter(); }));
-  communityButton_->addListener(std::make_shared<MainMenuButtonListener>([this] {
+  playButton_->addListener(std::make_shared<ChangeActionListener>([this] { play(); }));
+  addButton_->addListener(std::make_shared<ChangeActionListener>([this] { addExistingCharacter(); }));
+  communityButton_->addListener(std::make_shared<ChangeActionListener>([this] {
     UiAssets::playUiSound(kSoundClick);
     if (!fw::Application::hasCurrent()) return;
     // A later frame opens it: the press finishes first.

@@ -6,6 +6,7 @@
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
+#include "core/NameCase.h"
 #include "framework/core/Log.h"
 #include "framework/core/TextUtil.h"
 #include "framework/graphics/Align.h"
@@ -17,6 +18,7 @@
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
 #include "framework/scene/TextField.h"
+#include "screens/ChangeActionListener.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/EnterKeySubmitListener.h"
 #include "screens/EnterTypedSubmitListener.h"
@@ -34,32 +36,6 @@
 #include "ui/UiStyles.h"
 
 namespace velmar {
-
-namespace {
-
-class PasswordButtonListener : public fw::ChangeListener {
- public:
-  explicit PasswordButtonListener(std::function<void()> press) : press_(std::move(press)) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { press_(); }
-
- private:
-  std::function<void()> press_;
-};
-
-class RememberedPlaceholderListener : public fw::ChangeListener {
- public:
-  explicit RememberedPlaceholderListener(PasswordScreen& screen) : screen_(screen) {}
-  void changed(fw::ChangeEvent&, fw::Actor*) override { screen_.onFieldChanged(); }
-
- private:
-  PasswordScreen& screen_;
-};
-
-bool equalsIgnoreCase(const std::string& a, const std::string& b) {
-  return icu::UnicodeString::fromUTF8(a).caseCompare(icu::UnicodeString::fromUTF8(b), U_FOLD_CASE_DEFAULT) == 0;
-}
-
-}  // namespace
 
 std::shared_ptr<PasswordScreen> PasswordScreen::create(FrontEndHost& host, std::string name, int world) {
   std::shared_ptr<PasswordScreen> screen(new PasswordScreen(host, std::move(name), world));
@@ -103,14 +79,14 @@ std::shared_ptr<fw::Table> PasswordScreen::buildContent() {
   rememberedStored_.clear();
   untouched_ = true;
   loadRememberedPassword();
-  passwordField_->addListener(std::make_shared<RememberedPlaceholderListener>(*this));
+  passwordField_->addListener(std::make_shared<ChangeActionListener>([this] { onFieldChanged(); }));
 
   rememberButton_ = UiStyles::newPrimaryButton(rememberText());
   rememberButton_->setName("remember");
-  rememberButton_->addListener(std::make_shared<PasswordButtonListener>([this] { toggleRemember(); }));
+  rememberButton_->addListener(std::make_shared<ChangeActionListener>([this] { toggleRemember(); }));
   okButton_ = UiStyles::newSecondaryButton(text("id_ok"));
   okButton_->setName("ok");
-  okButton_->addListener(std::make_shared<PasswordButtonListener>([this] { submit(); }));
+  okButton_->addListener(std::make_shared<ChangeActionListener>([this] { submit(); }));
 
   auto root = std::make_shared<fw::Table>();
   root->top().left();
@@ -155,7 +131,7 @@ std::shared_ptr<fw::Table> PasswordScreen::buildContent() {
 void PasswordScreen::loadRememberedPassword() {
   for (const SavedCharacter& entry : host_.getSettings().getSavedCharacters()) {
     if (entry.getName() != name_ || entry.getWorldNumber() != world_) continue;
-    remember_ = equalsIgnoreCase(entry.getSavePassword(), "always");
+    remember_ = NameCase::equalsIgnoreCase(entry.getSavePassword(), "always");
     if (remember_ && !entry.getPassword().empty()) {
       rememberedStored_ = entry.getPassword();
       replacingPlaceholder_ = true;
