@@ -245,14 +245,20 @@ std::string listOfSize(size_t bytes) {
 TEST_F(RelayFetchTest, ABodyOverOneMebibyteIsRefusedAndTheTableStays) {
   std::string atLimit = listOfSize(RelayListFetcher::kMaxBodyBytes);
   ASSERT_EQ(atLimit.size(), 1024u * 1024u);
-  https.setResponse(200, atLimit);
-  std::string fetched = RelayListFetcher(fetchConfig()).fetch();
-  EXPECT_EQ(RelayList::parse(fetched).find("LAST"), "relay.last") << "a list of exactly 1 MiB is read";
+  std::string overLimit = listOfSize(RelayListFetcher::kMaxBodyBytes + 1);
+  // With its length announced, and without (the size shows only as it arrives).
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "with a length");
+    https.setChunked(chunked);
+    https.setResponse(200, atLimit);
+    std::string fetched = RelayListFetcher(fetchConfig()).fetch();
+    EXPECT_EQ(RelayList::parse(fetched).find("LAST"), "relay.last") << "a list of exactly 1 MiB is read";
 
-  fw::ScopedLogCapture log;
-  https.setResponse(200, listOfSize(RelayListFetcher::kMaxBodyBytes + 1));
-  EXPECT_EQ(RelayListFetcher(fetchConfig()).fetch(), "");
-  EXPECT_TRUE(log.contains("RegionRouter", "remote relays list refused: larger than 1048576 bytes"));
+    fw::ScopedLogCapture log;
+    https.setResponse(200, overLimit);
+    EXPECT_EQ(RelayListFetcher(fetchConfig()).fetch(), "");
+    EXPECT_TRUE(log.contains("RegionRouter", "remote relays list refused: larger than 1048576 bytes"));
+  }
 
   std::ofstream(app.internalRoot() / "relays.properties") << "LAST=relay.internal\n";
   RegionRouter::configure(fetchConfig());

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace velmar::test {
@@ -16,16 +17,31 @@ LocalHttpsServer::LocalHttpsServer(const TestCertificate& certificate)
     int status = 0;
     std::string body;
     int delay = 0;
+    bool chunked = false;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       status = status_;
       body = body_;
       delay = delayMs_;
+      chunked = chunked_;
       userAgent_ = request.get_header_value("User-Agent");
     }
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     response.status = status;
-    response.set_content(body, "text/plain");
+    if (!chunked) {
+      response.set_content(body, "text/plain");
+      return;
+    }
+    // No length announced: the client learns the size only as it reads.
+    response.set_chunked_content_provider("text/plain", [body](size_t offset, httplib::DataSink& sink) {
+      if (offset < body.size()) {
+        size_t piece = std::min<size_t>(64 * 1024, body.size() - offset);
+        sink.write(body.data() + offset, piece);
+      } else {
+        sink.done();
+      }
+      return true;
+    });
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] {
@@ -50,6 +66,11 @@ void LocalHttpsServer::setResponse(int status, const std::string& body, int dela
   status_ = status;
   body_ = body;
   delayMs_ = delayMs;
+}
+
+void LocalHttpsServer::setChunked(bool chunked) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  chunked_ = chunked;
 }
 
 std::string LocalHttpsServer::lastUserAgent() const {

@@ -25,6 +25,8 @@ class LocalHttpsServer {
   // "127.0.0.1:port", the web host setting that reaches this server.
   std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(port_); }
   void setResponse(int status, const std::string& body, int delayMs = 0);
+  // Sends bodies in chunks without announcing their length.
+  void setChunked(bool chunked);
   int requestCount() const { return requests_.load(); }
   std::string lastUserAgent() const;
 
@@ -36,6 +38,7 @@ class LocalHttpsServer {
   int status_ = 200;
   std::string body_;
   int delayMs_ = 0;
+  bool chunked_ = false;
   std::string userAgent_;
   std::atomic<int> requests_{0};
 };
