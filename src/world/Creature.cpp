@@ -4,6 +4,7 @@
 
 #include "assets/Assets.h"
 #include "assets/MobLoader.h"
+#include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "world/CreatureAnimationLookup.h"
 #include "world/FigureClips.h"
@@ -250,6 +251,13 @@ void Creature::update(float delta) {
 const OutfitAnimationSet* Creature::getSpriteSet() const {
   std::shared_ptr<MobLoader> mobs = Assets::getMobLoader();
   return mobs ? mobs->getAnimationSet(lookType_) : nullptr;
+}
+
+std::optional<std::string> Creature::getDisplayName(const ClientSettings& settings) const {
+  if (name_.empty()) return std::nullopt;
+  std::string text = name_[0] == '\x03' ? name_.substr(1) : name_;
+  if (settings.isShowCreatureLevels() && level_ >= 1) text += " [" + std::to_string(level_) + "]";
+  return text;
 }
 
 }  // namespace velmar

@@ -7,6 +7,7 @@
 
 namespace velmar {
 
+class ClientSettings;
 class CreatureAnimationLookup;
 class OutfitAnimationSet;
 
@@ -72,6 +73,9 @@ class Creature {
   int getId() const { return id_; }
   int getKind() const { return kind_; }
   const std::string& getName() const { return name_; }
+  // The name without a leading U+0003, with " [level]" when the levels
+  // setting is on and the level is 1 or more; none without a name.
+  std::optional<std::string> getDisplayName(const ClientSettings& settings) const;
   const TilePosition& getPosition() const { return position_; }
   float getPixelX() const { return pixelX_; }
   float getPixelY() const { return pixelY_; }
