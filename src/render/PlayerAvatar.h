@@ -1,8 +1,21 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "framework/graphics/Color.h"
+#include "framework/graphics/GlyphLayout.h"
+#include "render/OutfitLayer.h"
+#include "render/OutfitLayerModel.h"
+
+namespace fw {
+class Batch;
+class BitmapFont;
+class OrthographicCamera;
+}  // namespace fw
 
 namespace velmar {
 
@@ -28,6 +41,7 @@ class PlayerAvatar {
   static constexpr float kSpeechSeconds = 8.0f;
   static constexpr float kMinSpeedFactor = 0.25f;
   static constexpr float kMaxSpeedFactor = 5.0f;
+  static constexpr int kMarkerIcon = 593;
 
   explicit PlayerAvatar(ClientSettings& settings, const CreatureAnimationLookup* animations = nullptr);
 
@@ -83,6 +97,23 @@ class PlayerAvatar {
   float getPixelX() const { return pixelX_; }
   float getPixelY() const { return pixelY_; }
 
+  // The back layer of the aura, before the spell effects below the figures.
+  void drawBehindAura(fw::Batch& batch, const fw::OrthographicCamera& camera);
+  // Advances and draws the figure, its overlay, front aura and stack marker.
+  void draw(fw::Batch& batch, const fw::OrthographicCamera& camera, float delta);
+  // The speech over the figure (label pass), through a mirroring adapter.
+  void drawSpeech(fw::Batch& batch, const ClientSettings& settings);
+  void drawStackMarker(fw::Batch& batch, float x, float y, float t);
+  // A light of the figure into this frame's list, from the shared pool.
+  static void addLight(int lightSourceId, const std::optional<fw::Color>& color, float x, float y, float t);
+  static fw::Color speechColor(int kind);
+
+  static const OutfitLayerModel::LayerOrder& layerOrderForAnimation(int key);
+  static AvatarDrawPart* obtainDrawPart();
+  static bool compareDrawParts(const AvatarDrawPart* a, const AvatarDrawPart* b);
+  // The parts of the last layered draw, in drawing order.
+  const std::vector<AvatarDrawPart*>& getDrawParts() const { return drawParts_; }
+
   int getIdleAnimation() const { return idleAnimation_; }
   int getCurrentAnimation() const { return currentAnimation_; }
   int getWalkAnimation() const { return walkAnimation_; }
@@ -94,6 +125,7 @@ class PlayerAvatar {
 
  private:
   void updateWalkSpeed();
+  void freeDrawParts();
   static int facingIdle(int direction);
   static int walkingIdle(int direction);
 
@@ -120,6 +152,14 @@ class PlayerAvatar {
   float screenOffsetY_ = 0.0f;
   float pixelX_ = 0;
   float pixelY_ = 0;
+  std::vector<AvatarDrawPart*> drawParts_;
+  // The speech as last laid out.
+  std::string cachedSpeech_;
+  std::string cachedSpeaker_;
+  float cachedWrap_ = 0;
+  std::shared_ptr<fw::BitmapFont> speechFont_;
+  fw::GlyphLayout speechLayout_;
+  fw::GlyphLayout prefixLayout_;
 };
 
 }  // namespace velmar
