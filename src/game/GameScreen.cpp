@@ -30,9 +30,12 @@
 #include "framework/scene/Table.h"
 #include "framework/scene/TextField.h"
 #include "game/GameLeaveHost.h"
+#include "game/MapTouchInput.h"
 #include "game/Movement.h"
 #include "game/NavigationGuide.h"
 #include "game/TargetFollower.h"
+#include "game/TileMenu.h"
+#include "framework/core/InputMultiplexer.h"
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "net/GameMenuPresenter.h"
@@ -183,7 +186,25 @@ void GameScreen::build() {
   stage_->addActor(statusTable_);
   if (hud_) hud_->setStatusInfoTable(statusTable_);
 
-  app_->getInput().setInputProcessor(stage_.get());
+  // The HUD sees every pointer event first, the map second.
+  TileMenu::Actions actions;
+  actions.take = [this](const TilePosition& tile) { movement_->takeItemAt(tile); };
+  actions.go = [this](const TilePosition& tile) { movement_->goTo(tile); };
+  actions.look = [this](const TilePosition& tile) { movement_->lookAt(tile); };
+  actions.talk = [this](int creatureId) {
+    const Creature* creature = world_->findCreature(creatureId);
+    if (creature == nullptr) return;
+    std::string name = creature->getName();
+    post([name](GameScreen& s) {
+      if (s.hud_) s.hud_->openPrivateChat(name);
+    });
+  };
+  tileMenu_ = std::make_unique<TileMenu>(*stage_, std::move(actions));
+  mapInput_ = std::make_unique<MapTouchInput>(settings_, *this);
+  inputs_ = std::make_unique<fw::InputMultiplexer>();
+  inputs_->addProcessor(stage_.get());
+  inputs_->addProcessor(mapInput_.get());
+  app_->getInput().setInputProcessor(inputs_.get());
 
   if (hud_) {
     hud_->setWorldMapTileConsumer([this](const TilePosition& tile) { movement_->walkToChosenTile(tile); });
@@ -227,7 +248,8 @@ void GameScreen::dispose() {
     }
   }
   unregisterListeners();
-  if (app_->getInput().getInputProcessor() == stage_.get()) app_->getInput().setInputProcessor(nullptr);
+  fw::InputProcessor* current = app_->getInput().getInputProcessor();
+  if (current == stage_.get() || current == inputs_.get()) app_->getInput().setInputProcessor(nullptr);
   if (menus_) menus_->dismiss();
   menus_.reset();
   hud_.reset();
@@ -406,6 +428,21 @@ bool GameScreen::isGliding() const { return movement_->walk().gliding; }
 bool GameScreen::isStepLocked() const { return movement_->walk().stepLocked; }
 bool GameScreen::isShopEntryActive() const { return movement_->walk().shopEntryActive; }
 
+void GameScreen::openTileMenu(const TilePosition& tile, bool reachable, bool hasItem, bool known) {
+  const float tileSize = static_cast<float>(settings_.getTileSize());
+  fw::Vector3 anchor(static_cast<float>(tile.getX()) * tileSize + tileSize / 2,
+                     static_cast<float>(tile.getY()) * tileSize + tileSize / 2, 0);
+  worldCamera_->project(anchor, static_cast<float>(worldViewport_->getScreenX()),
+                        static_cast<float>(worldViewport_->getScreenY()),
+                        static_cast<float>(worldViewport_->getScreenWidth()),
+                        static_cast<float>(worldViewport_->getScreenHeight()));
+  fw::Vector2 at =
+      stage_->screenToStageCoordinates(fw::Vector2(anchor.x, static_cast<float>(app_->getHeight()) - anchor.y));
+  tileMenu_->open(tile, reachable, hasItem, known, movement_->occupancy().creatureOnTile(tile), at.x, at.y, tileSize);
+}
+
+void GameScreen::closeTileMenu() { tileMenu_->close(); }
+
 void GameScreen::stepWorldLogic(float delta, bool textFocused) { movement_->stepWorldLogic(delta, textFocused); }
 
 void GameScreen::makeMovement() {
@@ -423,6 +460,7 @@ void GameScreen::makeMovement() {
     placeNpcTalkFrame(visible, worldX, worldY);
   };
   context.nowMillis = [] { return monotonicMillis(); };
+  context.spriteFlags = options_.spriteFlags;
   movement_ = std::make_unique<Movement>(std::move(context));
 }
 

@@ -22,6 +22,7 @@
 
 namespace fw {
 class Application;
+class InputMultiplexer;
 class Batch;
 class Label;
 class OrthographicCamera;
@@ -40,7 +41,9 @@ class CreatureAnimationLookup;
 class GameClient;
 class GameLeaveHost;
 class GameMenuPresenter;
+class MapTouchInput;
 class Movement;
+class TileMenu;
 struct WalkState;
 class GameScreenRequests;
 class GameUiPort;
@@ -124,6 +127,10 @@ class GameScreen : public fw::ScreenAdapter,
   bool isShopEntryActive() const;
   // Walking, targeting and the go-to hints; the passes read their state.
   Movement& movement() { return *movement_; }
+  TileMenu& tileMenu() { return *tileMenu_; }
+  // The tile menu over the tile's centre (through the world camera).
+  void openTileMenu(const TilePosition& tile, bool reachable, bool hasItem, bool known);
+  void closeTileMenu();
   // The frame's walking steps (after the HUD's key state is known).
   void stepWorldLogic(float delta, bool textFocused);
   // The view window around the server-confirmed player position.
@@ -341,6 +348,9 @@ class GameScreen : public fw::ScreenAdapter,
   std::mt19937 random_;
   // Last: it works on the world state, the figure and the camera above.
   std::unique_ptr<Movement> movement_;
+  std::unique_ptr<TileMenu> tileMenu_;
+  std::unique_ptr<MapTouchInput> mapInput_;
+  std::unique_ptr<fw::InputMultiplexer> inputs_;
 };
 
 }  // namespace velmar

@@ -15,6 +15,7 @@ namespace velmar {
 class CreatureAnimationLookup;
 class GameMenuPresenter;
 class GameScreenRequests;
+class SpriteFlagLookup;
 
 using GameMenuFactory = std::function<std::unique_ptr<GameMenuPresenter>(fw::Stage&)>;
 
@@ -30,6 +31,8 @@ struct GameScreenOptions {
   std::shared_ptr<fw::Batch> batch;
   // Clip lengths of the figures; null: the asset catalogue.
   const CreatureAnimationLookup* animations = nullptr;
+  // Tile-sprite flags of the walking rules; null: the tile catalogue.
+  const SpriteFlagLookup* spriteFlags = nullptr;
 };
 
 }  // namespace velmar

@@ -426,6 +426,64 @@ void Movement::finishWalk(const TilePosition& p) {
   }
 }
 
+// ------------------------------------------------------------------ tile actions
+
+void Movement::takeItemAt(const TilePosition& tile) {
+  walk_.walkQueue.clear();
+  walk_.tapIndicators.clear();
+  walk_.pathDestination = tile;
+  walk_.takeOnArrival = true;
+  std::optional<Path> route = paths_.findPath(context_.settings.getPlayerPosition(), tile, true, true);
+  if (route) walk_.walkQueue.assign(route->begin(), route->end());
+}
+
+void Movement::goTo(const TilePosition& tile) {
+  walk_.walkQueue.clear();
+  walk_.tapIndicators.clear();
+  walk_.takeOnArrival = false;
+  walk_.pathDestination = tile;
+  walk_.usableTarget = hasUsableSprite(tile) ? std::optional<TilePosition>(tile) : std::nullopt;
+  std::optional<Path> route = paths_.findPath(context_.settings.getPlayerPosition(), tile, true);
+  if (route) walk_.walkQueue.assign(route->begin(), route->end());
+}
+
+void Movement::lookAt(const TilePosition& tile) {
+  follower_->clearTarget();
+  walk_.walkQueue.clear();
+  walk_.tapIndicators.clear();
+  walk_.takeOnArrival = false;
+  walk_.usableTarget.reset();
+  walk_.walkTarget.reset();
+  walk_.lookOnArrival = true;
+  walk_.lookTarget = tile;
+  const TilePosition p = context_.settings.getPlayerPosition();
+  std::optional<TilePosition> approach = paths_.approachTile(p, tile);
+  if (!approach) return;  // looked at from where the player stands
+  if (*approach == p) {
+    walk_.pathDestination.reset();
+    return;
+  }
+  std::optional<Path> route = paths_.findPath(p, *approach, true, true);
+  if (route && PathFinder::pathEnd(p, *route) == *approach) {
+    walk_.pathDestination = approach;
+    walk_.walkQueue.assign(route->begin(), route->end());
+  } else {
+    walk_.lookOnArrival = false;
+    walk_.lookTarget.reset();
+  }
+}
+
+void Movement::walkToTappedTile(const TilePosition& tile) {
+  follower_->clearTarget();
+  clearWalkQueue();
+  walk_.pathDestination = tile;
+  walk_.takeOnArrival = context_.world.groundItems().count(tile) != 0;
+  walk_.usableTarget = hasUsableSprite(tile) ? std::optional<TilePosition>(tile) : std::nullopt;
+  walk_.tapIndicators.push_back({tile, context_.clockSeconds ? context_.clockSeconds() : 0.0f});
+  std::optional<Path> route = paths_.searchPath(context_.settings.getPlayerPosition(), tile, true, true, true);
+  if (route) walk_.walkQueue.assign(route->begin(), route->end());
+}
+
 // ------------------------------------------------------------------ the frame
 
 void Movement::coolDown(float delta) { walk_.stepCooldown = std::max(0.0f, walk_.stepCooldown - delta); }

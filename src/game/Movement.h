@@ -81,6 +81,18 @@ class Movement {
   bool hasUsableSprite(const TilePosition& position) const { return walkability_.hasUsableSprite(position); }
   bool isPlayerOnUsableTile() const;
 
+  // --- tile actions (the tile menu's buttons) ---
+  // Walks to the tile and takes the item lying there.
+  void takeItemAt(const TilePosition& tile);
+  // Walks there; a usable tile is entered, one that cannot be entered is
+  // looked at from beside it.
+  void goTo(const TilePosition& tile);
+  // Walks beside the tile and looks at it; from where the player stands when
+  // no side can be reached but the tile is next to nothing walkable.
+  void lookAt(const TilePosition& tile);
+  // A tap that hits no creature: walk there.
+  void walkToTappedTile(const TilePosition& tile);
+
   // --- the frame ---
   // The cooldown before the next step (the frame's step 4).
   void coolDown(float delta);

@@ -85,6 +85,7 @@ class GameScreenTest : public ::testing::Test {
     };
     options.batch = batch;
     options.animations = &clips;
+    options.spriteFlags = spriteFlags;
     screen = GameScreen::create(leave, client, settings, options);
     return *screen;
   }
@@ -119,6 +120,8 @@ class GameScreenTest : public ::testing::Test {
   std::shared_ptr<GameScreen> screen;
   test::RecordingGameUi* hud = nullptr;
   RecordingMenus* menus = nullptr;
+  // The walking rules' sprite flags; null: the catalogue.
+  const SpriteFlagLookup* spriteFlags = nullptr;
 };
 
 }  // namespace velmar::gametest
