@@ -52,8 +52,16 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
       case 101:
       case 102:
       case 103:
-        if (steps_ && payload.size() == 1) connection.send(steps_->answerStep(payload[0]));
+        if (steps_ && payload.size() == 1) {
+          connection.send(steps_->answerStep(payload[0]));
+          moveWanderers(connection);
+        }
         return;
+      case 130: onLookTile(connection, payload); return;
+      case 70:
+      case 71:
+      case 72:
+      case 73: onMenuAnswer(connection, payload); return;
       case 208:
       case 210: return;  // the session handshake, answered by the server itself
       default: log("ignored message " + std::to_string(payload[0])); return;
@@ -142,6 +150,105 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   connection.send(message(1).u16(300));
   connection.send(steps_->positionMessage());
   connection.send(steps_->windowMessage());
+  placeWanderers(connection);
+}
+
+namespace {
+
+// Two sheep that pace along the meadow north of the crossing, a step with
+// each of the player's.
+struct Wanderer {
+  int id;
+  const char* name;
+  int x;
+  int y;
+};
+constexpr Wanderer kWanderers[] = {{2, "Woolly", 97, 98}, {3, "Bramble", 104, 103}};
+
+}  // namespace
+
+void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
+  const TilePosition player = steps_->player();
+  for (const Wanderer& w : kWanderers) {
+    int column = w.x - (player.getX() - viewWidth_ / 2);
+    int row = w.y - (player.getY() - viewHeight_ / 2);
+    if (column < 0 || row < 0 || column >= viewWidth_ || row >= viewHeight_) continue;
+    MessageBytes m = message(127);
+    m.u8(w.id).u8(column).u8(row).u8(2).text(w.name).u8(2).u8(0).u16(128);
+    m.outfit({LocalMap::kOutfitPack * 256, LocalMap::kOutfitPack * 256 + 1, LocalMap::kOutfitPack * 256 + 2,
+              LocalMap::kOutfitPack * 256 + 3},
+             {0xE0E0E0, 0x806040, 0x404040, 0x202020, 0x000000});
+    m.u16(3).u8(0);
+    connection.send(m);
+  }
+}
+
+void LocalGameSession::moveWanderers(test::FakeGameConnection& connection) {
+  // Right then left, so they stay on the grass they were put on.
+  const int step = wanderTurn_++ % 2 == 0 ? 122 : 124;
+  for (const Wanderer& w : kWanderers) connection.send(message(step).u8(w.id));
+}
+
+void LocalGameSession::onLookTile(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
+  if (!steps_ || payload.size() < 3) return;
+  const TilePosition player = steps_->player();
+  int x = player.getX() - viewWidth_ / 2 + payload[1];
+  int y = player.getY() - viewHeight_ / 2 + payload[2];
+  if (map_.isSignpost(x, y)) {
+    sendSignpostMenu(connection);
+  } else {
+    connection.send(message(169).text("").text(map_.isWalkable(x, y) ? "You see the meadow." : "You see a wall."));
+  }
+}
+
+void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
+  const int item = LocalMap::kOutfitPack * 256;
+  connection.send(message(70).u16(kSignpostMenuId).u16(0).text("x").text("Signpost").u8(0));
+  connection.send(message(71).text("Roads of the meadow").u8(0));
+  connection.send(message(72).text("Leave a note").text("").u16(40).u8(0));
+  MessageBytes body = message(73);
+  body.text("Way").text("Sight").text("").text("Pick a road to hear where it leads.").u16(0).u8(0);
+  struct Row {
+    int id;
+    int icon;
+    const char* way;
+    const char* sight;
+  };
+  const Row rows[] = {{1, item + 1, "North", "the huts"}, {2, item + 2, "East", "the pond"},
+                      {3, item + 3, "South", "the old barn"}};
+  body.u16(3);
+  for (const Row& r : rows) body.i32(r.id).u8(1).u16(r.icon).text(r.way).text(r.sight).text("").u8(0);
+  connection.send(body);
+  connection.send(message(74).u16(1).i32(1).text("Close").u8('C').u8(4));
+}
+
+void LocalGameSession::onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
+  PacketReader reader(payload, 1);
+  int menu = reader.readU16();
+  if (menu != kSignpostMenuId) return;
+  switch (payload[0]) {
+    case 71: {
+      reader.readU16();
+      reader.readU8();
+      reader.readU8();
+      reader.readU16();
+      reader.readU8();
+      int row = reader.readI32();
+      static const char* const kSights[] = {"", "the huts", "the pond", "the old barn"};
+      if (row >= 1 && row <= 3) connection.send(message(169).text("Signpost").text(std::string("That road leads to ") + kSights[row] + "."));
+      return;
+    }
+    case 72: {
+      reader.readU16();
+      reader.readU8();
+      reader.readU8();
+      reader.readU16();
+      reader.readU8();
+      connection.send(message(169).text("Signpost").text("Your note reads: " + reader.readString()));
+      return;
+    }
+    default: return;  // the footer and the close need no answer
+  }
 }
 
 }  // namespace velmar::localworld

@@ -34,6 +34,8 @@ class LocalGameSession {
   static constexpr int kStartY = 100;
   // The id the local world knows the player's own creature by.
   static constexpr int kPlayerCreatureId = 1;
+  // The signpost's menu.
+  static constexpr int kSignpostMenuId = 900;
 
  private:
   struct Credentials {
@@ -47,6 +49,11 @@ class LocalGameSession {
   void onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void onChat(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void enterWorld(test::FakeGameConnection& connection);
+  void onLookTile(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void sendSignpostMenu(test::FakeGameConnection& connection);
+  void placeWanderers(test::FakeGameConnection& connection);
+  void moveWanderers(test::FakeGameConnection& connection);
 
   const LocalMap& map_;
   const mapgen::GeneratedDictionary& dictionary_;
@@ -58,6 +65,7 @@ class LocalGameSession {
   // Walks the player over the map; its encoder codes every map part of the
   // connection, so the coded ranking stays the client's.
   std::unique_ptr<test::StepResponder> steps_;
+  int wanderTurn_ = 0;
 };
 
 }  // namespace velmar::localworld

@@ -11,6 +11,7 @@ constexpr int kGrass = 1;
 constexpr int kPath = 2;
 constexpr int kWall = 3;
 constexpr int kWater = 6;
+constexpr int kSignpost = 0;
 }  // namespace
 
 LocalMap::LocalMap(std::vector<std::string> rows, int originX, int originY, int pack)
@@ -33,7 +34,7 @@ LocalMap LocalMap::standard(int pack) {
       "#.....#.#...........=........~~~.......#",
       "#...................=..................#",
       "#...................=..................#",
-      "#===================+==================#",
+      "#===================+=S================#",
       "#...................=..................#",
       "#...................=.........####.....#",
       "#.......~~..........=.........#..#.....#",
@@ -61,11 +62,15 @@ int LocalMap::grassId() const { return pack_ * 256 + kGrass; }
 int LocalMap::pathId() const { return pack_ * 256 + kPath; }
 int LocalMap::wallId() const { return pack_ * 256 + kWall; }
 int LocalMap::waterId() const { return pack_ * 256 + kWater; }
+int LocalMap::signpostId() const { return pack_ * 256 + kSignpost; }
+
+bool LocalMap::isSignpost(int x, int y) const { return cell(x, y) == 'S'; }
 
 std::vector<int> LocalMap::tileAt(int x, int y) const {
   switch (cell(x, y)) {
     case '\0': return {};
     case '#': return {grassId(), wallId()};
+    case 'S': return {grassId(), pathId(), signpostId()};
     case '~': return {waterId()};
     case '=':
     case '+': return {grassId(), pathId()};
@@ -75,9 +80,9 @@ std::vector<int> LocalMap::tileAt(int x, int y) const {
 
 bool LocalMap::isWalkable(int x, int y) const {
   char c = cell(x, y);
-  return c != '\0' && c != '#' && c != '~';
+  return c != '\0' && c != '#' && c != '~' && c != 'S';
 }
 
-std::vector<int> LocalMap::spriteIds() const { return {grassId(), pathId(), wallId(), waterId()}; }
+std::vector<int> LocalMap::spriteIds() const { return {grassId(), pathId(), wallId(), waterId(), signpostId()}; }
 
 }  // namespace velmar::localworld

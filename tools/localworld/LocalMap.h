@@ -11,9 +11,12 @@ namespace velmar::localworld {
 class LocalMap {
  public:
   static constexpr int kFloor = 7;
+  // The generated pack whose outfits and items the world's creatures and
+  // menu rows show.
+  static constexpr int kOutfitPack = 10;
 
   // The map drawn by rows of characters: '#' wall, '~' water, '.' grass,
-  // '=' path, anything else grass. originX/originY is the world position of
+  // '=' path, 'S' a signpost on the path, anything else grass. originX/originY is the world position of
   // the first character.
   LocalMap(std::vector<std::string> rows, int originX, int originY, int pack);
   // The map every local world serves.
@@ -38,6 +41,9 @@ class LocalMap {
   int pathId() const;
   int wallId() const;
   int waterId() const;
+  int signpostId() const;
+  // The signpost that answers a look with a menu.
+  bool isSignpost(int x, int y) const;
 
  private:
   char cell(int x, int y) const;

@@ -39,8 +39,16 @@ class CountingWorld : public nettest::RecordingWorld {
     std::lock_guard<std::mutex> lock(mutex);
     speech.emplace_back(id, text);
   }
+  void onCreatureAppeared(int id, int, int, const std::string& name, int, int, int, int, int, int, int, int, int,
+                          int, int, int, int, int) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    appeared.emplace_back(id, name);
+  }
+  void onCreatureStep(int, int) override { ++creatureSteps; }
   std::mutex mutex;
   std::vector<std::pair<int, std::string>> speech;
+  std::vector<std::pair<int, std::string>> appeared;
+  std::atomic<int> creatureSteps{0};
 };
 
 class LocalWorldTest : public logintest::LoginFixture {
@@ -195,6 +203,22 @@ TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoThe
   EXPECT_FALSE(world->map().isWalkable(100, 90));
   for (int i = 0; i < 20; ++i) app.frame();
   EXPECT_EQ(environment->getPlayerPosition(), TilePosition(100, 91, floor)) << "the wall step keeps the position";
+  EXPECT_EQ(worldEvents.creatureSteps.load(), 2 * 10) << "the two sheep pace with every step";
+}
+
+TEST_F(LocalWorldTest, TwoSheepGrazeInViewAndTheSignpostBlocksThePath) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(test::eventually([&] {
+    app.frame();
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return worldEvents.appeared.size() == 2;
+  }));
+  {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    EXPECT_EQ(worldEvents.appeared, (std::vector<std::pair<int, std::string>>{{2, "Woolly"}, {3, "Bramble"}}));
+  }
+  EXPECT_TRUE(world->map().isSignpost(102, 100));
+  EXPECT_FALSE(world->map().isWalkable(102, 100));
 }
 
 TEST(AccountBookTest, CreatedCharactersSurviveARestartAndTakenNamesGetThreeFreeProposals) {
