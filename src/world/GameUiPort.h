@@ -30,6 +30,12 @@ class GameUiPort : public GameHudPort {
   // The touch HUD hands each pad code 100..103 to the consumer while the pad
   // is held and runs the release action when it is let go.
   virtual void setDirectionPadActions(std::function<void(int)> onDirection, std::function<void()> onRelease) = 0;
+  // The touch HUD's pad (nothing on the desktop HUD): forget the last code
+  // sent, measure a point of the pad (pad coordinates, y up), and the
+  // release action given above.
+  virtual void resetDirectionPadCode() {}
+  virtual void updateDirectionPad(float x, float y) {}
+  virtual std::function<void()> getStopWalkingAction() { return {}; }
 
   // --- states ---
   virtual bool isHudBlocked() = 0;
