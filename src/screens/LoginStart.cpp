@@ -28,6 +28,9 @@ void onRenderThread(std::function<void()> task) {
 
 void LoginStart::begin(FrontEndHost& host, std::shared_ptr<FrontEndScreen> form,
                        std::shared_ptr<ConnectingScreen> connecting) {
+  // The hand-over gives the game server to the game connection: it must be
+  // made (and known to the login connection) before the login runs.
+  host.getLoginClient().setGameClient(&host.getGameClient());
   ClientSettings& settings = host.getSettings();
   const std::string loginHost = settings.getLoginHost();
   const int port = settings.getLoginPort();

@@ -254,6 +254,7 @@ void FakeLoginSession::servePack(const FakePack& pack) {
     m.insert(m.end(), data, data + n);
     send(m);
     ++chunks;
+    if (pack.afterChunk) pack.afterChunk(chunks);
     if (script_.chunkDelayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(script_.chunkDelayMs));
     return !(pack.closeAfterChunks >= 0 && chunks >= pack.closeAfterChunks);
   };

@@ -28,6 +28,9 @@ struct FakePack {
   int64_t announcedSize = -1;    // -1: the sum of the file sizes
   int closeAfterChunks = -1;     // closes the connection after this many chunks
   bool dataBeforeFile = false;   // sends a chunk before the first 41
+  // Called on the session's thread after each chunk sent (a test holds the
+  // stream halfway there); the argument counts the chunks sent so far.
+  std::function<void(int sent)> afterChunk;
 
   int64_t size() const;
   // Every regular file below folder, paths relative to it, sorted.

@@ -1,0 +1,327 @@
+#include "ScreensTestSupport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "FakeGameServer.h"
+#include "FakeLoginServer.h"
+#include "assets/Assets.h"
+#include "core/ClientUtils.h"
+#include "core/ConfigManager.h"
+#include "framework/scene/ProgressBar.h"
+#include "framework/scene/TextField.h"
+#include "net/LoginClient.h"
+#include "net/PacketReader.h"
+#include "net/ProtocolSecrets.h"
+#include "screens/AddCharacterScreen.h"
+#include "screens/ConnectingScreen.h"
+#include "screens/MainMenuScreen.h"
+#include "screens/PasswordScreen.h"
+
+namespace velmar::test {
+namespace {
+
+// The game server's view of a login request (12).
+struct GameLogin {
+  std::string name;
+  std::string password;
+};
+
+GameLogin readGameLogin(const std::vector<uint8_t>& payload) {
+  PacketReader in(payload);
+  in.readU8();
+  in.readString();
+  in.readI32();
+  in.readI32();
+  GameLogin login;
+  login.name = in.readString();
+  login.password = in.readString();
+  return login;
+}
+
+FakeGameServerOptions gameOptions() {
+  FakeGameServerOptions options;
+  options.secrets = ProtocolSecrets::fromEnvironment();
+  return options;
+}
+
+// Both fake servers, up before the client game that is pointed at them.
+struct Servers {
+  FakeGameServer gameServer{gameOptions()};
+  std::unique_ptr<FakeLoginServer> loginServer;
+  explicit Servers(FakeLoginScript script) {
+    script.secrets = ProtocolSecrets::fromEnvironment();
+    script.gamePort = gameServer.port();
+    loginServer = std::make_unique<FakeLoginServer>(std::move(script));
+  }
+  ClientConfig config() const {
+    ClientConfig c = ScreensTest::config9();
+    c.loginPort = loginServer->port();
+    return c;
+  }
+};
+
+class LoginRoadTest : public Servers, public ScreensTest {
+ protected:
+  explicit LoginRoadTest(FakeLoginScript script = {}) : Servers(std::move(script)), ScreensTest(1280, 720, config()) {
+    ConfigManager::storeNews(nullptr, 0, std::nullopt);
+  }
+  ~LoginRoadTest() override {
+    game.getLoginWorkers().joinAll();
+    game.getGameClient().disconnect();
+    game.getLoginClient().closeSilently();
+  }
+
+  // Pumps frames until the condition holds (at most about five seconds).
+  bool frameUntil(const std::function<bool()>& condition) {
+    for (int i = 0; i < 500; ++i) {
+      if (condition()) return true;
+      frames(1, 0.01f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+  }
+
+  void addCharacter(const std::u32string& name, const std::u32string& password) {
+    auto screen = AddCharacterScreen::create(game);
+    game.setScreen(screen);
+    settle();
+    tap(screen->getNameField());
+    typeText(name);
+    tap(screen->getPasswordField());
+    typeText(password);
+    key(fw::Keys::ENTER);
+  }
+
+  // The login server saw the opcode; frames run meanwhile, since the
+  // requests are written on the render thread.
+  bool serverSaw(const std::shared_ptr<FakeLoginSession>& session, int opcode) {
+    return frameUntil([&] {
+      auto seen = session->opcodes();
+      return std::find(seen.begin(), seen.end(), opcode) != seen.end();
+    });
+  }
+
+  // The next game connection, with frames running while it comes.
+  std::shared_ptr<FakeGameConnection> nextGameConnection(size_t before) {
+    if (!frameUntil([&] { return gameServer.connectionCount() > before; })) return nullptr;
+    return gameServer.waitForConnection(1000);
+  }
+  std::optional<ClientFrame> gameServerSaw(const std::shared_ptr<FakeGameConnection>& connection, int opcode) {
+    std::optional<ClientFrame> found;
+    frameUntil([&] {
+      for (const auto& frame : connection->frames()) {
+        if (frame.opcode() == opcode) found = frame;
+      }
+      return found.has_value();
+    });
+    return found;
+  }
+
+  // Acknowledges the message of the day once it shows.
+  bool acknowledgeMessage() {
+    auto connecting = game.getLoadingScreen();
+    if (!frameUntil([&] { return connecting->getView() == ConnectingScreen::View::Message; })) return false;
+    tap(connecting->getOkButton());
+    return true;
+  }
+};
+
+TEST_F(LoginRoadTest, AddingACharacterSignsTheLoginChoosesTheTileSizeAndReachesTheGameServer) {
+  addCharacter(U"alice", U"hunter2");
+  auto session = loginServer->session(0);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(serverSaw(session, 19));
+  ASSERT_TRUE(session->login());
+  EXPECT_TRUE(session->login()->signatureValid);
+  std::vector<uint8_t> worldChoice;
+  for (const auto& frame : session->frames()) {
+    if (!frame.empty() && frame[0] == 19) worldChoice = frame;
+  }
+  EXPECT_EQ(worldChoice, (std::vector<uint8_t>{19, static_cast<uint8_t>(settings().getTileSize()), 1}));
+
+  ASSERT_TRUE(acknowledgeMessage());
+  auto connection = nextGameConnection(0);
+  ASSERT_TRUE(connection) << "the hand-over connects the game connection; screen shows: "
+                          << game.getLoadingScreen()->getStatusText();
+  auto login = gameServerSaw(connection, 12);
+  ASSERT_TRUE(login);
+  const GameLogin request = readGameLogin(login->payload);
+  EXPECT_EQ(request.name, "Alice");
+  EXPECT_EQ(request.password, ClientUtils::scramble("hunter2"));
+  EXPECT_EQ(game.getGameClient().loadingListener(), game.getLoadingScreen().get());
+}
+
+TEST_F(LoginRoadTest, AThaiPasswordRememberedAndUsedAgainSendsTheSameBytes) {
+  const std::u32string thai = U"\u0E23\u0E2B\u0E31\u0E2A\u0E1C\u0E48\u0E32\u0E19";
+  addCharacter(U"somchai", thai);
+  ASSERT_TRUE(acknowledgeMessage());
+  auto first = nextGameConnection(0);
+  ASSERT_TRUE(first);
+  auto firstLogin = gameServerSaw(first, 12);
+  ASSERT_TRUE(firstLogin);
+  game.getGameClient().disconnect();
+
+  // The next visit: the password screen for the saved entry, untouched.
+  auto screen = PasswordScreen::create(game, "Somchai", settings().getSavedCharacters()[0].getWorldNumber());
+  game.setScreen(screen);
+  settle();
+  ASSERT_TRUE(screen->usesRememberedPassword());
+  tap(screen->getOkButton());
+  ConfigManager::storeNews(nullptr, 0, std::nullopt);
+  ASSERT_TRUE(acknowledgeMessage());
+  auto second = nextGameConnection(1);
+  ASSERT_TRUE(second);
+  auto secondLogin = gameServerSaw(second, 12);
+  ASSERT_TRUE(secondLogin);
+  EXPECT_EQ(readGameLogin(secondLogin->payload).password, readGameLogin(firstLogin->payload).password);
+  EXPECT_FALSE(readGameLogin(secondLogin->payload).password.empty());
+  // The remembered form reads back as the typed password, every unit of it.
+  EXPECT_EQ(ClientUtils::decodeStoredPassword(settings().getSavedCharacters()[0].getPassword()),
+            fw::TextEditModel::toUtf8(thai));
+}
+
+class ClosedPortTest : public ScreensTest {
+ protected:
+  static ClientConfig closedPort() {
+    ClientConfig c = config9();
+    // A port that was open a moment ago and is closed now.
+    int port = 0;
+    {
+      FakeLoginServer probe{FakeLoginScript{}};
+      port = probe.port();
+    }
+    c.loginPort = port;
+    return c;
+  }
+  ClosedPortTest() : ScreensTest(1280, 720, closedPort()) {}
+};
+
+TEST_F(ClosedPortTest, AClosedLoginPortShowsTheConnectFailureWithCodeOne) {
+  auto screen = AddCharacterScreen::create(game);
+  game.setScreen(screen);
+  settle();
+  screen->getNameField().setText("Dana");
+  screen->getPasswordField().setText("pw");
+  screen->submit();
+  auto connecting = game.getLoadingScreen();
+  game.getLoginWorkers().joinAll();
+  frames(2);
+  EXPECT_EQ(connecting->getView(), ConnectingScreen::View::Error);
+  EXPECT_EQ(connecting->getStatusText(), "id_connection_to_login_server_failed");
+  EXPECT_EQ(fw::Application::current().getPreferences(ConfigManager::kPreferencesName).getInteger("last_error_id"), 1);
+}
+
+// A pack that the server streams in small chunks and holds halfway until
+// the test lets it go on.
+class DownloadTest : public LoginRoadTest {
+ protected:
+  static FakeLoginScript withPack(DownloadTest* self) {
+    FakeLoginScript s;
+    s.sendMotd = false;
+    s.chunkSize = 64;
+    FakePack pack;
+    pack.folder = 7;
+    pack.version = 3;
+    std::vector<uint8_t> bytes(4096);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    pack.files = {{"7.xml", FakePack::bytes("<pack id=\"7\"/>")}, {"sheets/big.bin", bytes}};
+    pack.afterChunk = [self](int sent) {
+      if (sent != 20) return;
+      std::unique_lock<std::mutex> lock(self->mutex_);
+      self->halfway_ = true;
+      self->changed_.notify_all();
+      self->changed_.wait_for(lock, std::chrono::seconds(10), [self] { return self->released_; });
+    };
+    s.graphics[7] = pack;
+    return s;
+  }
+  DownloadTest() : LoginRoadTest(withPack(this)) {
+    std::filesystem::create_directories(app.internalRoot() / "lang" / "en");
+    std::ofstream out(app.internalRoot() / "lang" / "en" / "velmar_lang_en.xml");
+    out << "<xliff><file><body><trans-unit id=\"id_downloading_game_data_counter_d_of_maxcounter_d\">"
+           "<source>Downloading %d of %d</source></trans-unit></body></file></xliff>";
+    out.close();
+    Assets::loadLanguage();
+  }
+  ~DownloadTest() override { release(); }
+  void release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool halfway_ = false;
+  bool released_ = false;
+};
+
+TEST_F(DownloadTest, TheBarAndTheCounterShowTheDownloadAsItArrivesAndThePackLandsWhole) {
+  addCharacter(U"bram", U"pw");
+  ASSERT_TRUE(frameUntil([this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return halfway_;
+  }));
+  auto connecting = game.getLoadingScreen();
+  ASSERT_TRUE(frameUntil([&] { return connecting->getProgress() > 0; }));
+  frames(3);
+  EXPECT_GT(connecting->getProgress(), 0.0f);
+  EXPECT_LT(connecting->getProgress(), 1.0f);
+  EXPECT_EQ(connecting->getStatusText(), "Downloading 1 of 1");
+  EXPECT_TRUE(connecting->getStatusLabel().isVisible());
+  EXPECT_TRUE(connecting->getProgressBar().isVisible());
+  release();
+  auto session = loginServer->session(0);
+  ASSERT_TRUE(serverSaw(session, 17));
+  const auto folder = app.localRoot() / "VELMAR" / "pack7";
+  ASSERT_TRUE(frameUntil([&] { return std::filesystem::exists(folder / ".complete"); }));
+  EXPECT_EQ(std::filesystem::file_size(folder / "sheets" / "big.bin"), 4096u);
+}
+
+// The connecting screen of a login is replaced and dropped while the login
+// server still reports to it, and a worker finishes after its form was left.
+TEST_F(LoginRoadTest, ReplacedScreensAndLateWorkersStayCleanWhileTheServerKeepsReporting) {
+  addCharacter(U"cato", U"pw");
+  std::weak_ptr<ConnectingScreen> first = game.getLoadingScreen();
+  std::weak_ptr<FrontEndScreen> form;
+  {
+    // A second login from a new form while the first still runs.
+    auto again = AddCharacterScreen::create(game);
+    form = again;
+    game.setScreen(again);
+    again->getNameField().setText("Dora");
+    again->getPasswordField().setText("pw");
+    again->submit();
+  }
+  // The form is no longer any screen's; its worker keeps it until it ends.
+  EXPECT_FALSE(first.expired()) << "a replaced connecting screen is kept while a connection may call it";
+  EXPECT_TRUE(first.lock()->isDisposed());
+  for (int i = 0; i < 30; ++i) {
+    frames(1, 0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  game.getLoginWorkers().joinAll();
+  frames(5);
+  EXPECT_TRUE(form.expired()) << "the worker let its form go once it ended";
+  // Leaving the current login while its worker may still be connecting.
+  auto current = game.getLoadingScreen();
+  auto third = AddCharacterScreen::create(game);
+  game.setScreen(third);
+  third->getNameField().setText("Edda");
+  third->getPasswordField().setText("pw");
+  third->submit();
+  game.getLoadingScreen()->leave(false);
+  settle();
+  game.getLoginWorkers().joinAll();
+  frames(5);
+  EXPECT_NE(this->current<MainMenuScreen>(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmar::test
