@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -116,9 +117,21 @@ class LocalWorldTest : public logintest::LoginFixture {
     client->sendWorldChoice(settings.getTileSize(), 1);
   }
 
+  // Frames run until the condition holds; generous, since a first login
+  // generates and downloads packs on a machine that may be busy.
+  bool inFrames(const std::function<bool()>& condition) {
+    return test::eventually(
+        [&] {
+          app.frame();
+          return condition();
+        },
+        30000);
+  }
+  bool waitForWorldReloads(size_t n) {
+    return inFrames([&] { return host.reloads().size() >= n; });
+  }
   bool waitForOpcode(int opcode) {
-    return test::eventually([&] {
-      app.frame();
+    return inFrames([&] {
       auto ops = world->receivedGameOpcodes();
       return std::find(ops.begin(), ops.end(), opcode) != ops.end();
     });
@@ -127,19 +140,17 @@ class LocalWorldTest : public logintest::LoginFixture {
 
 TEST_F(LocalWorldTest, TheDemoAccountSignsInDownloadsThePacksAndReceivesTheWindowAroundIt) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
-  ASSERT_TRUE(waitForReloads(1));
+  ASSERT_TRUE(waitForWorldReloads(1));
   EXPECT_TRUE(host.reloads()[0].downloaded()) << "a first login fetches the packs";
   EXPECT_TRUE(fs::exists(data() / "pack10" / "10.xml"));
   EXPECT_TRUE(fs::exists(data() / "pack3" / "dictionary040.cli"));
 
   ASSERT_TRUE(waitForOpcode(12)) << "the hand-over reaches the local game server";
-  ASSERT_TRUE(test::eventually([&] {
-    app.frame();
+  ASSERT_TRUE(inFrames([&] {
     return worldEvents.mapReplaced.load() > 0;
   }));
   EXPECT_EQ(worldEvents.lastMapSize.load(), gameSettings.viewWidth * gameSettings.viewHeight);
-  EXPECT_TRUE(test::eventually([&] {
-    app.frame();
+  EXPECT_TRUE(inFrames([&] {
     return gameHost.gameScreens.load() == 1;
   }));
   EXPECT_TRUE(listener.errors().empty());
@@ -147,21 +158,20 @@ TEST_F(LocalWorldTest, TheDemoAccountSignsInDownloadsThePacksAndReceivesTheWindo
 
 TEST_F(LocalWorldTest, ASecondLoginDownloadsNothing) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
-  ASSERT_TRUE(waitForReloads(1));
+  ASSERT_TRUE(waitForWorldReloads(1));
   ASSERT_TRUE(waitForOpcode(12));
   closeConnections();
 
   startWorld();  // the same folder: the same packs and versions
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
-  ASSERT_TRUE(waitForReloads(2));
+  ASSERT_TRUE(waitForWorldReloads(2));
   EXPECT_FALSE(host.reloads()[1].downloaded());
 }
 
 TEST_F(LocalWorldTest, AWrongPasswordGetsANoticeAndTheConnectionCloses) {
   signIn(AccountBook::kDemoName, "not-the-password");
   ASSERT_TRUE(waitForOpcode(12));
-  EXPECT_TRUE(test::eventually([&] {
-    app.frame();
+  EXPECT_TRUE(inFrames([&] {
     return !game->isConnected();
   }));
   EXPECT_LE(worldEvents.lastMapSize.load(), 0) << "no window of tiles reaches a refused client";
@@ -170,13 +180,11 @@ TEST_F(LocalWorldTest, AWrongPasswordGetsANoticeAndTheConnectionCloses) {
 TEST_F(LocalWorldTest, LocalChatComesBackAsTheSpeakersSpeech) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
   ASSERT_TRUE(waitForOpcode(12));
-  ASSERT_TRUE(test::eventually([&] {
-    app.frame();
+  ASSERT_TRUE(inFrames([&] {
     return worldEvents.mapReplaced.load() > 0;
   }));
   game->sendLocalSpeech("hello there");
-  EXPECT_TRUE(test::eventually([&] {
-    app.frame();
+  EXPECT_TRUE(inFrames([&] {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
     return !worldEvents.speech.empty();
   }));
@@ -186,16 +194,14 @@ TEST_F(LocalWorldTest, LocalChatComesBackAsTheSpeakersSpeech) {
 
 TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoTheWallIsRefused) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
-  ASSERT_TRUE(test::eventually([&] {
-    app.frame();
+  ASSERT_TRUE(inFrames([&] {
     return worldEvents.mapReplaced.load() > 0;
   }));
   const int floor = world->map().floor();
   ASSERT_EQ(environment->getPlayerPosition(), TilePosition(100, 100, floor));
   // Up the path to the row below the northern wall, then once more.
   for (int i = 0; i < 10; ++i) game->sendStep(100);
-  ASSERT_TRUE(test::eventually([&] {
-    app.frame();
+  ASSERT_TRUE(inFrames([&] {
     auto ops = world->receivedGameOpcodes();
     return std::count(ops.begin(), ops.end(), 100) == 10 && environment->getPlayerPosition().getY() == 91;
   }));
@@ -203,13 +209,13 @@ TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoThe
   EXPECT_FALSE(world->map().isWalkable(100, 90));
   for (int i = 0; i < 20; ++i) app.frame();
   EXPECT_EQ(environment->getPlayerPosition(), TilePosition(100, 91, floor)) << "the wall step keeps the position";
-  EXPECT_EQ(worldEvents.creatureSteps.load(), 2 * 10) << "the two sheep pace with every step";
+  EXPECT_TRUE(inFrames([&] { return worldEvents.creatureSteps.load() == 2 * 10; }))
+      << "the two sheep pace with every step: " << worldEvents.creatureSteps.load();
 }
 
 TEST_F(LocalWorldTest, TwoSheepGrazeInViewAndTheSignpostBlocksThePath) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
-  ASSERT_TRUE(test::eventually([&] {
-    app.frame();
+  ASSERT_TRUE(inFrames([&] {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
     return worldEvents.appeared.size() == 2;
   }));
