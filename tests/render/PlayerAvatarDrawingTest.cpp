@@ -6,6 +6,7 @@
 #include "framework/graphics/OrthographicCamera.h"
 #include "glyphs/BoxGlyphSource.h"
 #include "packgen/FigurePackWriter.h"
+#include "packgen/PackGenerator.h"
 #include "render/FrameLights.h"
 #include "render/PlayerAvatar.h"
 
@@ -148,6 +149,29 @@ TEST_F(PlayerAvatarDrawingTest, SpeechBeforeAnyDrawIsPlacedFromTheOrigin) {
   EXPECT_NEAR(glyphX, x0 + (320 - 6) / 2.0f, 1.5f);
   // Its bottom edge sits 0.2 tile above the tile (y = 0): at or above -12.8.
   EXPECT_LE(draws[4].info.y, -12);
+}
+
+TEST_F(PlayerAvatarDrawingTest, AMissingSpriteKeepsTheBehindAura) {
+  packgen::PackGenerator::writeText(data() / "pack46" / "46.xml",
+                                    "<root><auras><aura id=\"1\" file=\"a.png\"><b p=\"0,0\" s=\"8,8\" o=\"0,0\"/>"
+                                    "<f p=\"8,0\" s=\"8,8\" o=\"0,0\"/></aura></auras></root>");
+  packgen::PackGenerator::writeSheet(data() / "pack46" / "a.png", 2, 1, 8, 2);
+  reloadGraphics();
+  look(0, Figures::kCreature + 10);
+  avatar.setAura(1);
+  EXPECT_TRUE(drawn().empty()) << "no figure, no front aura";
+  batch.clearRecords();
+  batch.begin();
+  avatar.drawBehindAura(batch, camera);
+  batch.end();
+  ASSERT_EQ(batch.draws().size(), 1u);
+  EXPECT_EQ(batch.draws()[0].info.x, 512);
+  avatar.setAura(0);
+  batch.clearRecords();
+  batch.begin();
+  avatar.drawBehindAura(batch, camera);
+  batch.end();
+  EXPECT_TRUE(batch.draws().empty());
 }
 
 }  // namespace
