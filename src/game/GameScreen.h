@@ -18,6 +18,7 @@
 #include "net/PlayerEventListener.h"
 #include "net/WorldEventListener.h"
 #include "ui/StageScreen.h"
+#include "world/CreaturePassPools.h"
 #include "world/MapWindowSlot.h"
 
 namespace fw {
@@ -135,6 +136,13 @@ class GameScreen : public fw::ScreenAdapter,
   void stepWorldLogic(float delta, bool textFocused);
   // The view window around the server-confirmed player position.
   ViewWindow view() const;
+
+  // The creature pass's pooled records.
+  CreaturePassPools& creaturePassPools() { return passPools_; }
+  CreatureSortEntry* obtainSortEntry() { return passPools_.obtainSortEntry(); }
+  void recycleSortEntries(const std::vector<CreatureSortEntry*>& list) { passPools_.recycleSortEntries(list); }
+  TileDrawState* obtainTileDrawState() { return passPools_.obtainTileDrawState(); }
+  TileDrawState& getTileDrawState(const TilePosition& tile) { return passPools_.getTileDrawState(tile); }
 
   // The 96 x 96 radial glow: alpha (1 - distance from the centre)^2.
   static float glowAlphaAt(int column, int row);
@@ -313,6 +321,7 @@ class GameScreen : public fw::ScreenAdapter,
   std::unique_ptr<WorldState> world_;
   std::unique_ptr<WorldMapUpdater> mapUpdater_;
   MapWindowSlot mapSlot_;
+  CreaturePassPools passPools_;
   std::unique_ptr<PlayerAvatar> avatar_;
 
   std::shared_ptr<fw::Batch> batch_;
