@@ -27,7 +27,12 @@ ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
       settings_(std::make_unique<ClientSettings>(std::move(config))),
       services_(std::make_unique<ClientServices>(*settings_, *this)) {}
 
-ClientGame::~ClientGame() { loginWorkers_.joinAll(); }
+ClientGame::~ClientGame() {
+  loginWorkers_.joinAll();
+  // The game screen refers to the game connection: it goes before the services.
+  setScreen(nullptr);
+  fw::Game::dispose();
+}
 
 LoginClient& ClientGame::getLoginClient() { return services_->getLoginClient(); }
 GameClient& ClientGame::getGameClient() { return services_->getGameClient(); }

@@ -43,6 +43,7 @@
 #include "ui/ClientUtilsUi.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/PopupMessageUpOverlay.h"
+#include "ui/StageMenuPresenter.h"
 #include "world/Creature.h"
 #include "world/GameClientRequests.h"
 #include "world/GameUiPort.h"
@@ -154,7 +155,7 @@ void GameScreen::build() {
     GameHudContext context{*stage_, client_, *requests_, settings_, *world_, *avatar_, mobileMode_};
     hud_ = options_.hud(context);
   }
-  if (options_.menus) menus_ = options_.menus(*stage_);
+  menus_ = options_.menus ? options_.menus(*stage_) : std::make_unique<StageMenuPresenter>(*stage_, &settings_);
 
   const int tileSize = settings_.getTileSize();
   std::shared_ptr<fw::NinePatch> frame = Assets::getTargetFrameWhite();

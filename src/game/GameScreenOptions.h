@@ -25,7 +25,7 @@ struct GameScreenOptions {
   GameScreenRequests* requests = nullptr;
   // The HUD, built once the stage exists; none until the HUD is built.
   GameHudFactory hud;
-  // The menus on the screen's stage; none: no menus can be shown.
+  // The menus on the screen's stage; none: the game menu overlay on it.
   GameMenuFactory menus;
   // The batch of the world and the stage; null: a new sprite batch.
   std::shared_ptr<fw::Batch> batch;

@@ -54,6 +54,17 @@ TEST_F(ClientWiring, TheHostShowsTheGameScreenAndTheUiFindsIt) {
   EXPECT_EQ(client.worldListener(), nullptr);
 }
 
+TEST(ClientGameEnd, AGameScreenStillShownGoesBeforeTheConnection) {
+  test::TestApplication app;
+  test::ToolkitAssets assets;
+  auto game = std::make_unique<ClientGame>(ClientGame::StartupSteps{}, ClientConfig());
+  game->gameScreenOptions().batch = std::make_shared<fw::RecordingBatch>(1000);
+  ClientNetworkHost host(*game);
+  host.showGameScreen(game->getServices().getGameClient());
+  ASSERT_NE(dynamic_cast<GameScreen*>(game->getScreen()), nullptr);
+  game.reset();  // the screen's end unregisters it from a connection still alive
+}
+
 TEST_F(ClientWiring, RemovePopupsDropsBothAtOnce) {
   fw::Stage stage(std::make_shared<fw::ScalingViewport>(fw::Scaling::none, 800, 600),
                   std::make_shared<fw::RecordingBatch>(1000));

@@ -1,12 +1,20 @@
 #include <chrono>
 
 #include "FakeGameServer.h"
+#include "ServerMenuMessages.h"
 #include "RecordingGameUi.h"
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
 #include "assets/TileDictionary.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Game.h"
+#include "framework/scene/Group.h"
+#include "framework/scene/Label.h"
+#include "framework/scene/Table.h"
+#include "framework/scene/Stage.h"
+#include "net/ClientUiPort.h"
+#include "net/PacketReader.h"
+#include "ui/GameMenuOverlay.h"
 #include "framework/graphics/RecordingBatch.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreen.h"
@@ -62,6 +70,36 @@ class LoopbackGame : public fw::Game, public GameLeaveHost, public GameClientHos
   GameScreenOptions options_;
 };
 
+// Server windows reach the game screen that is current.
+class CurrentScreenUi : public ClientUiPort {
+ public:
+  explicit CurrentScreenUi(LoopbackGame& game) : game_(game) {}
+  GameScreenPort* currentGameScreen() override { return game_.current(); }
+  bool showNoticeOnCurrentScreen(const std::string&) override { return false; }
+  bool showNameProposals(const std::vector<std::string>&) override { return false; }
+  void playMusic(int) override {}
+  void playSound(int) override {}
+  void playEventStream(const std::string&) override {}
+
+ private:
+  LoopbackGame& game_;
+};
+
+// The touchable actor holding a label with that text, inside the actor.
+fw::Actor* touchableWithText(fw::Actor* actor, const std::string& text) {
+  if (auto* label = dynamic_cast<fw::Label*>(actor); label != nullptr && label->getText() == text) {
+    for (fw::Actor* a = label->getParent(); a != nullptr; a = a->getParent()) {
+      if (a->isTouchable() && !a->getListeners().empty()) return a;
+    }
+  }
+  if (auto* group = dynamic_cast<fw::Group*>(actor)) {
+    for (const auto& child : group->getChildren()) {
+      if (fw::Actor* found = touchableWithText(child.get(), text)) return found;
+    }
+  }
+  return nullptr;
+}
+
 class GameScreenLoopback : public ::testing::Test {
  protected:
   GameScreenLoopback() {
@@ -71,10 +109,14 @@ class GameScreenLoopback : public ::testing::Test {
     config.secrets = test::FakeGameServerOptions::testSecrets();
     client = std::make_unique<GameClient>(gameView, game, nullptr, config);
     client->dispatcher().setEnvironment(&environment);
+    client->dispatcher().setUi(&ui);
   }
   ~GameScreenLoopback() override {
-    client.reset();
+    // Screens refer to the connection: they go first.
     game.setScreen(nullptr);
+    game.dispose();
+    client.reset();
+    GameMenuOverlay::dismiss();
   }
 
   static GameScreenOptions optionsFor(std::shared_ptr<fw::Batch> batch, test::RecordingGameUi** hud) {
@@ -132,6 +174,7 @@ class GameScreenLoopback : public ::testing::Test {
   // A window of 1440 x 900 makes the desktop view 29 x 21 tiles.
   test::TestApplication app{game, fw::ApplicationType::Desktop, 1440, 900};
   test::ToolkitAssets assets;
+  CurrentScreenUi ui{game};
   test::FakeGameServer server;
   std::unique_ptr<mapgen::MapStreamEncoder> encoder;
   std::unique_ptr<GameClient> client;
@@ -166,6 +209,32 @@ TEST_F(GameScreenLoopback, FromTheHandOverToTheLostConnection) {
   ASSERT_TRUE(waitFor([&] { return weak.expired(); }));
   EXPECT_EQ(client->worldListener(), nullptr);
   EXPECT_EQ(client->disconnectListener(), nullptr);
+}
+
+TEST_F(GameScreenLoopback, AServerMenuOnTheScreensStageAnswersAClick) {
+  namespace menu = dispatchtest::servermenu;
+  auto connection = enterWorld();
+  ASSERT_NE(connection, nullptr);
+  GameScreen* screen = game.current();
+  connection->send(mapgen::payloadOf({menu::begin(42, "Shop"), menu::body({{7, 1, 5, 0, {}, "Sword"}}),
+                                      menu::footer({{5, '5', false, "Buy"}})}));
+  ASSERT_TRUE(waitFor([] { return GameMenuOverlay::isOpen(); }));
+  EXPECT_EQ(GameMenuOverlay::stage, &screen->getStage());
+  for (int i = 0; i < 30; ++i) app.frame();  // slid in
+  fw::Actor* buy = touchableWithText(GameMenuOverlay::panel.get(), "Buy");
+  ASSERT_NE(buy, nullptr);
+  fw::Vector2 at = buy->localToStageCoordinates(fw::Vector2(buy->getWidth() / 2, buy->getHeight() / 2));
+  fw::Vector2 pixel = screen->getStage().stageToScreenCoordinates(at);
+  screen->getStage().touchDown(static_cast<int>(pixel.x), static_cast<int>(pixel.y), 0, 0);
+  screen->getStage().touchUp(static_cast<int>(pixel.x), static_cast<int>(pixel.y), 0, 0);
+  auto answer = connection->waitForOpcode(70);
+  ASSERT_TRUE(answer);
+  PacketReader reader(answer->payload.data(), answer->payload.size());
+  EXPECT_EQ(reader.readU8(), 70);
+  EXPECT_EQ(reader.readU16(), 42);
+  reader.readU16();
+  reader.readU8();
+  EXPECT_EQ(reader.readU8(), 5);
 }
 
 TEST_F(GameScreenLoopback, TwentyVisitsLeaveNothingBehind) {
