@@ -45,7 +45,9 @@ void ClientNetworkHost::removePopups() {
 }
 
 void ClientNetworkHost::showGameScreen(GameClient& client) {
-  game_.setScreen(GameScreen::create(game_, client, game_.getSettings(), game_.gameScreenOptions()));
+  GameScreenOptions options = game_.gameScreenOptions();
+  if (!options.batch) options.batch = game_.newScreenBatch();
+  game_.setScreen(GameScreen::create(game_, client, game_.getSettings(), std::move(options)));
 }
 
 }  // namespace velmar
