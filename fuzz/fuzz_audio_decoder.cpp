@@ -10,20 +10,12 @@
 #include "framework/audio/AudioDecoder.h"
 #include "framework/audio/AudioError.h"
 #include "framework/audio/SdlMixer.h"
+#include "FuzzSupport.h"
 #include "framework/core/Log.h"
-
-namespace {
-
-class QuietSink : public fw::LogSink {
- public:
-  void write(const fw::LogRecord&) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  fw::Log::setSink(std::make_shared<QuietSink>());
+  fuzzsupport::silenceLog();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "assets/PackStore.h"
 #include "framework/core/HeadlessApplication.h"
+#include "FuzzSupport.h"
 #include "framework/core/Log.h"
 #include "net/LoginClient.h"
 #include "net/LoginClientHost.h"
@@ -40,11 +41,6 @@ class FuzzSettings : public velmar::LoginClientSettings {
   std::optional<std::string> getProxyRegion() const override { return std::string("DIRECT"); }
 };
 
-class QuietSink : public fw::LogSink {
- public:
-  void write(const fw::LogRecord&) override {}
-};
-
 struct World {
   std::filesystem::path root;
   fw::NullApplicationListener listener;
@@ -60,7 +56,7 @@ struct World {
     config.internalRoot = root / "internal";
     config.localRoot = root / "local";
     app = std::make_unique<fw::HeadlessApplication>(listener, config);
-    fw::Log::setSink(std::make_shared<QuietSink>());
+    fuzzsupport::silenceLog();
   }
   ~World() {
     std::error_code ec;

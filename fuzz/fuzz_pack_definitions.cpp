@@ -23,17 +23,13 @@
 #include "assets/SubOutfitLoader.h"
 #include "assets/TileLoader.h"
 #include "framework/core/HeadlessApplication.h"
+#include "FuzzSupport.h"
 #include "framework/core/Log.h"
 #include "framework/graphics/Pixmap.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class QuietSink : public fw::LogSink {
- public:
-  void write(const fw::LogRecord&) override {}
-};
 
 struct World {
   fs::path root;
@@ -60,7 +56,7 @@ struct World {
     app = std::make_unique<fw::HeadlessApplication>(listener, config);
     assets = std::make_unique<fw::AssetManager>(
         [](const std::string& key) { return velmar::PackAssetResolver().resolve(key); });
-    fw::Log::setSink(std::make_shared<QuietSink>());
+    fuzzsupport::silenceLog();
   }
   ~World() {
     std::error_code ec;

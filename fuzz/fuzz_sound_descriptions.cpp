@@ -11,14 +11,10 @@
 #include "core/MusicManager.h"
 #include "core/SfxManager.h"
 #include "framework/audio/Audio.h"
+#include "FuzzSupport.h"
 #include "framework/core/Log.h"
 
 namespace {
-
-class QuietSink : public fw::LogSink {
- public:
-  void write(const fw::LogRecord&) override {}
-};
 
 class CheckedSound : public fw::Sound {
  public:
@@ -68,7 +64,7 @@ struct World {
     folder = std::string(dir) + "/";
     // Names a description is likely to use.
     for (const char* name : {"a.wav", "b.ogg", "c.mp3", "0.wav", "1.ogg"}) std::ofstream(folder + name) << "x";
-    fw::Log::setSink(std::make_shared<QuietSink>());
+    fuzzsupport::silenceLog();
   }
   std::string folder;
   CheckedAudio audio;

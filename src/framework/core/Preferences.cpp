@@ -22,7 +22,9 @@ void Preferences::load() {
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;
   pugi::xml_document doc;
-  auto result = doc.load_file(file_.c_str());
+  // Values are kept exactly as stored: a text of only blanks or line breaks
+  // is a value too, and a carriage return inside one stays.
+  auto result = doc.load_file(file_.c_str(), (pugi::parse_default | pugi::parse_ws_pcdata) & ~pugi::parse_eol);
   if (!result) {
     Log::error("Preferences", "Unreadable preferences file " + file_.string() + ": " + result.description());
     return;

@@ -30,6 +30,34 @@ TEST(Preferences, FlushedValuesSurviveAReopen) {
   EXPECT_FALSE(reopened.contains("missing"));
 }
 
+TEST(Preferences, TextsOfWhitespaceAndLineBreaksSurviveAReopen) {
+  struct Case {
+    const char* name;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"a line break only", "\n"},
+      {"spaces only", "   "},
+      {"a tab only", "\t"},
+      {"a Windows line break inside", "a\r\nb"},
+      {"a carriage return only", "\r"},
+      {"blanks around a word", "  word  "},
+  };
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    for (const auto& c : cases) prefs.putString(c.name, c.value);
+    prefs.flush();
+  }
+  Preferences reopened("store", file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(reopened.contains(c.name));
+    EXPECT_EQ(reopened.getString(c.name, "missing"), c.value);
+  }
+}
+
 TEST(Preferences, AnUnflushedChangeIsLost) {
   velmar::test::TempDir dir;
   auto file = dir / "store.xml";
