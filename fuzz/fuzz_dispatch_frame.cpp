@@ -1,10 +1,10 @@
 // Feeds arbitrary payloads to the game message dispatcher, as the reader
 // thread would after deciphering, then runs the render-thread tasks the
-// frame posted against a stand-in game screen whose menus, notices and
-// popups are built by the real UI toolkit on a stage (drawn through the
-// recording batch, so no GL context is needed). The stand-in answers every
-// menu and dialogue the way a player could (each row, footer, toggle,
-// slider, input and close), so the answer paths run too.
+// frame posted against a stand-in game screen whose menus (the game menu
+// overlay), notices and popups are built by the UI toolkit on a stage,
+// drawn through the recording batch (no GL context needed). The stand-in
+// answers every menu and dialogue the way a player could (each row, footer,
+// toggle, slider, input and close), so the answer paths run too.
 //
 // A frame either decodes or throws a decoding error; neither the frame nor
 // its tasks may crash, hang or leak.
@@ -31,7 +31,6 @@
 #include "framework/graphics/Texture.h"
 #include "framework/graphics/TextureRegion.h"
 #include "framework/scene/Stage.h"
-#include "framework/scene/Table.h"
 #include "glyphs/BoxGlyphSource.h"
 #include "net/ClientUiPort.h"
 #include "net/DefaultDispatchEnvironment.h"
@@ -44,9 +43,9 @@
 #include "net/GameScreenPort.h"
 #include "net/NpcDialogView.h"
 #include "net/OutfitShopOffer.h"
-#include "ui/GameMenuOverlay.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/PopupMessageUpOverlay.h"
+#include "ui/StageMenuPresenter.h"
 #include "ui/UiAssets.h"
 
 namespace {
@@ -86,76 +85,23 @@ std::vector<fw::TextureRegion> cells(int count, int size) {
   return out;
 }
 
-// The menu overlay of the stand-in screen: builds each menu's texts, icons
-// and row backgrounds with the toolkit, puts them on the stage, then gives
-// every answer the menu offers.
-class StageMenus : public velmar::GameMenuPresenter {
+// The stage's menu overlay, answered at once in every way the menu offers.
+class AnsweringMenus : public velmar::GameMenuPresenter {
  public:
-  explicit StageMenus(fw::Stage& stage) : stage_(stage) {}
+  explicit AnsweringMenus(fw::Stage& stage) : overlay_(stage, nullptr) {}
 
-  velmar::GameMenuBuilder newBuilder() override { return velmar::GameMenuBuilder(nullptr); }
-
+  velmar::GameMenuBuilder newBuilder() override { return overlay_.newBuilder(); }
   void show(std::shared_ptr<const velmar::GameMenuSpec> spec) override {
-    using velmar::GameMenuOverlay;
-    dismiss();
-    GameMenuOverlay::currentSpec = spec;
-    shown_ = std::make_shared<fw::Table>();
-    addText(spec->title, 1, false);
-    if (spec->header) {
-      addText(spec->header->firstCaption, 0, false);
-      addText(spec->header->secondCaption, 1, false);
-      addText(spec->header->thirdCaption, 16, false);
-    }
-    addText(spec->description, 0, true);
-    for (const auto& line : spec->textLines) addText(line.text, line.style, true);
-    for (const auto& line : spec->secondaryTextLines) addText(line.text, line.style, true);
-    for (const velmar::MenuItemSpec& row : spec->rows) {
-      auto table = std::make_shared<fw::Table>();
-      GameMenuOverlay::applyRowBackground(*table, row.kind, false);
-      // An icon that cannot be made leaves the row without one.
-      if (auto icon = GameMenuOverlay::resolveIcon(row.iconType, row.iconId)) {
-        GameMenuOverlay::addRowIcon(*table, icon, 32);
-      }
-      if (row.creatureIcon) {
-        if (auto icon = GameMenuOverlay::buildCreatureIcon(&*row.creatureIcon)) {
-          GameMenuOverlay::addRowIcon(*table, icon, 32);
-        }
-      }
-      for (const auto* text : {&row.text1, &row.text2, &row.text3}) {
-        if (auto actor = GameMenuOverlay::buildRichText(*text, 0, false)) table->add(actor);
-      }
-      shown_->add(table);
-      shown_->row();
-    }
-    for (const auto& footer : spec->footerOptions) addText(footer.label, 1, false);
-    if (spec->input) addText(spec->input->label, 0, false);
-    stage_.addActor(shown_);
+    overlay_.show(spec);
     answer(*spec);
   }
-
-  void dismiss() override {
-    if (shown_) shown_->remove();
-    shown_.reset();
-    velmar::GameMenuOverlay::currentSpec.reset();
-  }
-  std::string getInputText() override {
-    if (!shown_) throw std::runtime_error("no menu");
-    return "fuzz";
-  }
-  int getSelectedRowId() override {
-    if (!shown_) throw std::runtime_error("no menu");
-    return 1;
-  }
+  void dismiss() override { overlay_.dismiss(); }
+  std::string getInputText() override { return overlay_.getInputText(); }
+  int getSelectedRowId() override { return overlay_.getSelectedRowId(); }
 
  private:
-  void addText(const std::optional<std::string>& text, int alignment, bool wrap) {
-    if (auto actor = velmar::GameMenuOverlay::buildRichText(text, alignment, wrap)) {
-      shown_->add(actor);
-      shown_->row();
-    }
-  }
-
-  // Every answer, on a copy: an answer may replace or dismiss the menu.
+  // Every answer, from the description itself: an answer may replace or
+  // dismiss the menu on the stage.
   static void answer(const velmar::GameMenuSpec& spec) {
     for (const velmar::MenuItemSpec& row : spec.rows) {
       if (row.action) row.action();
@@ -175,8 +121,7 @@ class StageMenus : public velmar::GameMenuPresenter {
     if (spec.onClose) spec.onClose();
   }
 
-  fw::Stage& stage_;
-  std::shared_ptr<fw::Table> shown_;
+  velmar::StageMenuPresenter overlay_;
 };
 
 class StageNpcWindow : public velmar::NpcDialogView {
@@ -226,7 +171,7 @@ class NullHud : public velmar::GameHudPort {
 };
 
 // The game screen as the tasks reach it: popups on the stage, menus through
-// StageMenus, the NPC window answered with every reply it offers.
+// AnsweringMenus, the NPC window answered with every reply it offers.
 class StageScreen : public velmar::GameScreenPort, public velmar::ClientUiPort {
  public:
   explicit StageScreen(fw::Stage& stage) : stage_(stage), menus_(stage) {}
@@ -289,7 +234,7 @@ class StageScreen : public velmar::GameScreenPort, public velmar::ClientUiPort {
 
  private:
   fw::Stage& stage_;
-  StageMenus menus_;
+  AnsweringMenus menus_;
   NullHud hud_;
   std::weak_ptr<StageNpcWindow> window_;
 };
