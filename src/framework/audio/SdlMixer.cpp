@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "framework/audio/AudioError.h"
 #include "framework/audio/WavChunks.h"
@@ -14,6 +15,15 @@
 namespace fw {
 
 namespace {
+
+bool hasTag(const std::vector<uint8_t>& bytes, size_t offset, const char* tag, size_t length) {
+  return bytes.size() >= offset + length && std::memcmp(bytes.data() + offset, tag, length) == 0;
+}
+
+// Native FLAC, or FLAC in an Ogg stream (its first packet at 28).
+bool isFlac(const std::vector<uint8_t>& bytes) {
+  return hasTag(bytes, 0, "fLaC", 4) || (hasTag(bytes, 0, "OggS", 4) && hasTag(bytes, 28, "\x7F" "FLAC", 5));
+}
 
 std::mutex instanceMutex;
 std::weak_ptr<SdlMixer> openMixer;
@@ -80,6 +90,10 @@ Mix_Chunk* SdlMixer::decode(const std::vector<uint8_t>& bytes, const std::string
   std::lock_guard lock(mutex_);
   if (!available_) throw AudioError("No audio device to decode " + path);
   if (bytes.empty()) throw AudioError("Empty audio file: " + path);
+  // Only WAV, Ogg and MP3 are opened (see Mix_Init), but the mixer's loader
+  // would still hand a FLAC stream to its FLAC reader, which keeps what it
+  // allocated for a stream without audio.
+  if (isFlac(bytes)) throw AudioError("Unsupported audio format (FLAC): " + path);
   std::vector<uint8_t> fitted;
   const std::vector<uint8_t>* source = &bytes;
   if (!WavChunks::fits(bytes)) {

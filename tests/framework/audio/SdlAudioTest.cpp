@@ -59,6 +59,10 @@ TEST_F(SdlAudioTest, BadFilesAreAudioErrors) {
   SdlAudio audio;
   auto wav = SoundFixtures::wav(0.2);
   std::vector<uint8_t> truncated(wav.begin(), wav.begin() + 30);
+  // A FLAC stream: its information block, then no audio. The mixer's FLAC
+  // reader would keep what it allocated for it.
+  const std::vector<uint8_t> flac{'f', 'L', 'a', 'C', 0, 0, 0, 0x22, 0, 0, 0, 0, 0, 0, 0, 0x48, 0x55, 0, 0,
+                                  0, 0x43, 0, 0, 0, 0, 0, 0, 0x46, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -70,6 +74,7 @@ TEST_F(SdlAudioTest, BadFilesAreAudioErrors) {
       {"fake.ogg", {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3}},
       {"fake.mp3", {0xFF, 0xFB, 0x90, 0xC4, 1, 2, 3, 4, 5}},
       {"riff.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
+      {"flac.wav", flac},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

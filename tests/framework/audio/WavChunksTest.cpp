@@ -51,16 +51,36 @@ TEST(WavChunksTest, LengthsPastTheEndAreCut) {
   EXPECT_TRUE(WavChunks::fits({'n', 'o', 't', ' ', 'w', 'a', 'v'}));
 }
 
+// The reader takes a file that starts at "WAVE" too, its chunks right after.
+std::vector<uint8_t> withoutRiffHeader(const std::vector<uint8_t>& wav) { return {wav.begin() + 8, wav.end()}; }
+
+TEST(WavChunksTest, AFileWithoutTheRiffHeaderHasItsLengthsCutToo) {
+  auto bare = withoutRiffHeader(SoundFixtures::wav(0.1));
+  const size_t data = kDataLength - 8;
+  EXPECT_TRUE(WavChunks::isWav(bare));
+  EXPECT_TRUE(WavChunks::fits(bare));
+  setLength(bare, data, 0xFFFF00A0u);
+  EXPECT_FALSE(WavChunks::fits(bare));
+  auto fitted = WavChunks::fitted(bare);
+  EXPECT_TRUE(WavChunks::fits(fitted));
+  // The data chunk now ends where the file does.
+  EXPECT_EQ(lengthAt(fitted, data), fitted.size() - data - 4);
+}
+
 TEST(WavChunksTest, HostileLengthStillLoadsWhatTheFileHolds) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   velmar::test::TempDir dir("velmar-audio");
   auto wav = SoundFixtures::wav(0.1);
   setLength(wav, kDataLength, 0xFFFFFFF0u);
   SoundFixtures::write(dir / "hostile.wav", wav);
-  FileHandle file((dir / "hostile.wav").string(), FileType::Absolute, {});
+  SoundFixtures::write(dir / "bare.wav", withoutRiffHeader(wav));
   SdlAudio audio;
-  EXPECT_NO_THROW(audio.newSound(file));
-  EXPECT_NO_THROW(audio.newMusic(file));
+  for (const char* name : {"hostile.wav", "bare.wav"}) {
+    SCOPED_TRACE(name);
+    FileHandle file((dir / name).string(), FileType::Absolute, {});
+    EXPECT_NO_THROW(audio.newSound(file));
+    EXPECT_NO_THROW(audio.newMusic(file));
+  }
 }
 
 }  // namespace
