@@ -10,6 +10,7 @@
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/RecordingBatch.h"
 #include "framework/graphics/SpriteBatch.h"
+#include "hud/GameUI.h"
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
 #include "screens/ConnectingScreen.h"
@@ -25,7 +26,13 @@ ClientGame::ClientGame(StartupSteps steps) : ClientGame(std::move(steps), Client
 ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
     : steps_(std::move(steps)),
       settings_(std::make_unique<ClientSettings>(std::move(config))),
-      services_(std::make_unique<ClientServices>(*settings_, *this)) {}
+      services_(std::make_unique<ClientServices>(*settings_, *this)) {
+  // The plain HUD on every platform until the touch variant exists.
+  gameScreenOptions_.hud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
+    return std::make_unique<GameUI>(context.stage, *this, &context.client, context.settings, context.world,
+                                    context.avatar);
+  };
+}
 
 ClientGame::~ClientGame() {
   loginWorkers_.joinAll();
@@ -107,6 +114,12 @@ void ClientGame::render() {
 void ClientGame::dispose() {
   fw::Game::dispose();
   if (steps_.disposeAssets) steps_.disposeAssets();
+}
+
+void ClientGame::resizeCurrentScreen() {
+  if (fw::Screen* screen = getScreen(); screen != nullptr && fw::Application::hasCurrent()) {
+    screen->resize(fw::Application::current().getWidth(), fw::Application::current().getHeight());
+  }
 }
 
 void ClientGame::showMainMenu() { setScreen(MainMenuScreen::create(*this)); }

@@ -10,6 +10,7 @@
 #include "framework/core/Game.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreenOptions.h"
+#include "hud/HudHost.h"
 #include "screens/FrontEndHost.h"
 #include "screens/LoginWorkers.h"
 
@@ -23,7 +24,7 @@ class ConnectingScreen;
 // the start-up sequence, renders the current screen inside the crash guard
 // and releases the assets at the end. It is where the game screen goes when
 // the player leaves the world, and what the screens before it work with.
-class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost {
+class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, public HudHost {
  public:
   // Receives a failure caught by the render guard.
   using CrashHandler = std::function<void(ClientGame& game, const std::string& threadName, std::exception_ptr failure)>;
@@ -67,6 +68,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost {
   // and no connecting screen is remembered.
   void showMainMenu() override;
   bool reportOnConnectingScreen(const std::string& text) override;
+  void resizeCurrentScreen() override;
   // What each new game screen is built with (its HUD and menus).
   GameScreenOptions& gameScreenOptions() { return gameScreenOptions_; }
 

@@ -1118,6 +1118,8 @@ void GameScreen::handleConnectionLost() {
       hud_->saveMinimapNow();
     } catch (...) {
     }
+    // A deliberate logout: the HUD's own return to the main menu follows.
+    if (hud_->isLoggingOut()) return;
   }
   if (requests_->wasDeathMenuShown()) {
     goToMainMenu();

@@ -39,6 +39,9 @@ class GameUiPort : public GameHudPort {
 
   // --- states ---
   virtual bool isHudBlocked() = 0;
+  // True from the moment the player chose to log out: the lost connection
+  // that follows is no failure.
+  virtual bool isLoggingOut() { return false; }
   virtual bool isNpcDialogOpen() = 0;
   virtual bool isCraftingWindowOpen() = 0;
   virtual bool isTradeWindowOpen() = 0;

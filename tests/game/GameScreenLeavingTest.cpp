@@ -25,11 +25,15 @@ TEST_F(Leaving, TheLostConnectionBranches) {
     int mainMenus;
     size_t reports;
     size_t dialogs;
+    bool loggingOut = false;
   } cases[] = {
       {"server death menu", true, 0, true, 1, 0, 0},
       {"dead, no dialog yet", false, 0, true, 0, 0, 1},
       {"connecting screen", false, 50, true, 0, 1, 0},
       {"nothing remembered", false, 50, false, 1, 0, 0},
+      // The HUD's own return to the main menu follows a logout.
+      {"logging out", false, 50, true, 0, 0, 0, true},
+      {"logging out after a death menu", true, 0, true, 0, 0, 0, true},
   };
   for (const Case& k : cases) {
     leave = RecordingLeaveHost();
@@ -38,6 +42,7 @@ TEST_F(Leaving, TheLostConnectionBranches) {
     screen->dispose();
     make();
     if (k.health <= 0) screen->world().player().currentHealth = k.health;
+    hud->loggingOut = k.loggingOut;
     fromReader([&] { screen->onDisconnected(); });
     EXPECT_EQ(leave.mainMenus, k.mainMenus) << k.name;
     EXPECT_EQ(leave.reports.size(), k.reports) << k.name;

@@ -74,6 +74,10 @@ class Application {
   // screen, or a display that reports no size). Any thread.
   std::optional<PixelsPerInch> getPixelsPerInch() const;
   void setPixelsPerInch(std::optional<PixelsPerInch> ppi);
+  // Height in pixels of the screen's top edge that hardware covers (a
+  // notch); 0 where nothing does. The platform back-end sets it.
+  float getSafeInsetTop() const { return safeInsetTop_.load(); }
+  void setSafeInsetTop(float pixels) { safeInsetTop_.store(pixels); }
 
   Input& getInput() { return input_; }
   const Files& getFiles() const { return files_; }
@@ -114,6 +118,7 @@ class Application {
   std::function<bool(const std::string&)> uriOpener_;
   std::atomic<bool> exitRequested_{false};
   std::atomic<float> density_{1.0f};
+  std::atomic<float> safeInsetTop_{0.0f};
   mutable std::mutex displayMutex_;
   std::optional<PixelsPerInch> pixelsPerInch_;
   float deltaTime_ = 0;

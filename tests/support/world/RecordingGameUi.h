@@ -41,6 +41,7 @@ class RecordingGameUi : public GameUiPort {
   void setWorldMapTileConsumer(std::function<void(const TilePosition&)> consumer) override;
   void setDirectionPadActions(std::function<void(int)> onDirection, std::function<void()> onRelease) override;
   bool isHudBlocked() override { return hudBlocked; }
+  bool isLoggingOut() override { return loggingOut; }
   bool isNpcDialogOpen() override { return npcDialogOpen; }
   bool isCraftingWindowOpen() override { return craftingWindowOpen; }
   bool isTradeWindowOpen() override { return tradeWindowOpen; }
@@ -110,6 +111,7 @@ class RecordingGameUi : public GameUiPort {
   bool chatBarVisible = false;
   bool chatSubmitted = false;
   int minimapNewCells = 0;
+  bool loggingOut = false;
   bool failMinimapMerge = false;
   bool failMinimapSave = false;
   std::function<void()> npcEscapeAction;

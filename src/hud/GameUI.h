@@ -1,0 +1,276 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "world/GameUiPort.h"
+
+namespace fw {
+class Actor;
+class DragAndDrop;
+class Group;
+class Image;
+class ImageButton;
+class Label;
+class Stage;
+class Table;
+class Texture;
+}  // namespace fw
+
+namespace velmar {
+
+class ClientSettings;
+class GameClient;
+class HudHost;
+class PlayerAvatar;
+class WorldState;
+
+// The controller of everything the game screen draws over the map. It
+// builds its panels on the screen's stage in a fixed order (later actors
+// draw over earlier ones), lays them out, blocks the HUD while the server
+// decides about a shop, runs the Escape chain and the logout.
+//
+// Render thread only. Every public operation is virtual: the touch variant
+// replaces the layout and some updates.
+class GameUI : public GameUiPort {
+ public:
+  static constexpr const char* kNetTag = "Net";
+  static constexpr float kHealthBarWidth = 105;
+  static constexpr float kHealthBarHeight = 14;
+  static constexpr float kManaBarWidth = 105;
+  static constexpr float kManaBarHeight = 14;
+  static constexpr float kExperienceBarWidth = 105;
+  static constexpr float kExperienceBarHeight = 6;
+  static constexpr int kDragTimeMillis = 120;
+  static constexpr int kPortraitIconId = 528;
+
+  // client may be null (no game connection): the logout then only returns
+  // to the main menu.
+  GameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings, WorldState& world,
+         PlayerAvatar& avatar);
+  ~GameUI() override;
+  GameUI(const GameUI&) = delete;
+  GameUI& operator=(const GameUI&) = delete;
+
+  // --- frame ---
+  virtual void layoutHud(int width, int height);
+  // layoutHud with the stage's size.
+  virtual void relayoutHud();
+  void relayout(int width, int height) override;
+  virtual bool isCompactLayout() const { return compactLayout_; }
+  virtual float getSafeInsetTop() const;
+  virtual float getNotchAllowance() const;
+  virtual float getNotchOffset(float size) const;
+  // True when actor is ancestor or lies inside it; false for a null ancestor.
+  static bool isSameOrInside(const fw::Actor* actor, const fw::Actor* ancestor);
+  void setStatusInfoTable(std::shared_ptr<fw::Table> table) override;
+  virtual void positionStatusInfo();
+  virtual void layoutStatusInfoTable();
+
+  // --- input state ---
+  bool isHudBlocked() override { return hudBlocked_; }
+  void setHudBlocked(bool blocked) override;
+  void setShopEntryPending(bool pending) override { shopEntryPending_ = pending; }
+  virtual bool isShopEntryPending() const { return shopEntryPending_; }
+  bool isNpcDialogOpen() override { return npcDialogOpen_; }
+  void setNpcDialogOpen(bool open) override { npcDialogOpen_ = open; }
+  void setNpcDialogEscapeAction(std::function<void()> action) override { npcDialogEscape_ = std::move(action); }
+  virtual void runNpcDialogEscape();
+  // The Escape chain; true when the key was consumed.
+  virtual bool handleEscape();
+  bool isLoggingOut() override { return loggingOut_; }
+
+  // --- logout and settings ---
+  virtual void showLogoutConfirm();
+  virtual void confirmLogout();
+  virtual void logout();
+  virtual void returnToMainMenu();
+  virtual void saveSettingsAndResize();
+  virtual void resizeCurrentScreen();
+
+  // --- hooks set by the game screen ---
+  void setWorldMapTileConsumer(std::function<void(const TilePosition&)> consumer) override;
+  void setDirectionPadActions(std::function<void(int)> onDirection, std::function<void()> onRelease) override;
+
+  // --- windows hosted by the HUD (their panels fill these in) ---
+  bool isShopWindowOpen() override;
+  void closeShopWindow() override;
+  void openShopWindow(const std::string& title, int number, int usableSlots, int totalSlots,
+                      const std::vector<int>& itemIds, const std::vector<int>& counts) override;
+  void updateShopSlot(int entry, int itemId, int count) override;
+  void hideTradeWindow() override;
+  void showTradeRequest(const std::string& partnerName, const std::string& text) override;
+  void updateTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
+                         const std::string& status) override;
+  void showTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
+                       const std::string& status) override;
+  void showCraftingList(const std::string& title, const std::vector<int>& recipeIds,
+                        const std::vector<std::string>& names, const std::vector<bool>& flags,
+                        const std::vector<int>& counts, const std::vector<bool>& secondFlags) override;
+  void showCraftingRecipe(const std::string& title, int value, const std::string& text, bool flag,
+                          const std::string& secondText, const std::vector<int>& itemIds,
+                          const std::vector<std::string>& itemNames, const std::vector<int>& firstAmounts,
+                          const std::vector<int>& secondAmounts, bool secondFlag) override;
+  bool isCraftingWindowOpen() override;
+  bool isTradeWindowOpen() override;
+
+  // --- chat ---
+  bool isChatBarVisible() override;
+  bool consumeChatSubmitted() override;
+  void openChatInput() override;
+  void focusChatInput() override;
+  void closeChatInput() override;
+  void openPrivateChat(const std::string& name) override;
+  void addGlobalChatLine(const std::string& line) override;
+  void addPartyChatLine(const std::string& line) override;
+  void addTradeChatLine(const std::string& line) override;
+  void addPrivateChatLine(const std::string& line) override;
+  void addGuildChatLine(const std::string& line) override;
+  void addLocalChatLine(const std::string& line) override;
+  void applyChannelCommand(const std::string& command) override;
+
+  // --- minimap, world map, text box ---
+  void setInfoText(const std::string& text) override;
+  void setNavigationMarker(const std::optional<TilePosition>& tile) override;
+  void exploreAroundPlayer(const WorldTileMap& tiles) override;
+  int mergeServerMinimapTiles(const PositionMap& tiles) override;
+  void saveMinimapNow() override;
+  void toggleWorldMap() override;
+
+  // --- slots ---
+  void useBackpackSlot(int slot) override;
+  void setSkillSlot(int slot, int skillId, int value, int cooldownMillis) override;
+  void showSlotCooldown(int slot, int kind, int value) override;
+  void setAllSlots(const InventoryListener::SlotValues& itemIds, const InventoryListener::SlotValues& counts) override;
+  void setSlot(int slot, int itemId, int badge) override;
+  void clearSlot(int slot) override;
+
+  // --- player status ---
+  void setPlayerLookType(int lookType) override;
+  void setPlayerOutfit(int subOutfit, int lookType, int hair, int skin, int body, int misc, int hairColor,
+                       int skinColor, int bodyColor1, int bodyColor2, int miscColor) override;
+  void applyPlayerStats(int health, int maxHealth, int mana, int maxMana, int manaCooldown, int64_t experience,
+                        int64_t nextExperience, int64_t counter, int level, int iconMask) override;
+  void setCurrentHealth(int health) override;
+  void setCurrentMana(int mana) override;
+  void setHealth(int health, int maxHealth) override;
+  void setMana(int mana, int maxMana) override;
+  void setManaCooldown(int value) override;
+  void setExperience(int64_t experience, int64_t nextExperience) override;
+  void setLevelLabel(int level) override;
+  void setCounterA(int64_t value) override;
+  void setCounterB(int64_t value) override;
+  void setCounterC(int64_t value) override;
+  void updateUnusedStatA(int value) override;
+  void updateUnusedStatB(int value) override;
+  void setStatusIconMask(int mask) override;
+  void setWideStatusIcons(int mask) override;
+  void addTimerBar(const std::string& key, float duration, float remaining, int colour) override;
+  void addTimerBarWithIcon(const std::string& key, float duration, float remaining, int colour,
+                           const fw::TextureRegion* icon) override;
+  void showCreatureBar(int creatureId, float fraction) override;
+
+  // --- what layouts and tests read ---
+  fw::Stage& stage() { return stage_; }
+  fw::Image* interfacePanel() const { return interfacePanel_.get(); }
+  fw::ImageButton* portraitButton() const { return portraitButton_.get(); }
+  fw::Image* portraitHighlight() const { return portraitHighlight_.get(); }
+  fw::Image* statusBackground() const { return statusBackground_.get(); }
+  fw::Image* healthBar() const { return healthBar_.get(); }
+  fw::Image* manaBar() const { return manaBar_.get(); }
+  fw::Image* experienceBar() const { return experienceBar_.get(); }
+  fw::Label* healthText() const { return healthText_.get(); }
+  fw::Label* manaText() const { return manaText_.get(); }
+  fw::Label* experienceText() const { return experienceText_.get(); }
+  fw::Label* levelLabel() const { return levelLabel_.get(); }
+  fw::Group* timerBarColumn() const { return timerBarColumn_.get(); }
+  fw::Group* creatureBar() const { return creatureBar_.get(); }
+  fw::Image* creatureBackdrop() const { return creatureBackdrop_.get(); }
+  fw::Actor* inputCatcher() const { return inputCatcher_.get(); }
+  const std::shared_ptr<fw::Texture>& whitePixel() const { return whitePixel_; }
+  fw::DragAndDrop& dragAndDrop() { return *dragAndDrop_; }
+
+ protected:
+  // Whether this object is the touch variant (it lays itself out).
+  virtual bool isTouchVariant() const { return false; }
+  // The whole construction, in drawing order; the touch variant's
+  // constructor calls it too.
+  void build();
+
+  // Panels in construction order. Empty steps are filled by their panels.
+  virtual void buildSlotBar() {}
+  virtual void buildTextBox() {}
+  virtual void buildStatusPanel();
+  virtual void buildCreatureBar();
+  virtual void buildCounterBar() {}
+  virtual void buildMinimap() {}
+  virtual void buildWorldMapWindow() {}
+  virtual void buildTopButtons() {}
+  virtual void buildChat() {}
+  virtual void buildStatusIconSlots() {}
+
+  // Steps of the desktop layout pass; each does nothing while its widgets
+  // do not exist.
+  virtual void layoutTimerBars() {}
+  virtual void layoutCounterBar(int width, int height);
+  virtual void layoutEquipment(float gridX, float gridY, float tile) {}
+  virtual void layoutMinimap(float width, float height, float tile, bool lowWindow) {}
+  virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
+  virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
+  virtual void layoutChat(float width, float height) {}
+  virtual void layoutStatusIcons(float width, float height) {}
+  virtual void layoutShopWindow(float width, float height) {}
+  virtual void layoutWorldMapWindow(float width, float height) {}
+  virtual void layoutCreatureLabel(float width, float labelY) {}
+
+  fw::Stage& stage_;
+  HudHost& host_;
+  GameClient* client_;
+  ClientSettings& settings_;
+  WorldState& world_;
+  PlayerAvatar& avatar_;
+
+ private:
+  void placeStatusBars();
+  void placeCreatureBar(float panelX, float height);
+
+  bool hudBlocked_ = false;
+  bool shopEntryPending_ = false;
+  bool npcDialogOpen_ = false;
+  bool loggingOut_ = false;
+  bool compactLayout_ = false;
+  std::function<void()> npcDialogEscape_;
+  std::function<void(const TilePosition&)> worldMapTileConsumer_;
+  std::function<void(int)> padDirection_;
+  std::function<void()> padRelease_;
+
+  std::shared_ptr<fw::Texture> whitePixel_;
+  std::shared_ptr<fw::Texture> portraitFallback_;
+  std::shared_ptr<fw::Image> interfacePanel_;
+  std::shared_ptr<fw::Image> portraitHighlight_;
+  std::shared_ptr<fw::Group> timerBarColumn_;
+  std::shared_ptr<fw::ImageButton> portraitButton_;
+  std::shared_ptr<fw::Image> statusBackground_;
+  std::shared_ptr<fw::Image> greyUnderlay_;
+  std::shared_ptr<fw::Image> healthBar_;
+  std::shared_ptr<fw::Image> manaBar_;
+  std::shared_ptr<fw::Label> healthText_;
+  std::shared_ptr<fw::Label> manaText_;
+  std::shared_ptr<fw::Image> experienceBar_;
+  std::shared_ptr<fw::Label> experienceText_;
+  std::shared_ptr<fw::Label> levelLabel_;
+  std::shared_ptr<fw::Group> creatureBar_;
+  std::shared_ptr<fw::Image> creatureBackdrop_;
+  std::shared_ptr<fw::Image> creatureFill_;
+  std::shared_ptr<fw::Label> creatureName_;
+  std::shared_ptr<fw::Table> statusInfoTable_;
+  std::shared_ptr<fw::Actor> inputCatcher_;
+  std::unique_ptr<fw::DragAndDrop> dragAndDrop_;
+};
+
+}  // namespace velmar

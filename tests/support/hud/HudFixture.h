@@ -1,0 +1,90 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestApplication.h"
+#include "core/ClientSettings.h"
+#include "framework/core/Clock.h"
+#include "framework/graphics/RecordingBatch.h"
+#include "framework/scene/Stage.h"
+#include "hud/GameUI.h"
+#include "hud/HudHost.h"
+#include "net/ClientSettingsGameView.h"
+#include "net/GameClient.h"
+#include "net/GameClientHost.h"
+#include "render/PlayerAvatar.h"
+#include "world/WorldState.h"
+
+namespace velmar::test {
+
+// Where the HUD sent the player.
+class RecordingHudHost : public HudHost {
+ public:
+  void showMainMenu() override { ++mainMenus; }
+  void resizeCurrentScreen() override { ++resizes; }
+  int mainMenus = 0;
+  int resizes = 0;
+};
+
+// An actor's place on the stage (y up).
+struct ActorBounds {
+  float x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const ActorBounds&) const = default;
+};
+
+// The HUD on a headless application of a chosen type and size: the
+// generated internal files loaded into the catalogue, a stage drawing into
+// a recording batch and receiving the application's input, a recording
+// host, a game client that is not connected (tests may connect it to the
+// fake game server) and a manual clock.
+class HudFixture {
+ public:
+  HudFixture(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1468, int height = 918);
+  ~HudFixture();
+  HudFixture(const HudFixture&) = delete;
+  HudFixture& operator=(const HudFixture&) = delete;
+
+  // Builds the HUD (once); the client is left out when withClient is false.
+  GameUI& makeHud(bool withClient = true);
+  GameUI& hud() { return *hud_; }
+  fw::Stage& stage() { return *stage_; }
+
+  static ActorBounds bounds(const fw::Actor& actor);
+  // Every named or top-level actor with its bounds, one a line, for a
+  // failure message.
+  std::string dumpBounds() const;
+
+  // Input at stage coordinates (y up), through the application's input.
+  void tap(float x, float y);
+  void tapCentreOf(const fw::Actor& actor);
+  void drag(float x0, float y0, float x1, float y1, int steps = 5);
+  void key(int keycode);
+  void type(const std::u32string& text);
+  // Runs the stage's act for that many seconds in frames of 1/60 s,
+  // advancing the manual clock with them.
+  void act(float seconds);
+  // One application frame: posted tasks run.
+  void frame() { app.frame(); }
+
+  TestApplication app;
+  fw::ManualClock clock;
+  fw::ScopedClockOverride clockOverride{clock};
+  ClientSettings settings{ClientConfig()};
+  ClientSettingsGameView gameView{settings};
+  GameClientHost clientHost;
+  GameClient client{gameView, clientHost, nullptr};
+  WorldState world;
+  PlayerAvatar avatar{settings};
+  RecordingHudHost host;
+  std::shared_ptr<fw::RecordingBatch> batch = std::make_shared<fw::RecordingBatch>(8000);
+
+ private:
+  int screenY(float y) const;
+
+  std::unique_ptr<fw::Stage> stage_;
+  std::unique_ptr<GameUI> hud_;
+};
+
+}  // namespace velmar::test
