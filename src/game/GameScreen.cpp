@@ -39,6 +39,7 @@
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "net/GameMenuPresenter.h"
+#include "ui/GameMenuOverlay.h"
 #include "render/PlayerAvatar.h"
 #include "ui/ClientUtilsUi.h"
 #include "ui/PopupMessageOverlay.h"
@@ -450,6 +451,7 @@ void GameScreen::makeMovement() {
   MovementContext context{*world_, settings_, *avatar_, *requests_, *worldCamera_, app_->getInput()};
   context.hud = [this] { return hud_.get(); };
   context.outfitShopOpen = [this] { return hasOutfitShopWindow(); };
+  context.menuOpen = [] { return GameMenuOverlay::isShowing(); };
   context.cameraOffsetX = [this] { return cameraOffsetX_; };
   context.cameraOffsetY = [this] { return cameraOffsetY_; };
   context.fillMissingCellsAround = [this](const TilePosition& p) {

@@ -28,6 +28,7 @@
 #include "net/GameMessageDispatcher.h"
 #include "world/Creature.h"
 #include "world/WorldState.h"
+#include "worldmap/MemorySpriteFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -119,8 +120,10 @@ class GameScreenLoopback : public ::testing::Test {
     GameMenuOverlay::dismiss();
   }
 
-  static GameScreenOptions optionsFor(std::shared_ptr<fw::Batch> batch, test::RecordingGameUi** hud) {
+  static GameScreenOptions optionsFor(std::shared_ptr<fw::Batch> batch, test::RecordingGameUi** hud,
+                                      const SpriteFlagLookup* flags) {
     GameScreenOptions options;
+    options.spriteFlags = flags;
     options.batch = std::move(batch);
     options.hud = [hud](GameHudContext&) {
       auto recording = std::make_unique<test::RecordingGameUi>();
@@ -170,7 +173,13 @@ class GameScreenLoopback : public ::testing::Test {
   std::shared_ptr<TileDictionary> dictionary = std::make_shared<TileDictionary>(generated.fileBytes);
   ClientDispatchEnvironment environment{settings, [this] { return dictionary; }};
   test::RecordingGameUi* hud = nullptr;
-  LoopbackGame game{settings, optionsFor(std::make_shared<fw::RecordingBatch>(8000), &hud)};
+  // Every sprite of the generated catalogue plain walkable ground.
+  test::MemorySpriteFlags groundFlags = [] {
+    test::MemorySpriteFlags flags;
+    for (int32_t id = 0; id <= 5000; ++id) flags.define(id);
+    return flags;
+  }();
+  LoopbackGame game{settings, optionsFor(std::make_shared<fw::RecordingBatch>(8000), &hud, &groundFlags)};
   // A window of 1440 x 900 makes the desktop view 29 x 21 tiles.
   test::TestApplication app{game, fw::ApplicationType::Desktop, 1440, 900};
   test::ToolkitAssets assets;
@@ -235,6 +244,32 @@ TEST_F(GameScreenLoopback, AServerMenuOnTheScreensStageAnswersAClick) {
   reader.readU16();
   reader.readU8();
   EXPECT_EQ(reader.readU8(), 5);
+}
+
+TEST_F(GameScreenLoopback, AGameMenuOnScreenHoldsTheWalkKeys) {
+  namespace menu = dispatchtest::servermenu;
+  constexpr int kW = 51;
+  auto connection = enterWorld();
+  ASSERT_NE(connection, nullptr);
+  connection->send(mapgen::payloadOf({msg(100).bytes(encoder->window(window(0)))}));
+  connection->send(mapgen::payloadOf({menu::begin(42, "Shop"), menu::body({{7, 1, 5, 0, {}, "Sword"}}),
+                                      menu::footer({{5, '5', false, "Buy"}})}));
+  ASSERT_TRUE(waitFor([] { return GameMenuOverlay::isShowing(); }));
+  app->getInput().keyDown(kW);
+  for (int i = 0; i < 20; ++i) app.frame();
+  app->getInput().keyUp(kW);
+  for (const auto& frame : connection->frames()) EXPECT_NE(frame.opcode(), 100);
+
+  GameMenuOverlay::dismiss();
+  ASSERT_TRUE(waitFor([] { return !GameMenuOverlay::isShowing(); }));
+  app->getInput().keyDown(kW);
+  EXPECT_TRUE(waitFor([&] {
+    for (const auto& frame : connection->frames()) {
+      if (frame.opcode() == 100) return true;
+    }
+    return false;
+  }));
+  app->getInput().keyUp(kW);
 }
 
 TEST_F(GameScreenLoopback, TwentyVisitsLeaveNothingBehind) {
