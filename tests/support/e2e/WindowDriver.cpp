@@ -1,0 +1,220 @@
+#include "e2e/WindowDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/ClientGame.h"
+#include "app/ClientStartup.h"
+#include "framework/desktop/SdlApplication.h"
+#include "framework/scene/Group.h"
+#include "framework/scene/Label.h"
+#include "framework/scene/Stage.h"
+#include "framework/scene/TextButton.h"
+#include "framework/scene/TextField.h"
+#include "gl/GlTestContext.h"
+#include "ui/StageScreen.h"
+
+namespace velmar::e2e {
+
+namespace {
+
+bool shownOnStage(const fw::Actor& actor) {
+  for (const fw::Actor* a = &actor; a; a = a->getParent()) {
+    if (!a->isVisible()) return false;
+  }
+  return true;
+}
+
+const fw::Actor* findIn(const fw::Actor& actor, const std::function<bool(const fw::Actor&)>& matches) {
+  if (!actor.isVisible()) return nullptr;
+  if (matches(actor)) return &actor;
+  if (const auto* group = dynamic_cast<const fw::Group*>(&actor)) {
+    for (const auto& child : group->getChildren()) {
+      if (const fw::Actor* found = findIn(*child, matches)) return found;
+    }
+  }
+  return nullptr;
+}
+
+bool hasText(const fw::Actor& actor, const std::string& text) {
+  if (const auto* label = dynamic_cast<const fw::Label*>(&actor)) return label->getText() == text;
+  if (const auto* button = dynamic_cast<const fw::TextButton*>(&actor)) return button->getText() == text;
+  if (const auto* field = dynamic_cast<const fw::TextField*>(&actor)) return field->getText() == text;
+  return false;
+}
+
+}  // namespace
+
+void WindowDriver::run(Options options, const Script& script) {
+  std::filesystem::create_directories(shotsFolder());
+  auto credentials = options.credentials;
+  ClientGame game(ClientStartup::standardSteps([credentials] { return credentials; }), options.config);
+  WindowDriver driver(game);
+
+  fw::SdlConfig config;
+  config.title = "velmar e2e";
+  config.width = options.width;
+  config.height = options.height;
+  config.internalRoot = options.internalRoot;
+  config.localRoot = options.localRoot;
+  config.maxFrames = options.maxFrames;
+  fw::SdlApplication* running = nullptr;
+  config.afterFrame = [&](int frame) {
+    driver.width_ = running ? running->getWidth() : options.width;
+    driver.height_ = running ? running->getHeight() : options.height;
+    driver.afterFrame(frame);
+  };
+  fw::SdlApplication app(game, config);
+  running = &app;
+
+  std::thread scriptThread([&] {
+    {
+      std::unique_lock lock(driver.mutex_);
+      driver.turn_.wait(lock, [&] { return driver.scriptTurn_ || driver.loopEnded_; });
+    }
+    if (!driver.loopEnded_) script(driver);
+    driver.finishScript();
+  });
+  app.run();
+  {
+    std::lock_guard lock(driver.mutex_);
+    driver.loopEnded_ = true;
+  }
+  driver.turn_.notify_all();
+  scriptThread.join();
+  EXPECT_TRUE(driver.scriptEnded_) << "the window closed before the script ended";
+}
+
+void WindowDriver::afterFrame(int frame) {
+  std::unique_lock lock(mutex_);
+  frame_ = frame;
+  if (scriptEnded_) return;
+  scriptTurn_ = true;
+  turn_.notify_all();
+  turn_.wait(lock, [&] { return !scriptTurn_; });
+  // The capture must run here: the GL context belongs to this thread.
+  if (!pendingShot_.empty()) {
+    test::GlTestContext::readPixels(0, 0, width_, height_).writePng(pendingShot_);
+    pendingShot_.clear();
+  }
+}
+
+bool WindowDriver::yieldFrame() {
+  std::unique_lock lock(mutex_);
+  if (loopEnded_) return false;
+  scriptTurn_ = false;
+  turn_.notify_all();
+  turn_.wait(lock, [&] { return scriptTurn_ || loopEnded_; });
+  return !loopEnded_;
+}
+
+void WindowDriver::finishScript() {
+  {
+    std::lock_guard lock(mutex_);
+    scriptEnded_ = true;
+    scriptTurn_ = false;
+  }
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  turn_.notify_all();
+}
+
+fw::Screen* WindowDriver::currentScreen() const { return game_.getScreen(); }
+
+fw::Stage* WindowDriver::currentStage() const {
+  auto* screen = dynamic_cast<StageScreen*>(currentScreen());
+  return screen ? &screen->getStage() : nullptr;
+}
+
+fw::Actor* WindowDriver::findByName(const std::string& name) const {
+  fw::Stage* stage = currentStage();
+  if (!stage) return nullptr;
+  return const_cast<fw::Actor*>(findIn(*stage->getRoot(), [&](const fw::Actor& a) { return a.getName() == name; }));
+}
+
+fw::Actor* WindowDriver::findByText(const std::string& text) const {
+  fw::Stage* stage = currentStage();
+  if (!stage) return nullptr;
+  return const_cast<fw::Actor*>(findIn(*stage->getRoot(), [&](const fw::Actor& a) { return hasText(a, text); }));
+}
+
+bool WindowDriver::waitUntil(const std::function<bool()>& condition, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (condition()) return true;
+    if (!yieldFrame()) return false;
+  }
+  return condition();
+}
+
+void WindowDriver::waitFrames(int frames) {
+  for (int i = 0; i < frames && yieldFrame(); ++i) {
+  }
+}
+
+bool WindowDriver::click(const fw::Actor* actor) {
+  if (!actor || !actor->getStage() || !shownOnStage(*actor)) return false;
+  fw::Vector2 centre = actor->localToStageCoordinates({actor->getWidth() / 2, actor->getHeight() / 2});
+  fw::Vector2 onScreen = actor->getStage()->stageToScreenCoordinates(centre);
+  int x = static_cast<int>(onScreen.x);
+  int y = static_cast<int>(onScreen.y);
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  clickAt(x, y);
+  return true;
+}
+
+void WindowDriver::clickAt(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    event = SDL_Event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+  }
+  // Down and up land in separate frames, as a real click does.
+  waitFrames(1);
+}
+
+void WindowDriver::typeText(const std::string& utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  SDL_strlcpy(event.text.text, utf8.c_str(), sizeof(event.text.text));
+  SDL_PushEvent(&event);
+  waitFrames(1);
+}
+
+void WindowDriver::pressKey(SDL_Keycode key) {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+  }
+  waitFrames(1);
+}
+
+std::filesystem::path WindowDriver::screenshot(const std::string& name) {
+  std::filesystem::path path = shotsFolder() / (name + ".png");
+  {
+    std::lock_guard lock(mutex_);
+    pendingShot_ = path.string();
+  }
+  // Taken when the loop resumes, from the frame the script has just looked at.
+  yieldFrame();
+  return path;
+}
+
+std::filesystem::path WindowDriver::shotsFolder() { return VELMAR_E2E_SHOTS_DIR; }
+
+}  // namespace velmar::e2e
