@@ -154,21 +154,29 @@ int SdlApplication::run() {
   readPixelsPerInch();
   SDL_StartTextInput();
 
+  pacer_ = FramePacer(config_.frameRate > 0 ? config_.frameRate : displayRefreshRate(), config_.backgroundFrameRate);
+
   startListener();
   int64_t last = Time::nanoTime();
   int frames = 0;
   bool quit = false;
   while (!quit && !exitRequested()) {
+    const int64_t frameStart = Time::nanoTime();
     pumpEvents(quit);
     if (quit) break;
+    // The game's clocks read elapsed time, so a paced or woken-early frame
+    // still gets its true delta.
     int64_t now = Time::nanoTime();
     float delta = static_cast<float>(now - last) / 1e9f;
     last = now;
     runFrame(delta);
     ++frames;
     if (config_.afterFrame) config_.afterFrame(frames);
+    const int64_t beforeSwap = Time::nanoTime();
     SDL_GL_SwapWindow(window_);
+    const int64_t afterSwap = Time::nanoTime();
     if (config_.maxFrames > 0 && frames >= config_.maxFrames) break;
+    waitForNextFrame(pacer_.waitNanos(frameStart, afterSwap - beforeSwap, afterSwap));
   }
   stopListener();
   return 0;
@@ -196,6 +204,20 @@ void SdlApplication::readPixelsPerInch() {
   }
 }
 
+int SdlApplication::displayRefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 0;
+}
+
+void SdlApplication::waitForNextFrame(int64_t nanos) {
+  if (nanos <= 0) return;
+  // Whole milliseconds, rounded up so that frames do not come early.
+  const int64_t millis = (nanos + 999'999) / 1'000'000;
+  // Input wakes the loop at once: the event stays queued for pumpEvents.
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(millis));
+}
+
 void SdlApplication::pumpEvents(bool& quit) {
   SDL_Event event;
   Input& input = getInput();
@@ -203,7 +225,17 @@ void SdlApplication::pumpEvents(bool& quit) {
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) readPixelsPerInch();
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+          readPixelsPerInch();
+          if (config_.frameRate <= 0) pacer_.setForegroundRate(displayRefreshRate());
+        }
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          pacer_.setBackground(true);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+          pacer_.setBackground(false);
+        }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           auto [w, h] = followWindowSize();
           resizeTo(w, h);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "framework/core/Application.h"
+#include "framework/desktop/FramePacer.h"
 
 struct SDL_Window;
 
@@ -25,6 +26,11 @@ struct SdlConfig {
   int maxFrames = 0;
   // Called after each frame is rendered, before the buffers swap.
   std::function<void(int frame)> afterFrame;
+  // Frames per second where the swap does not wait for the display itself:
+  // 0 takes the display's refresh rate (60 when it reports none).
+  int frameRate = 0;
+  // The rate while the window is minimised or hidden after being shown.
+  int backgroundFrameRate = 10;
 };
 
 // The desktop back-end: an SDL2 window with an OpenGL ES 2.0 context, the
@@ -47,6 +53,9 @@ class SdlApplication : public Application {
 
  private:
   void pumpEvents(bool& quit);
+  // Sleeps until the next frame is due or an event arrives.
+  void waitForNextFrame(int64_t nanos);
+  int displayRefreshRate() const;
   void readPixelsPerInch();
   // The drawable's size after a change of the window; the drawable and the
   // GL viewport follow the window on every video driver.
@@ -57,6 +66,7 @@ class SdlApplication : public Application {
   void* context_ = nullptr;
   std::unique_ptr<DesktopFacilities> facilities_;
   std::unique_ptr<OffscreenDrawable> offscreen_;
+  FramePacer pacer_;
 };
 
 }  // namespace fw

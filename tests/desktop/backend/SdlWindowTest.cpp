@@ -14,6 +14,7 @@
 #include "framework/core/HeadlessApplication.h"
 #include "framework/core/InputProcessor.h"
 #include "framework/core/Keys.h"
+#include "framework/core/Clock.h"
 #include "framework/desktop/SdlApplication.h"
 
 namespace {
@@ -179,6 +180,60 @@ TEST(SdlWindow, AnAutoRepeatIsNotAFreshPress) {
   // Listeners still hear every repeat, as typed characters and key-downs.
   EXPECT_EQ(counter.downs, 3);
   EXPECT_EQ(counter.typed, 3);
+}
+
+// Records each frame's delta and the time it began.
+class FrameLog : public fw::NullApplicationListener {
+ public:
+  explicit FrameLog(bool pushEvents) : pushEvents_(pushEvents) {}
+  void render() override {
+    deltas.push_back(fw::Application::current().getDeltaTime());
+    // Something the user did while the frame was drawn.
+    if (pushEvents_) {
+      SDL_Event event{};
+      event.type = SDL_USEREVENT;
+      SDL_PushEvent(&event);
+    }
+  }
+  std::vector<float> deltas;
+
+ private:
+  bool pushEvents_;
+};
+
+// The offscreen driver's swap returns at once, so the loop waits out each
+// frame's budget itself, and every delta is the time that really passed.
+TEST(SdlWindow, FramesWhoseSwapDoesNotWaitArePacedWithTrueDeltas) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  velmar::test::TempDir root;
+  fw::SdlConfig config = hiddenWindow(root, 6);
+  config.frameRate = 50;
+  FrameLog log(false);
+  fw::SdlApplication app(log, config);
+  const int64_t start = fw::Time::nanoTime();
+  ASSERT_EQ(app.run(), 0) << SDL_GetError();
+  const double wall = static_cast<double>(fw::Time::nanoTime() - start) / 1e9;
+  ASSERT_EQ(log.deltas.size(), 6u);
+  double total = 0;
+  for (size_t i = 1; i < log.deltas.size(); ++i) {
+    // Waits are whole milliseconds of a millisecond clock: 10% slack.
+    EXPECT_GE(log.deltas[i], 0.018f) << "frame " << i;
+    total += log.deltas[i];
+  }
+  EXPECT_LE(total, wall);
+}
+
+// Input does not wait for the frame budget: an event wakes the loop at once.
+TEST(SdlWindow, AnEventEndsTheWaitForTheNextFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  velmar::test::TempDir root;
+  fw::SdlConfig config = hiddenWindow(root, 3);
+  config.frameRate = 1;  // without the wake-up, three frames would take two seconds
+  FrameLog log(true);
+  fw::SdlApplication app(log, config);
+  ASSERT_EQ(app.run(), 0) << SDL_GetError();
+  ASSERT_EQ(log.deltas.size(), 3u);
+  EXPECT_LT(log.deltas[1] + log.deltas[2], 1.0f);
 }
 
 }  // namespace
