@@ -115,7 +115,7 @@ GameScreen::GameScreen(Key, GameLeaveHost& leaveHost, GameClient& client, Client
 }
 
 void GameScreen::build() {
-  batch_ = options_.batch ? options_.batch : std::make_shared<fw::SpriteBatch>();
+  batch_ = options_.batch ? options_.batch : std::make_shared<fw::SpriteBatch>(fw::SpriteBatch::kMaxSprites);
   whiteTexture_ = makeWhiteTexture();
   glowTexture_ = makeGlowTexture();
 

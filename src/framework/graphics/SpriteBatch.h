@@ -12,6 +12,8 @@ class ShaderProgram;
 // current context. end() leaves GL blending off.
 class SpriteBatch : public VertexBatch {
  public:
+  // Screens of a few widgets use the default; the world view, whose longest
+  // run of one texture sheet should be one draw call, takes kMaxSprites.
   explicit SpriteBatch(int maxSprites = 1000);
   ~SpriteBatch() override;
   SpriteBatch(const SpriteBatch&) = delete;

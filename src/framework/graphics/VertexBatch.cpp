@@ -8,7 +8,7 @@
 namespace fw {
 
 VertexBatch::VertexBatch(int maxSprites) : maxSprites_(maxSprites) {
-  if (maxSprites < 1 || maxSprites > 16383) throw std::invalid_argument("a batch holds 1 to 16383 sprites");
+  if (maxSprites < 1 || maxSprites > kMaxSprites) throw std::invalid_argument("a batch holds 1 to 16383 sprites");
   vertices_.resize(static_cast<size_t>(maxSprites) * 4);
   projection_.setToOrtho2D(0, 0, 1, 1);
 }

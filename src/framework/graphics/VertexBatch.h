@@ -21,6 +21,9 @@ struct DrawInfo {
 // switch or a matrix changes, or the buffer is full.
 class VertexBatch : public Batch {
  public:
+  // 16-bit indices reach 65 535 vertices: 16 383 quads of four.
+  static constexpr int kMaxSprites = 16383;
+
   explicit VertexBatch(int maxSprites);
 
   void begin() override;

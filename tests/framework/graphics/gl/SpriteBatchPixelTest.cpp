@@ -167,6 +167,25 @@ TEST_F(SpriteBatchPixelTest, CountsDrawCallsAndBindsPerTextureChange) {
   EXPECT_PIXEL(at(0, 10), 0x00ff00ffu, 0);
 }
 
+// The largest batch 16-bit indices allow: a full run of one texture is one
+// draw call, and its last quad lands where it was put (indices that wrapped
+// would draw it over the first ones).
+TEST_F(SpriteBatchPixelTest, AFullBatchOfOneTextureIsOneDrawCall) {
+  SpriteBatch large(SpriteBatch::kMaxSprites);
+  Matrix4 projection;
+  projection.setToOrtho2D(0, 0, 64, 64);
+  large.setProjectionMatrix(projection);
+  auto red = solid(0xff0000ffu);
+  large.begin();
+  for (int i = 0; i < SpriteBatch::kMaxSprites - 1; ++i) large.draw(*red, 0, 0, 1, 1);
+  large.draw(*red, 40, 40, 8, 8);
+  large.end();
+  EXPECT_EQ(large.getStats().drawCalls, 1);
+  EXPECT_PIXEL(at(44, 44), 0xff0000ffu, 0);
+  EXPECT_PIXEL(at(20, 20), 0x000000ffu, 0);
+  EXPECT_THROW(SpriteBatch(SpriteBatch::kMaxSprites + 1), std::invalid_argument);
+}
+
 TEST_F(SpriteBatchPixelTest, ReuploadedPixmapIsShownAndDisposedTexturesDrawNothing) {
   Pixmap p(2, 2);
   p.setColor(Color::RED);
