@@ -118,7 +118,7 @@ class GameMenuOverlay {
   static std::function<void()> onBackKey(std::shared_ptr<const GameMenuSpec> spec, bool hasCancel);
   static void finishClose(std::function<void()> callback);
   static void runCloseCallback(const std::function<void()>& callback, uint64_t shownMenu);
-  // Fills the panel: the header bar, then the sections the spec asks for.
+  // Fills the panel: the header bar, then the sections the menu description holds.
   static void buildSections(const GameMenuSpec& spec, std::shared_ptr<fw::Table> headerBar);
   // The rows as a list or a grid, beside the hidden row-action pane.
   static std::shared_ptr<fw::Stack> buildRowArea(const GameMenuSpec& spec);

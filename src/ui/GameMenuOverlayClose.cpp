@@ -77,7 +77,7 @@ void GameMenuOverlay::finishClose(std::function<void()> callback) {
 }
 
 void GameMenuOverlay::runCloseCallback(const std::function<void()>& callback, uint64_t shownMenu) {
-  // The spec that owns the callback may go with a menu the callback shows.
+  // The menu description that owns the callback may go with a menu the callback shows.
   std::function<void()> run = callback;
   try {
     if (run) run();

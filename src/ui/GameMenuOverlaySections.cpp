@@ -237,7 +237,7 @@ std::shared_ptr<fw::Table> GameMenuOverlay::buildFooterButton(const MenuFooterOp
     table->pad(8);
   }
   table->add(buildRichText(option.label, kCentre, true)).expandX().fillX().center().minHeight(rowHeight);
-  // The spec keeps the option alive while its action runs.
+  // The menu description keeps the option alive while its action runs.
   auto action = [keep = currentSpec, picked = &option] { runFooterOption(*picked); };
   table->addListener(
       std::make_shared<MenuRowClickListener>(action, *table, 0, GameMenuLayout::dragThreshold(rowHeight)));

@@ -12,7 +12,7 @@ struct MenuInputSpec;
 // ENTER in a one-line menu field submits the input and closes the menu.
 class InputEnterListener : public fw::InputListener {
  public:
-  // The spec keeps the input alive.
+  // The menu description keeps the input alive.
   InputEnterListener(std::shared_ptr<const GameMenuSpec> spec, const MenuInputSpec& input)
       : spec_(std::move(spec)), input_(input) {}
   bool keyDown(fw::InputEvent& event, int keycode) override;

@@ -17,7 +17,7 @@ struct MenuItemSpec;
 // hands the new state on.
 class ToggleRowClickListener : public fw::ClickListener {
  public:
-  // The spec keeps the row alive.
+  // The menu description keeps the row alive.
   ToggleRowClickListener(fw::Button& button, std::shared_ptr<const GameMenuSpec> spec, const MenuItemSpec& row)
       : button_(&button), spec_(std::move(spec)), row_(row) {}
   void clicked(fw::InputEvent& event, float x, float y) override;

@@ -234,7 +234,7 @@ TEST_F(GameMenuPickingTest, TheBackdropSwallowsTouches) {
   menu.run(0.5f);
   EXPECT_TRUE(ran.empty());
   EXPECT_TRUE(GameMenuOverlay::isOpen());
-  // It fades in to the spec's alpha.
+  // It fades in to the menu's backdrop alpha.
   EXPECT_FLOAT_EQ(GameMenuOverlay::backdrop->getColor().a, 0.55f);
 }
 
