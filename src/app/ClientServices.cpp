@@ -20,7 +20,9 @@ namespace velmar {
 ClientServices::ClientServices(ClientSettings& settings, ClientGame& game) : settings_(settings), game_(game) {}
 
 ClientServices::~ClientServices() {
-  // The game connection refers to the login connection: it goes first.
+  // The login reader may be handing a game server over: it ends first. The
+  // game connection refers to the login connection, so it goes next.
+  if (loginClient_) loginClient_->shutdown();
   gameClient_.reset();
   loginClient_.reset();
 }

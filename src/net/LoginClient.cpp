@@ -73,7 +73,9 @@ LoginClient::LoginClient(LoginClientSettings& settings, LoginClientHost& host, s
 LoginClient::LoginClient(LoginClientSettings& settings, LoginClientHost& host, LoginConfig config)
     : LoginClient(settings, host, currentDataFolder(), std::move(config)) {}
 
-LoginClient::~LoginClient() {
+LoginClient::~LoginClient() { shutdown(); }
+
+void LoginClient::shutdown() {
   closing_.store(true);
   closeConnection(true, nullptr);
   std::vector<std::unique_ptr<fw::Thread>> threads;

@@ -73,6 +73,9 @@ class LoginClient : public LoginLink {
   void disconnect() override;
   // Closes everything without a report.
   void closeSilently();
+  // Closes silently and waits for every reader thread, so nothing it
+  // started (a game connection's hand-over) is still running afterwards.
+  void shutdown();
   // Frames and writes one message; throws IoError ("not connected", a
   // payload over 65535 bytes, a write failure).
   void sendFrame(const std::vector<uint8_t>& payload);
