@@ -22,13 +22,21 @@
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
+#include "core/ClientUtils.h"
+#include "hud/CounterBar.h"
+#include "hud/CreatureBar.h"
 #include "hud/GameUIKeyListener.h"
 #include "hud/HudHost.h"
 #include "hud/InputCatcherListener.h"
+#include "hud/PlayerStatusPanel.h"
+#include "hud/StatusIconSlots.h"
+#include "hud/TimerBarColumn.h"
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "ui/ClientUtilsUi.h"
 #include "ui/GameMenuOverlay.h"
+#include "world/Creature.h"
+#include "world/WorldState.h"
 
 namespace velmar {
 
@@ -39,26 +47,6 @@ std::shared_ptr<fw::Texture> filledTexture(int width, int height, float alpha) {
   pixmap.setColor(1, 1, 1, alpha);
   pixmap.fill();
   return std::make_shared<fw::Texture>(pixmap);
-}
-
-std::shared_ptr<fw::Image> addImage(fw::Stage& stage, std::shared_ptr<fw::Texture> texture) {
-  auto image = std::make_shared<fw::Image>(std::move(texture));
-  stage.addActor(image);
-  return image;
-}
-
-std::shared_ptr<fw::Label> addBarText(fw::Stage& stage, const std::string& text) {
-  auto label = ClientUtilsUi::newLabel(text, fw::Color(1, 1, 1, 1), false, fw::Align::center);
-  stage.addActor(label);
-  return label;
-}
-
-float widthOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getWidth()) : 0.0f;
-}
-
-float heightOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getHeight()) : 0.0f;
 }
 
 }  // namespace
@@ -109,62 +97,41 @@ void GameUI::build() {
 }
 
 void GameUI::buildStatusPanel() {
-  portraitHighlight_ = std::make_shared<fw::Image>(Assets::getGridCellActive());
-  portraitHighlight_->setVisible(false);
-  portraitHighlight_->setTouchable(fw::Touchable::disabled);
-  stage_.addActor(portraitHighlight_);
-
-  timerBarColumn_ = std::make_shared<fw::Group>();
-  timerBarColumn_->setTouchable(fw::Touchable::disabled);
-  stage_.addActor(timerBarColumn_);
-
-  std::optional<fw::TextureRegion> portrait;
-  if (std::shared_ptr<IconLoader> icons = Assets::getIconLoader()) {
-    if (const IconAnimation* icon = icons->getIcon(kPortraitIconId)) {
-      if (const fw::TextureRegion* frame = icon->getFrameAt(0)) portrait = *frame;
-    }
-  }
-  if (!portrait) {
-    portraitFallback_ = filledTexture(32, 32, 0.3f);
-    portrait = fw::TextureRegion(portraitFallback_);
-  }
-  auto face = std::make_shared<fw::TextureRegionDrawable>(*portrait);
-  portraitButton_ = std::make_shared<fw::ImageButton>(face, face);
-  portraitButton_->setSize(static_cast<float>(portrait->getRegionWidth()),
-                           static_cast<float>(portrait->getRegionHeight()));
-  stage_.addActor(portraitButton_);
-
-  statusBackground_ = addImage(stage_, Assets::getPlayerStatusBackground());
-  statusBackground_->setSize(widthOf(Assets::getPlayerStatusBackground()),
-                             heightOf(Assets::getPlayerStatusBackground()));
-  greyUnderlay_ = addImage(stage_, Assets::getStatusBarGrey());
-  greyUnderlay_->setVisible(false);
-  healthBar_ = addImage(stage_, Assets::getStatusBarHealth());
-  manaBar_ = addImage(stage_, Assets::getStatusBarMana());
-  healthText_ = addBarText(stage_, "0/0");
-  manaText_ = addBarText(stage_, "0/0");
-  experienceBar_ = addImage(stage_, Assets::getStatusBarXp());
-  experienceText_ = addBarText(stage_, "0/0");
-  levelLabel_ = addBarText(stage_, "1");
-  levelLabel_->setAlignment(fw::Align::left);
+  // The timer column draws between the highlight and the portrait.
+  auto addTimerColumn = [this] {
+    timerBars_ = std::make_unique<TimerBarColumn>(stage_, whitePixel_, [this] { positionStatusInfo(); });
+  };
+  GameClient* client = client_;
+  auto askCharacterInfo = [client] {
+    if (client != nullptr) client->sendMenuFooterChoice(0, 14);
+  };
+  statusPanel_ = std::make_unique<PlayerStatusPanel>(stage_, settings_, addTimerColumn, askCharacterInfo);
 }
 
-void GameUI::buildCreatureBar() {
-  creatureBar_ = std::make_shared<fw::Group>();
-  creatureBar_->setVisible(false);
-  std::shared_ptr<fw::Texture> backdrop = Assets::getMonsterStatusBackdrop();
-  creatureBackdrop_ = std::make_shared<fw::Image>(backdrop);
-  creatureBackdrop_->setSize(widthOf(backdrop), heightOf(backdrop));
-  creatureBar_->addActor(creatureBackdrop_);
-  std::shared_ptr<fw::Texture> fill = Assets::getStatusBarMonster();
-  creatureFill_ = std::make_shared<fw::Image>(fill);
-  creatureFill_->setSize(widthOf(fill), heightOf(fill));
-  creatureBar_->addActor(creatureFill_);
-  creatureName_ = ClientUtilsUi::newLabel("", fw::Color(1, 1, 1, 1), false, fw::Align::center);
-  creatureBar_->addActor(creatureName_);
-  creatureBar_->setSize(widthOf(backdrop), heightOf(backdrop));
-  stage_.addActor(creatureBar_);
+void GameUI::buildCreatureBar() { creatureBarPanel_ = std::make_unique<CreatureBar>(stage_); }
+
+void GameUI::buildCounterBar() {
+  counterBar_ = std::make_unique<CounterBar>(stage_);
+  layoutCounterBar(static_cast<int>(stage_.getWidth()), static_cast<int>(stage_.getHeight()));
 }
+
+void GameUI::buildStatusIconSlots() {
+  statusIcons_ = std::make_unique<StatusIconSlots>(stage_, StatusIconTable::kSlotCount);
+}
+
+fw::ImageButton* GameUI::portraitButton() const { return statusPanel_ ? statusPanel_->portrait() : nullptr; }
+fw::Image* GameUI::portraitHighlight() const { return statusPanel_ ? statusPanel_->highlight() : nullptr; }
+fw::Image* GameUI::statusBackground() const { return statusPanel_ ? statusPanel_->background() : nullptr; }
+fw::Image* GameUI::healthBar() const { return statusPanel_ ? statusPanel_->healthBar() : nullptr; }
+fw::Image* GameUI::manaBar() const { return statusPanel_ ? statusPanel_->manaBar() : nullptr; }
+fw::Image* GameUI::experienceBar() const { return statusPanel_ ? statusPanel_->experienceBar() : nullptr; }
+fw::Label* GameUI::healthText() const { return statusPanel_ ? statusPanel_->healthText() : nullptr; }
+fw::Label* GameUI::manaText() const { return statusPanel_ ? statusPanel_->manaText() : nullptr; }
+fw::Label* GameUI::experienceText() const { return statusPanel_ ? statusPanel_->experienceText() : nullptr; }
+fw::Label* GameUI::levelLabel() const { return statusPanel_ ? statusPanel_->levelLabel() : nullptr; }
+fw::Group* GameUI::timerBarColumn() const { return timerBars_ ? timerBars_->group() : nullptr; }
+fw::Group* GameUI::creatureBar() const { return creatureBarPanel_ ? creatureBarPanel_->group() : nullptr; }
+fw::Image* GameUI::creatureBackdrop() const { return creatureBarPanel_ ? creatureBarPanel_->backdrop() : nullptr; }
 
 // ---------------------------------------------------------------- layout
 
@@ -174,20 +141,20 @@ void GameUI::layoutHud(int width, int height) {
   const float tile = static_cast<float>(settings_.getTileSize());
   compactLayout_ = (fw::Application::hasCurrent() && fw::Application::current().isMobile()) || width < height;
 
-  if (portraitButton_) portraitButton_->setPosition(10, h - 10 - portraitButton_->getHeight());
-  if (statusBackground_ && portraitButton_) {
-    statusBackground_->setPosition(portraitButton_->getX() + portraitButton_->getWidth() + 5,
-                                   h - 10 - statusBackground_->getHeight());
-  }
-  if (portraitHighlight_ && portraitButton_) {
-    portraitHighlight_->setSize(tile, tile);
-    const float centreX = portraitButton_->getX() + portraitButton_->getWidth() / 2;
-    const float centreY = portraitButton_->getY() + portraitButton_->getHeight() / 2 - 2;
-    portraitHighlight_->setPosition(std::round(centreX - tile / 2), std::round(centreY - tile / 2));
-    portraitHighlight_->setZIndex(std::max(0, portraitButton_->getZIndex() - 1));
+  if (statusPanel_) {
+    fw::ImageButton* portrait = statusPanel_->portrait();
+    fw::Image* background = statusPanel_->background();
+    fw::Image* highlight = statusPanel_->highlight();
+    portrait->setPosition(10, h - 10 - portrait->getHeight());
+    background->setPosition(portrait->getX() + portrait->getWidth() + 5, h - 10 - background->getHeight());
+    highlight->setSize(tile, tile);
+    const float centreX = portrait->getX() + portrait->getWidth() / 2;
+    const float centreY = portrait->getY() + portrait->getHeight() / 2 - 2;
+    highlight->setPosition(std::round(centreX - tile / 2), std::round(centreY - tile / 2));
+    highlight->setZIndex(std::max(0, portrait->getZIndex() - 1));
   }
   layoutTimerBars();
-  placeStatusBars();
+  if (statusPanel_) statusPanel_->placeBars();
   layoutCounterBar(width, height);
 
   const float panelWidth = 3 * tile + 4;
@@ -208,43 +175,44 @@ void GameUI::layoutHud(int width, int height) {
   layoutWorldMapWindow(w, h);
 }
 
-void GameUI::placeStatusBars() {
-  if (!statusBackground_) return;
-  const float bx = statusBackground_->getX();
-  const float by = statusBackground_->getY();
-  if (greyUnderlay_) greyUnderlay_->setBounds(bx + 6, by + 40, kHealthBarWidth, kHealthBarHeight);
-  if (healthBar_) {
-    healthBar_->setPosition(bx + 6, by + 40);
-    healthBar_->setHeight(kHealthBarHeight);
-  }
-  if (healthText_) healthText_->setBounds(bx + 6, by + 40, kHealthBarWidth, kHealthBarHeight);
-  if (manaBar_) {
-    manaBar_->setPosition(bx + 6, by + 21);
-    manaBar_->setHeight(kManaBarHeight);
-  }
-  if (manaText_) manaText_->setBounds(bx + 6, by + 21, kManaBarWidth, kManaBarHeight);
-  if (experienceBar_) {
-    experienceBar_->setPosition(bx + 6, by + 10);
-    experienceBar_->setHeight(kExperienceBarHeight);
-  }
-  if (experienceText_) experienceText_->setVisible(false);
-  if (levelLabel_) {
-    levelLabel_->setPosition(bx + 111, by + 40);
-    levelLabel_->setWidth(statusBackground_->getWidth() - 111);
-    levelLabel_->setAlignment(fw::Align::center);
-  }
-}
-
 void GameUI::placeCreatureBar(float panelX, float height) {
-  if (!creatureBar_ || !creatureBackdrop_) return;
-  const float backdropWidth = creatureBackdrop_->getWidth();
-  const float backdropHeight = creatureBackdrop_->getHeight();
-  creatureBar_->setPosition(panelX - 2 - backdropWidth, height - 10 - backdropHeight);
-  if (creatureFill_) creatureFill_->setPosition(30, 12);
-  layoutCreatureLabel(backdropWidth, (creatureFill_ ? creatureFill_->getHeight() : 0) + 18);
+  if (!creatureBarPanel_) return;
+  fw::Image* backdrop = creatureBarPanel_->backdrop();
+  creatureBarPanel_->place(panelX - 2 - backdrop->getWidth(), height - 10 - backdrop->getHeight());
 }
 
-void GameUI::layoutCounterBar(int, int) {}
+void GameUI::layoutCreatureLabel(float width, float labelY) {
+  if (creatureBarPanel_) creatureBarPanel_->layoutLabel(width, labelY);
+}
+
+void GameUI::layoutCreatureBar() {
+  if (creatureBarPanel_) creatureBarPanel_->layoutStretched();
+}
+
+void GameUI::fitCreatureLabel() {
+  if (creatureBarPanel_) creatureBarPanel_->fitLabel();
+}
+
+void GameUI::layoutCounterBar(int width, int height) {
+  if (counterBar_) counterBar_->layout(static_cast<float>(width), static_cast<float>(height), statusBackground());
+}
+
+void GameUI::layoutTimerBars() {
+  if (timerBars_) timerBars_->layoutTimerBars(portraitButton(), static_cast<float>(settings_.getTileSize()));
+}
+
+void GameUI::layoutTimerBarsInPlace() {
+  if (timerBars_) timerBars_->layoutTimerBarsInPlace(portraitButton(), static_cast<float>(settings_.getTileSize()));
+}
+
+void GameUI::layoutStatusIcons(float width, float) {
+  fw::Image* background = statusBackground();
+  if (!statusIcons_ || background == nullptr) return;
+  const float x0 = background->getX() + 6;
+  float limit = width;
+  if (interfacePanel_ && interfacePanel_->getX() >= x0 + StatusIconSlots::kStep) limit = interfacePanel_->getX();
+  statusIcons_->layoutRows(x0, background->getY() - StatusIconSlots::kStep, limit);
+}
 
 void GameUI::relayoutHud() { layoutHud(static_cast<int>(stage_.getWidth()), static_cast<int>(stage_.getHeight())); }
 
@@ -289,14 +257,14 @@ void GameUI::setStatusInfoTable(std::shared_ptr<fw::Table> table) { statusInfoTa
 void GameUI::positionStatusInfo() { layoutStatusInfoTable(); }
 
 void GameUI::layoutStatusInfoTable() {
-  if (!statusInfoTable_ || !portraitButton_) return;
-  float referenceY = portraitButton_->getY() - 50;
-  if (timerBarColumn_ && timerBarColumn_->isVisible() && timerBarColumn_->getHeight() > 0) {
-    referenceY = timerBarColumn_->getY();
-  }
+  fw::ImageButton* portrait = portraitButton();
+  if (!statusInfoTable_ || portrait == nullptr) return;
+  float referenceY = portrait->getY() - 50;
+  fw::Group* column = timerBarColumn();
+  if (column != nullptr && column->isVisible() && column->getHeight() > 0) referenceY = column->getY();
   statusInfoTable_->align(fw::Align::topLeft);
   statusInfoTable_->padTop(std::max(0.0f, stage_.getHeight() - (referenceY - 6)));
-  statusInfoTable_->padLeft(std::max(0.0f, portraitButton_->getX()));
+  statusInfoTable_->padLeft(std::max(0.0f, portrait->getX()));
   statusInfoTable_->invalidate();
   statusInfoTable_->toFront();
 }
@@ -448,25 +416,150 @@ void GameUI::clearSlot(int) {}
 
 // ---------------------------------------------------------------- player status
 
-void GameUI::setPlayerLookType(int) {}
-void GameUI::setPlayerOutfit(int, int, int, int, int, int, int, int, int, int, int) {}
-void GameUI::applyPlayerStats(int, int, int, int, int, int64_t, int64_t, int64_t, int, int) {}
-void GameUI::setCurrentHealth(int) {}
-void GameUI::setCurrentMana(int) {}
-void GameUI::setHealth(int, int) {}
-void GameUI::setMana(int, int) {}
-void GameUI::setManaCooldown(int) {}
-void GameUI::setExperience(int64_t, int64_t) {}
-void GameUI::setLevelLabel(int) {}
-void GameUI::setCounterA(int64_t) {}
-void GameUI::setCounterB(int64_t) {}
-void GameUI::setCounterC(int64_t) {}
+void GameUI::setPlayerLookType(int lookType) {
+  const int iconId = ClientUtils::lookTypeIconIdFor(settings_.getCharacterName(), settings_.getWorldNumber(), lookType);
+  ClientUtils::applyLookType(lookType, &settings_);
+  std::shared_ptr<IconLoader> icons = Assets::getIconLoader();
+  if (iconId < 1 || !icons || !statusPanel_) return;
+  const IconAnimation* icon = icons->getIcon(iconId);
+  const fw::TextureRegion* frame = icon != nullptr ? icon->getFrameAt(0) : nullptr;
+  if (frame == nullptr) return;
+  statusPanel_->setPortrait(*frame);
+  relayoutHud();
+}
+
+void GameUI::setPlayerOutfit(int subOutfit, int lookType, int hair, int skin, int body, int misc, int hairColor,
+                             int skinColor, int bodyColor1, int bodyColor2, int miscColor) {
+  Assets::renderOutfitPortrait(settings_, {subOutfit, lookType, hair, skin, body, misc, hairColor, skinColor,
+                                           bodyColor1, bodyColor2, miscColor});
+  if (std::shared_ptr<fw::Texture> texture = Assets::getOutfitPortraitTexture()) showOutfitPortrait(texture);
+}
+
+void GameUI::applyPlayerStats(int health, int maxHealth, int mana, int maxMana, int manaCooldown, int64_t experience,
+                              int64_t nextExperience, int64_t counter, int level, int iconMask) {
+  if (statusPanel_) statusPanel_->applyStats(health, maxHealth, mana, maxMana, manaCooldown);
+  setLevelFromStats(level);
+  setExperience(experience, nextExperience);
+  setCounterA(counter);
+  setStatusIconMask(iconMask);
+}
+
+void GameUI::setCurrentHealth(int health) {
+  if (statusPanel_) statusPanel_->setCurrentHealth(health);
+}
+
+void GameUI::setCurrentMana(int mana) {
+  if (statusPanel_) statusPanel_->setCurrentMana(mana);
+}
+
+void GameUI::setHealth(int health, int maxHealth) {
+  if (statusPanel_) statusPanel_->setHealth(health, maxHealth);
+}
+
+void GameUI::setMana(int mana, int maxMana) {
+  if (statusPanel_) statusPanel_->setMana(mana, maxMana);
+}
+
+void GameUI::setManaCooldown(int value) {
+  if (statusPanel_) statusPanel_->setManaCooldown(value);
+}
+
+void GameUI::setExperience(int64_t experience, int64_t nextExperience) {
+  if (statusPanel_) statusPanel_->setExperience(experience, nextExperience);
+}
+
+void GameUI::setLevelLabel(int level) {
+  if (statusPanel_) statusPanel_->setLevelLabel(level);
+}
+
+void GameUI::setLevelFromStats(int level) {
+  if (statusPanel_) statusPanel_->setLevelFromStats(level);
+}
+
+void GameUI::setCounterA(int64_t value) {
+  if (counterBar_) counterBar_->setCounter(0, value);
+  relayoutCounterBar();
+}
+
+void GameUI::setCounterB(int64_t value) {
+  if (counterBar_) counterBar_->setCounter(1, value);
+  relayoutCounterBar();
+}
+
+void GameUI::setCounterC(int64_t value) {
+  if (counterBar_) counterBar_->setCounter(2, value);
+  relayoutCounterBar();
+}
+
+void GameUI::relayoutCounterBar() {
+  layoutCounterBar(static_cast<int>(stage_.getWidth()), static_cast<int>(stage_.getHeight()));
+}
+
+// Values the server sends that this client shows nowhere.
 void GameUI::updateUnusedStatA(int) {}
 void GameUI::updateUnusedStatB(int) {}
-void GameUI::setStatusIconMask(int) {}
-void GameUI::setWideStatusIcons(int) {}
-void GameUI::addTimerBar(const std::string&, float, float, int) {}
-void GameUI::addTimerBarWithIcon(const std::string&, float, float, int, const fw::TextureRegion*) {}
-void GameUI::showCreatureBar(int, float) {}
+
+StatusIconTable::ScreenState GameUI::screenState() const {
+  const ScreenEffects& effects = world_.screenEffects();
+  return {effects.weatherMode, effects.gradingActive, effects.gradingPreset};
+}
+
+int GameUI::getGradingIconIndex() const { return StatusIconTable::gradingIconIndex(screenState()); }
+
+void GameUI::setStatusIconSlot(int index, bool visible, int iconIndex) {
+  if (statusIcons_) statusIcons_->setSlot(index, visible, iconIndex);
+}
+
+void GameUI::setStatusIconMask(int mask) {
+  for (const StatusIconTable::SlotIcon& slot : StatusIconTable::maskSlots(mask, screenState())) {
+    setStatusIconSlot(slot.slot, slot.visible, slot.icon);
+  }
+  if (counterBar_) counterBar_->setTierIcon(StatusIconTable::tierIcon(mask));
+  relayoutHud();
+}
+
+void GameUI::setWideStatusIcons(int mask) {
+  for (const StatusIconTable::SlotIcon& slot : StatusIconTable::wideSlots(mask)) {
+    setStatusIconSlot(slot.slot, slot.visible, slot.icon);
+  }
+  relayoutHud();
+}
+
+void GameUI::addTimerBar(const std::string& key, float duration, float remaining, int colour) {
+  putTimerBar(key, duration, remaining, colour, nullptr);
+}
+
+void GameUI::addTimerBarWithIcon(const std::string& key, float duration, float remaining, int colour,
+                                 const fw::TextureRegion* icon) {
+  putTimerBar(key, duration, remaining, colour, icon);
+}
+
+void GameUI::putTimerBar(const std::string& key, float duration, float remaining, std::optional<int> colour,
+                         const fw::TextureRegion* icon) {
+  if (!timerBars_) return;
+  std::optional<fw::Color> fill;
+  if (colour) fill = fw::Color::fromRgb888(static_cast<uint32_t>(*colour));
+  // The column needs its anchor before the first bar places it.
+  timerBars_->setAnchor(portraitButton(), static_cast<float>(settings_.getTileSize()));
+  timerBars_->putTimerBar(key, duration, remaining, fill, icon);
+}
+
+void GameUI::removeTimerBar(const std::string& key) {
+  if (timerBars_) timerBars_->removeTimerBar(key);
+}
+
+void GameUI::removeTimerBarNow(const std::string& key) {
+  if (timerBars_) timerBars_->removeTimerBarNow(key);
+}
+
+void GameUI::showCreatureBar(int creatureId, float fraction) {
+  const Creature* creature = world_.findCreature(creatureId);
+  if (creature == nullptr || !creatureBarPanel_) return;
+  creatureBarPanel_->show(creature->getName(), fraction);
+}
+
+void GameUI::hideCreatureBar() {
+  if (creatureBarPanel_) creatureBarPanel_->hide();
+}
 
 }  // namespace velmar

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/StatusIconTable.h"
 #include "world/GameUiPort.h"
 
 namespace fw {
@@ -25,9 +26,14 @@ class Texture;
 namespace velmar {
 
 class ClientSettings;
+class CounterBar;
+class CreatureBar;
 class GameClient;
 class HudHost;
 class PlayerAvatar;
+class PlayerStatusPanel;
+class StatusIconSlots;
+class TimerBarColumn;
 class WorldState;
 
 // The controller of everything the game screen draws over the map. It
@@ -174,23 +180,41 @@ class GameUI : public GameUiPort {
   void addTimerBarWithIcon(const std::string& key, float duration, float remaining, int colour,
                            const fw::TextureRegion* icon) override;
   void showCreatureBar(int creatureId, float fraction) override;
+  virtual void hideCreatureBar();
+  virtual void setLevelFromStats(int level);
+  // One status-icon slot; an index beyond the slots is ignored.
+  virtual void setStatusIconSlot(int index, bool visible, int iconIndex);
+  virtual int getGradingIconIndex() const;
+
+  // --- timer bars ---
+  // Colour 0xRRGGBB, or none to keep the bar's colour; the icon may be none.
+  virtual void putTimerBar(const std::string& key, float duration, float remaining, std::optional<int> colour,
+                           const fw::TextureRegion* icon);
+  virtual void removeTimerBar(const std::string& key);
+  virtual void removeTimerBarNow(const std::string& key);
+  virtual void layoutTimerBarsInPlace();
 
   // --- what layouts and tests read ---
   fw::Stage& stage() { return stage_; }
   fw::Image* interfacePanel() const { return interfacePanel_.get(); }
-  fw::ImageButton* portraitButton() const { return portraitButton_.get(); }
-  fw::Image* portraitHighlight() const { return portraitHighlight_.get(); }
-  fw::Image* statusBackground() const { return statusBackground_.get(); }
-  fw::Image* healthBar() const { return healthBar_.get(); }
-  fw::Image* manaBar() const { return manaBar_.get(); }
-  fw::Image* experienceBar() const { return experienceBar_.get(); }
-  fw::Label* healthText() const { return healthText_.get(); }
-  fw::Label* manaText() const { return manaText_.get(); }
-  fw::Label* experienceText() const { return experienceText_.get(); }
-  fw::Label* levelLabel() const { return levelLabel_.get(); }
-  fw::Group* timerBarColumn() const { return timerBarColumn_.get(); }
-  fw::Group* creatureBar() const { return creatureBar_.get(); }
-  fw::Image* creatureBackdrop() const { return creatureBackdrop_.get(); }
+  fw::ImageButton* portraitButton() const;
+  fw::Image* portraitHighlight() const;
+  fw::Image* statusBackground() const;
+  fw::Image* healthBar() const;
+  fw::Image* manaBar() const;
+  fw::Image* experienceBar() const;
+  fw::Label* healthText() const;
+  fw::Label* manaText() const;
+  fw::Label* experienceText() const;
+  fw::Label* levelLabel() const;
+  fw::Group* timerBarColumn() const;
+  fw::Group* creatureBar() const;
+  fw::Image* creatureBackdrop() const;
+  PlayerStatusPanel* statusPanel() const { return statusPanel_.get(); }
+  TimerBarColumn* timerBars() const { return timerBars_.get(); }
+  CreatureBar* creatureBarPanel() const { return creatureBarPanel_.get(); }
+  CounterBar* counterBar() const { return counterBar_.get(); }
+  StatusIconSlots* statusIcons() const { return statusIcons_.get(); }
   fw::Actor* inputCatcher() const { return inputCatcher_.get(); }
   const std::shared_ptr<fw::Texture>& whitePixel() const { return whitePixel_; }
   fw::DragAndDrop& dragAndDrop() { return *dragAndDrop_; }
@@ -207,26 +231,31 @@ class GameUI : public GameUiPort {
   virtual void buildTextBox() {}
   virtual void buildStatusPanel();
   virtual void buildCreatureBar();
-  virtual void buildCounterBar() {}
+  virtual void buildCounterBar();
   virtual void buildMinimap() {}
   virtual void buildWorldMapWindow() {}
   virtual void buildTopButtons() {}
   virtual void buildChat() {}
-  virtual void buildStatusIconSlots() {}
+  virtual void buildStatusIconSlots();
 
   // Steps of the desktop layout pass; each does nothing while its widgets
   // do not exist.
-  virtual void layoutTimerBars() {}
+  virtual void layoutTimerBars();
   virtual void layoutCounterBar(int width, int height);
   virtual void layoutEquipment(float gridX, float gridY, float tile) {}
   virtual void layoutMinimap(float width, float height, float tile, bool lowWindow) {}
   virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
   virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
   virtual void layoutChat(float width, float height) {}
-  virtual void layoutStatusIcons(float width, float height) {}
+  virtual void layoutStatusIcons(float width, float height);
   virtual void layoutShopWindow(float width, float height) {}
   virtual void layoutWorldMapWindow(float width, float height) {}
-  virtual void layoutCreatureLabel(float width, float labelY) {}
+  virtual void layoutCreatureLabel(float width, float labelY);
+  virtual void layoutCreatureBar();
+  virtual void fitCreatureLabel();
+  // Shows the rendered outfit where the equipment grid keeps the portrait
+  // (the slots panel fills this in).
+  virtual void showOutfitPortrait(const std::shared_ptr<fw::Texture>& texture) {}
 
   fw::Stage& stage_;
   HudHost& host_;
@@ -236,8 +265,9 @@ class GameUI : public GameUiPort {
   PlayerAvatar& avatar_;
 
  private:
-  void placeStatusBars();
   void placeCreatureBar(float panelX, float height);
+  void relayoutCounterBar();
+  StatusIconTable::ScreenState screenState() const;
 
   bool hudBlocked_ = false;
   bool shopEntryPending_ = false;
@@ -250,24 +280,12 @@ class GameUI : public GameUiPort {
   std::function<void()> padRelease_;
 
   std::shared_ptr<fw::Texture> whitePixel_;
-  std::shared_ptr<fw::Texture> portraitFallback_;
   std::shared_ptr<fw::Image> interfacePanel_;
-  std::shared_ptr<fw::Image> portraitHighlight_;
-  std::shared_ptr<fw::Group> timerBarColumn_;
-  std::shared_ptr<fw::ImageButton> portraitButton_;
-  std::shared_ptr<fw::Image> statusBackground_;
-  std::shared_ptr<fw::Image> greyUnderlay_;
-  std::shared_ptr<fw::Image> healthBar_;
-  std::shared_ptr<fw::Image> manaBar_;
-  std::shared_ptr<fw::Label> healthText_;
-  std::shared_ptr<fw::Label> manaText_;
-  std::shared_ptr<fw::Image> experienceBar_;
-  std::shared_ptr<fw::Label> experienceText_;
-  std::shared_ptr<fw::Label> levelLabel_;
-  std::shared_ptr<fw::Group> creatureBar_;
-  std::shared_ptr<fw::Image> creatureBackdrop_;
-  std::shared_ptr<fw::Image> creatureFill_;
-  std::shared_ptr<fw::Label> creatureName_;
+  std::unique_ptr<PlayerStatusPanel> statusPanel_;
+  std::unique_ptr<TimerBarColumn> timerBars_;
+  std::unique_ptr<CreatureBar> creatureBarPanel_;
+  std::unique_ptr<CounterBar> counterBar_;
+  std::unique_ptr<StatusIconSlots> statusIcons_;
   std::shared_ptr<fw::Table> statusInfoTable_;
   std::shared_ptr<fw::Actor> inputCatcher_;
   std::unique_ptr<fw::DragAndDrop> dragAndDrop_;
