@@ -13,28 +13,17 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
+#include "hud/TextureSize.h"
 #include "ui/ClientUtilsUi.h"
 
 namespace velmar {
 
-namespace {
-
-float widthOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getWidth()) : 0.0f;
-}
-
-float heightOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getHeight()) : 0.0f;
-}
-
-}  // namespace
-
 CreatureBar::CreatureBar(fw::Stage& stage) : fillTexture_(Assets::getStatusBarMonster()) {
   std::shared_ptr<fw::Texture> backdrop = Assets::getMonsterStatusBackdrop();
-  backdropWidth_ = widthOf(backdrop);
-  backdropHeight_ = heightOf(backdrop);
-  fillWidth_ = widthOf(fillTexture_);
-  fillHeight_ = heightOf(fillTexture_);
+  backdropWidth_ = TextureSize::width(backdrop);
+  backdropHeight_ = TextureSize::height(backdrop);
+  fillWidth_ = TextureSize::width(fillTexture_);
+  fillHeight_ = TextureSize::height(fillTexture_);
 
   group_ = std::make_shared<fw::Group>();
   group_->setVisible(false);

@@ -17,19 +17,12 @@
 #include "framework/scene/Stage.h"
 #include "hud/PortraitPressListener.h"
 #include "hud/StatusFormulas.h"
+#include "hud/TextureSize.h"
 #include "ui/ClientUtilsUi.h"
 
 namespace velmar {
 
 namespace {
-
-float widthOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getWidth()) : 0.0f;
-}
-
-float heightOf(const std::shared_ptr<fw::Texture>& texture) {
-  return texture ? static_cast<float>(texture->getHeight()) : 0.0f;
-}
 
 std::shared_ptr<fw::Image> addImage(fw::Stage& stage, std::shared_ptr<fw::Texture> texture) {
   auto image = std::make_shared<fw::Image>(std::move(texture));
@@ -85,13 +78,13 @@ PlayerStatusPanel::PlayerStatusPanel(fw::Stage& stage, ClientSettings& settings,
 
   std::shared_ptr<fw::Texture> background = Assets::getPlayerStatusBackground();
   background_ = addImage(stage, background);
-  background_->setSize(widthOf(background), heightOf(background));
+  background_->setSize(TextureSize::width(background), TextureSize::height(background));
   greyUnderlay_ = addImage(stage, greyTexture_);
   greyUnderlay_->setVisible(false);
   healthBar_ = addImage(stage, healthTexture_);
-  healthBar_->setSize(widthOf(healthTexture_), heightOf(healthTexture_));
+  healthBar_->setSize(TextureSize::width(healthTexture_), TextureSize::height(healthTexture_));
   manaBar_ = addImage(stage, manaTexture_);
-  manaBar_->setSize(widthOf(manaTexture_), heightOf(manaTexture_));
+  manaBar_->setSize(TextureSize::width(manaTexture_), TextureSize::height(manaTexture_));
   healthText_ = addText(stage, "0/0");
   manaText_ = addText(stage, "0/0");
   experienceBar_ = addImage(stage, experienceTexture_);
@@ -128,7 +121,7 @@ const std::shared_ptr<fw::Texture>& PlayerStatusPanel::manaTexture(bool coolingD
 void PlayerStatusPanel::cutBar(fw::Image& bar, const std::shared_ptr<fw::Texture>& texture, float height,
                                int32_t current, int32_t maximum) {
   if (!texture) return;
-  const int32_t width = StatusFormulas::barWidth(widthOf(texture), current, maximum);
+  const int32_t width = StatusFormulas::barWidth(TextureSize::width(texture), current, maximum);
   bar.setDrawable(std::make_shared<fw::TextureRegionDrawable>(
       fw::TextureRegion(texture, 0, 0, width, static_cast<int>(height))));
   bar.setSize(static_cast<float>(width), height);
@@ -144,7 +137,7 @@ void PlayerStatusPanel::setHealth(int32_t current, int32_t maximum) {
   health_ = current;
   maxHealth_ = maximum;
   healthBar_->clearActions();
-  cutBar(*healthBar_, healthTexture_, heightOf(healthTexture_), current, maximum);
+  cutBar(*healthBar_, healthTexture_, TextureSize::height(healthTexture_), current, maximum);
   healthText_->setText(StatusFormulas::barText(health_, maxHealth_, false));
 }
 
@@ -152,7 +145,7 @@ void PlayerStatusPanel::setMana(int32_t current, int32_t maximum) {
   mana_ = current;
   maxMana_ = maximum;
   manaBar_->clearActions();
-  cutBar(*manaBar_, manaTexture(manaCooldown_), heightOf(manaTexture_), current, maximum);
+  cutBar(*manaBar_, manaTexture(manaCooldown_), TextureSize::height(manaTexture_), current, maximum);
   manaText_->setText(StatusFormulas::barText(mana_, maxMana_, false));
 }
 
@@ -184,8 +177,8 @@ void PlayerStatusPanel::applyStats(int32_t health, int32_t maxHealth, int32_t ma
   maxHealth_ = maxHealth;
   mana_ = mana;
   maxMana_ = maxMana;
-  cutBar(*healthBar_, healthTexture_, heightOf(healthTexture_), health, maxHealth);
-  cutBar(*manaBar_, manaTexture(manaCooldown >= 1), heightOf(manaTexture_), mana, maxMana);
+  cutBar(*healthBar_, healthTexture_, TextureSize::height(healthTexture_), health, maxHealth);
+  cutBar(*manaBar_, manaTexture(manaCooldown >= 1), TextureSize::height(manaTexture_), mana, maxMana);
   setTexts(true);
 }
 
