@@ -29,8 +29,10 @@ ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
       services_(std::make_unique<ClientServices>(*settings_, *this)) {
   // The plain HUD on every platform until the touch variant exists.
   gameScreenOptions_.hud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
-    return std::make_unique<GameUI>(context.stage, *this, &context.client, context.settings, context.world,
-                                    context.avatar);
+    auto hud = std::make_unique<GameUI>(context.stage, *this, &context.client, context.settings, context.world,
+                                        context.avatar);
+    hud->setWindowFactory(context.windows);
+    return hud;
   };
 }
 

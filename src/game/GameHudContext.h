@@ -13,6 +13,7 @@ class ClientSettings;
 class GameClient;
 class GameScreenRequests;
 class GameUiPort;
+class HudWindowFactory;
 class PlayerAvatar;
 class WorldState;
 
@@ -27,6 +28,8 @@ struct GameHudContext {
   PlayerAvatar& avatar;
   // The touch layout of phones and tablets.
   bool mobile;
+  // Makes the trade and crafting windows the HUD hosts.
+  HudWindowFactory* windows = nullptr;
 };
 
 using GameHudFactory = std::function<std::unique_ptr<GameUiPort>(GameHudContext&)>;

@@ -50,6 +50,7 @@
 #include "world/GameUiPort.h"
 #include "world/WorldMapUpdater.h"
 #include "world/WorldState.h"
+#include "windows/NpcDialogWindow.h"
 
 namespace velmar {
 
@@ -991,11 +992,15 @@ void GameScreen::showItemPopup(int, int, const std::string&, const std::string&,
   // The item popup belongs to the HUD's item slots.
 }
 
-std::shared_ptr<NpcDialogView> GameScreen::showNpcDialogWindow(const std::string&, const std::vector<std::string>&,
-                                                               const std::vector<std::string>&, std::function<void()>,
-                                                               std::function<void(int)>, std::function<void()>) {
-  // The conversation window belongs to the in-game windows.
-  return nullptr;
+std::shared_ptr<NpcDialogView> GameScreen::showNpcDialogWindow(const std::string& npcName,
+                                                               const std::vector<std::string>& textLines,
+                                                               const std::vector<std::string>& replies,
+                                                               std::function<void()> farewell,
+                                                               std::function<void(int)> onReply,
+                                                               std::function<void()> onClosed) {
+  if (!stage_ || disposed_) return nullptr;
+  return NpcDialogWindow::show(*stage_, settings_, npcName, textLines, replies, std::move(farewell),
+                               std::move(onReply), std::move(onClosed));
 }
 
 void GameScreen::openOutfitShop(const OutfitShopOffer&, GameClient*) {

@@ -10,6 +10,7 @@
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "framework/core/Application.h"
+#include "framework/core/Log.h"
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/Texture.h"
 #include "framework/graphics/TextureRegion.h"
@@ -26,7 +27,10 @@
 #include "hud/CounterBar.h"
 #include "hud/CreatureBar.h"
 #include "hud/GameUIKeyListener.h"
+#include "hud/HudCraftingView.h"
 #include "hud/HudHost.h"
+#include "hud/HudTradeView.h"
+#include "hud/HudWindowFactory.h"
 #include "hud/InputCatcherListener.h"
 #include "hud/PlayerStatusPanel.h"
 #include "hud/StatusIconSlots.h"
@@ -374,17 +378,81 @@ bool GameUI::isShopWindowOpen() { return false; }
 void GameUI::closeShopWindow() {}
 void GameUI::openShopWindow(const std::string&, int, int, int, const std::vector<int>&, const std::vector<int>&) {}
 void GameUI::updateShopSlot(int, int, int) {}
-void GameUI::hideTradeWindow() {}
-void GameUI::showTradeRequest(const std::string&, const std::string&) {}
-void GameUI::updateTradeOffers(const std::string&, const TradeOffer&, const TradeOffer&, const std::string&) {}
-void GameUI::showTradeOffers(const std::string&, const TradeOffer&, const TradeOffer&, const std::string&) {}
-void GameUI::showCraftingList(const std::string&, const std::vector<int>&, const std::vector<std::string>&,
-                              const std::vector<bool>&, const std::vector<int>&, const std::vector<bool>&) {}
-void GameUI::showCraftingRecipe(const std::string&, int, const std::string&, bool, const std::string&,
-                                const std::vector<int>&, const std::vector<std::string>&, const std::vector<int>&,
-                                const std::vector<int>&, bool) {}
-bool GameUI::isCraftingWindowOpen() { return false; }
-bool GameUI::isTradeWindowOpen() { return false; }
+HudTradeView* GameUI::getTradeWindow() {
+  if (!tradeWindow_ && windowFactory_ != nullptr) tradeWindow_ = windowFactory_->makeTradeWindow(stage_, *this);
+  return tradeWindow_.get();
+}
+
+HudCraftingView* GameUI::getCraftingWindow() {
+  if (!craftingWindow_ && windowFactory_ != nullptr) {
+    craftingWindow_ = windowFactory_->makeCraftingWindow(stage_, *this);
+  }
+  return craftingWindow_.get();
+}
+
+void GameUI::hideTradeWindow() {
+  if (tradeWindow_) tradeWindow_->hide();
+}
+
+void GameUI::showTradeRequest(const std::string& partnerName, const std::string& text) {
+  // The window exists and holds no offers of an earlier trade.
+  updateTradeOffers("", TradeOffer(), TradeOffer(), "");
+  if (HudTradeView* window = getTradeWindow()) window->showRequest(partnerName, text);
+}
+
+void GameUI::updateTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
+                               const std::string& status) {
+  if (HudTradeView* window = getTradeWindow()) window->refreshOffers(title, own, partner, status);
+}
+
+void GameUI::showTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
+                             const std::string& status) {
+  updateTradeOffers(title, own, partner, status);
+  if (HudTradeView* window = getTradeWindow()) window->showOffers(title, own, partner, status);
+}
+
+bool GameUI::isTradeWindowOpen() { return tradeWindow_ && tradeWindow_->isOpen(); }
+
+void GameUI::sendTradeOption(int menuId, int code) {
+  if (client_ == nullptr) return;
+  try {
+    client_->sendMenuFooterChoice(menuId, code);
+  } catch (const std::exception& failure) {
+    fw::Log::error("GameUI", "trade option failed", failure);
+  }
+}
+
+void GameUI::showCraftingList(const std::string& title, const std::vector<int>& recipeIds,
+                              const std::vector<std::string>& names, const std::vector<bool>& flags,
+                              const std::vector<int>& counts, const std::vector<bool>& secondFlags) {
+  // In wire order: ready flags, categories, favourite flags.
+  if (HudCraftingView* window = getCraftingWindow()) {
+    window->showRecipeList(title, recipeIds, names, flags, counts, secondFlags);
+  }
+}
+
+void GameUI::showCraftingRecipe(const std::string& title, int value, const std::string& text, bool flag,
+                                const std::string& secondText, const std::vector<int>& itemIds,
+                                const std::vector<std::string>& itemNames, const std::vector<int>& firstAmounts,
+                                const std::vector<int>& secondAmounts, bool secondFlag) {
+  // In wire order: name, item id, description, brew allowed, warning, the
+  // ingredients with what the player has and needs, favourite.
+  if (HudCraftingView* window = getCraftingWindow()) {
+    window->showRecipeDetail(title, value, text, flag, secondText, itemIds, itemNames, firstAmounts, secondAmounts,
+                             secondFlag);
+  }
+}
+
+bool GameUI::isCraftingWindowOpen() { return craftingWindow_ && craftingWindow_->isOpen(); }
+
+void GameUI::sendCraftAction(int action, int argument) {
+  if (client_ == nullptr) return;
+  try {
+    client_->sendCraftAction(action, argument);
+  } catch (const std::exception& failure) {
+    fw::Log::error("GameUI", "craft action failed", failure);
+  }
+}
 
 bool GameUI::isChatBarVisible() { return false; }
 bool GameUI::consumeChatSubmitted() { return false; }

@@ -29,7 +29,10 @@ class ClientSettings;
 class CounterBar;
 class CreatureBar;
 class GameClient;
+class HudCraftingView;
 class HudHost;
+class HudTradeView;
+class HudWindowFactory;
 class PlayerAvatar;
 class PlayerStatusPanel;
 class StatusIconSlots;
@@ -124,6 +127,15 @@ class GameUI : public GameUiPort {
                           const std::vector<int>& secondAmounts, bool secondFlag) override;
   bool isCraftingWindowOpen() override;
   bool isTradeWindowOpen() override;
+  // Where the trade and crafting windows come from; none: they stay closed.
+  void setWindowFactory(HudWindowFactory* factory) { windowFactory_ = factory; }
+  // A trade button, as a footer choice of its menu; nothing without a client.
+  virtual void sendTradeOption(int menuId, int code);
+  // A crafting choice (opcode 171); nothing without a client.
+  virtual void sendCraftAction(int action, int argument);
+  // Made on first use; null without a factory.
+  HudTradeView* getTradeWindow();
+  HudCraftingView* getCraftingWindow();
 
   // --- chat ---
   bool isChatBarVisible() override;
@@ -289,6 +301,9 @@ class GameUI : public GameUiPort {
   std::shared_ptr<fw::Table> statusInfoTable_;
   std::shared_ptr<fw::Actor> inputCatcher_;
   std::unique_ptr<fw::DragAndDrop> dragAndDrop_;
+  HudWindowFactory* windowFactory_ = nullptr;
+  std::unique_ptr<HudTradeView> tradeWindow_;
+  std::unique_ptr<HudCraftingView> craftingWindow_;
 };
 
 }  // namespace velmar

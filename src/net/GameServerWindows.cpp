@@ -128,15 +128,20 @@ void GameServerWindows::showNpcDialog(const NpcDialog& dialog) {
       window_->bringToFront();
       return;
     }
+    const uint64_t serial = ++windowSerial_;
     window_ = screen->showNpcDialogWindow(
         dialog.npcName, dialog.textLines, dialog.replies, [this] { sayFarewell(); },
         [this](int reply) { onNpcReplyChosen(reply); },
-        [this] {
-          post([this] {
+        [this, serial] {
+          post([this, serial] {
+            // A window that opened while this one slid out is still held, and
+            // still the screen's open conversation.
+            if (window_ && heldWindowSerial_ != serial) return;
             window_.reset();
             if (GameScreenPort* current = currentGameScreen()) current->onNpcDialogClosed();
           });
         });
+    heldWindowSerial_ = serial;
     screen->onNpcDialogOpened();
   });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -123,6 +124,10 @@ class GameServerWindows {
   std::optional<NpcDialog> dialog_;  // reader thread's current dialogue
   // Render thread only.
   std::shared_ptr<NpcDialogView> window_;
+  // Which window window_ is: a window's close callback acts only for itself
+  // or when none is held.
+  uint64_t windowSerial_ = 0;
+  uint64_t heldWindowSerial_ = 0;
   NpcDialog shownDialog_;
 };
 
