@@ -39,6 +39,7 @@
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "net/GameMenuPresenter.h"
+#include "hud/ItemDiscoveredPopup.h"
 #include "ui/GameMenuOverlay.h"
 #include "render/PlayerAvatar.h"
 #include "ui/ClientUtilsUi.h"
@@ -158,6 +159,8 @@ void GameScreen::build() {
     hud_ = options_.hud(context);
   }
   menus_ = options_.menus ? options_.menus(*stage_) : std::make_unique<StageMenuPresenter>(*stage_, &settings_);
+  // A pinned item card stays above any menu the server opens.
+  GameMenuOverlay::setPinnedPopupHook(&ItemDiscoveredPopup::bringPinnedToFront);
 
   const int tileSize = settings_.getTileSize();
   std::shared_ptr<fw::NinePatch> frame = Assets::getTargetFrameWhite();
@@ -255,6 +258,7 @@ void GameScreen::dispose() {
   if (current == stage_.get() || current == inputs_.get()) app_->getInput().setInputProcessor(nullptr);
   if (menus_) menus_->dismiss();
   menus_.reset();
+  ItemDiscoveredPopup::forgetStage(stage_.get());
   hud_.reset();
   if (stage_) {
     stage_->clear();
@@ -310,6 +314,7 @@ void GameScreen::render(float delta) {
   stepWorldLogic(delta, textFocused);
   if (!stage_) return;
   stage_->getViewport().apply();
+  ItemDiscoveredPopup::bringPinnedToFront();
   stage_->act(delta);
   stage_->draw();
 }
@@ -988,8 +993,11 @@ void GameScreen::showPopupMessage(const std::string& text) {
   if (stage_ && !disposed_) PopupMessageOverlay::show(*stage_, text);
 }
 
-void GameScreen::showItemPopup(int, int, const std::string&, const std::string&, const std::string&, bool) {
-  // The item popup belongs to the HUD's item slots.
+void GameScreen::showItemPopup(int imageId, int imageKind, const std::string& name, const std::string& rightText,
+                               const std::string& description, bool closeButton) {
+  if (stage_ && !disposed_) {
+    ItemDiscoveredPopup::showPopup(*stage_, imageId, imageKind, name, rightText, description, settings_, closeButton);
+  }
 }
 
 std::shared_ptr<NpcDialogView> GameScreen::showNpcDialogWindow(const std::string& npcName,

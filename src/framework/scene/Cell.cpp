@@ -220,6 +220,11 @@ float Cell::prefWidthValue() const {
 float Cell::prefHeightValue() const {
   return prefHeight_.value_or(Value::prefHeight()).get(actor_.get());
 }
+float Cell::padTopValue() const { return padTop_ ? padTop_->get(actor_.get()) : 0; }
+float Cell::padLeftValue() const { return padLeft_ ? padLeft_->get(actor_.get()) : 0; }
+float Cell::padBottomValue() const { return padBottom_ ? padBottom_->get(actor_.get()) : 0; }
+float Cell::padRightValue() const { return padRight_ ? padRight_->get(actor_.get()) : 0; }
+
 float Cell::minWidthValue() const {
   return minWidth_.value_or(Value::minWidth()).get(actor_.get());
 }

@@ -117,6 +117,11 @@ class Cell {
   float minHeightValue() const;
   float maxWidthValue() const;
   float maxHeightValue() const;
+  // The pads as set (0 when unset), resolved against the actor.
+  float padTopValue() const;
+  float padLeftValue() const;
+  float padBottomValue() const;
+  float padRightValue() const;
 
  private:
   friend class Table;

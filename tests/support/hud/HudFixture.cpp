@@ -4,8 +4,13 @@
 #include <sstream>
 
 #include "assets/Assets.h"
+#include "assets/IconLoader.h"
+#include "assets/ItemLoader.h"
+#include "framework/core/Application.h"
+#include "packgen/PackGenerator.h"
 #include "framework/graphics/ScalingViewport.h"
 #include "framework/scene/Group.h"
+#include "hud/ItemDiscoveredPopup.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar::test {
@@ -25,12 +30,30 @@ HudFixture::HudFixture(fw::ApplicationType type, int width, int height) : app(ty
 
 HudFixture::~HudFixture() {
   GameMenuOverlay::forgetStage(stage_.get());
+  ItemDiscoveredPopup::forgetStage(stage_.get());
   if (app->getInput().getInputProcessor() == stage_.get()) app->getInput().setInputProcessor(nullptr);
   hud_.reset();
   stage_->clear();
   stage_->dispose();
   Assets::disposeAll();
   Assets::resetForTesting();
+  packManager_.reset();
+}
+
+void HudFixture::loadGeneratedPack() {
+  packgen::PackGenOptions options;
+  options.packs = {10};
+  options.auras = 0;
+  packgen::PackGenerator(options).write(app.localRoot() / "VELMAR");
+  packManager_ = std::make_unique<fw::AssetManager>(
+      [](const std::string& key) { return fw::Application::current().getFiles().absolute(key); });
+  const std::string base = (app.localRoot() / "VELMAR").string();
+  auto items = std::make_shared<ItemLoader>(*packManager_, base);
+  items->load();
+  Assets::setItemLoader(items);
+  auto icons = std::make_shared<IconLoader>(*packManager_, base);
+  icons->load();
+  Assets::setIconLoader(icons);
 }
 
 GameUI& HudFixture::makeHud(bool withClient) {

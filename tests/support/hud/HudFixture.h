@@ -7,6 +7,7 @@
 #include "TestApplication.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Clock.h"
+#include "framework/graphics/AssetManager.h"
 #include "framework/graphics/RecordingBatch.h"
 #include "framework/scene/Stage.h"
 #include "hud/GameUI.h"
@@ -45,6 +46,11 @@ class HudFixture {
   ~HudFixture();
   HudFixture(const HudFixture&) = delete;
   HudFixture& operator=(const HudFixture&) = delete;
+
+  // Writes the generated graphics pack 10 (items and icons with si 0 to 3,
+  // 32-pixel frames) and puts its item and icon loaders into the catalogue.
+  void loadGeneratedPack();
+  static int generatedSprite(int si) { return 10 * 256 + si; }
 
   // Builds the HUD (once); the client is left out when withClient is false.
   GameUI& makeHud(bool withClient = true);
@@ -85,6 +91,7 @@ class HudFixture {
 
   std::unique_ptr<fw::Stage> stage_;
   std::unique_ptr<GameUI> hud_;
+  std::unique_ptr<fw::AssetManager> packManager_;
 };
 
 }  // namespace velmar::test
