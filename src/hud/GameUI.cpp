@@ -32,9 +32,11 @@
 #include "hud/HudTradeView.h"
 #include "hud/HudWindowFactory.h"
 #include "hud/InputCatcherListener.h"
+#include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
 #include "hud/StatusIconSlots.h"
 #include "hud/TimerBarColumn.h"
+#include "hud/WorldMapWindow.h"
 #include "net/GameClient.h"
 #include "net/GameMenuBuilder.h"
 #include "ui/ClientUtilsUi.h"
@@ -294,8 +296,12 @@ void GameUI::runNpcDialogEscape() {
 
 bool GameUI::handleEscape() {
   if (hudBlocked_ && shopEntryPending_) return true;
-  // The world map, the shop window and the slot menu take Escape first
-  // once their panels exist.
+  if (isWorldMapOpen()) {
+    closeWorldMap();
+    return true;
+  }
+  // The shop window and the slot menu take Escape next once their panels
+  // exist.
   if (npcDialogOpen_) {
     runNpcDialogEscape();
     return true;
@@ -363,7 +369,8 @@ void GameUI::resizeCurrentScreen() { host_.resizeCurrentScreen(); }
 // ---------------------------------------------------------------- hooks
 
 void GameUI::setWorldMapTileConsumer(std::function<void(const TilePosition&)> consumer) {
-  worldMapTileConsumer_ = std::move(consumer);
+  worldMapTileConsumer_ = consumer;
+  if (worldMap_) worldMap_->setWorldMapTileConsumer(std::move(consumer));
 }
 
 void GameUI::setDirectionPadActions(std::function<void(int)> onDirection, std::function<void()> onRelease) {
@@ -469,11 +476,74 @@ void GameUI::addLocalChatLine(const std::string&) {}
 void GameUI::applyChannelCommand(const std::string&) {}
 
 void GameUI::setInfoText(const std::string&) {}
-void GameUI::setNavigationMarker(const std::optional<TilePosition>&) {}
-void GameUI::exploreAroundPlayer(const WorldTileMap&) {}
-int GameUI::mergeServerMinimapTiles(const PositionMap&) { return 0; }
-void GameUI::saveMinimapNow() {}
-void GameUI::toggleWorldMap() {}
+// ---------------------------------------------------------------- minimap and world map
+
+void GameUI::buildMinimap() {
+  MinimapPanel::Hooks hooks;
+  hooks.toggleWorldMap = [this] { toggleWorldMapFromMinimap(); };
+  hooks.afterRedraw = [this] {
+    if (worldMap_ && worldMap_->isWorldMapOpen()) worldMap_->redrawWorldMap();
+  };
+  minimap_ = std::make_unique<MinimapPanel>(stage_, settings_, std::move(hooks));
+  minimap_->buildMinimap();
+  minimap_->loadMinimapFile();
+}
+
+void GameUI::buildWorldMapWindow() {
+  if (!minimap_) return;
+  WorldMapWindow::Hooks hooks;
+  hooks.selectTile = [this](const TilePosition& tile) { selectWorldMapTile(tile); };
+  hooks.relayout = [this] { relayoutHud(); };
+  worldMap_ = std::make_unique<WorldMapWindow>(stage_, settings_, minimap_->explorationMap(), std::move(hooks));
+  worldMap_->buildWorldMapWindow();
+  if (worldMapTileConsumer_) worldMap_->setWorldMapTileConsumer(worldMapTileConsumer_);
+}
+
+void GameUI::layoutMinimap(float width, float height, float tile, bool lowWindow) {
+  if (minimap_) minimap_->layout(width, height, tile, lowWindow, compactLayout_);
+}
+
+void GameUI::layoutWorldMapWindow(float width, float height) { layoutWorldMap(width, height); }
+
+void GameUI::layoutWorldMap(float width, float height) {
+  if (worldMap_) worldMap_->layoutWorldMap(width, height);
+}
+
+void GameUI::setNavigationMarker(const std::optional<TilePosition>& tile) {
+  if (minimap_) minimap_->setNavigationMarker(tile);
+}
+
+void GameUI::exploreAroundPlayer(const WorldTileMap& tiles) {
+  if (minimap_) minimap_->exploreAroundPlayer(tiles);
+}
+
+int GameUI::mergeServerMinimapTiles(const PositionMap& tiles) {
+  return minimap_ ? minimap_->mergeServerMinimapTiles(tiles) : 0;
+}
+
+void GameUI::saveMinimapNow() {
+  if (minimap_) minimap_->saveMinimapNow();
+}
+
+void GameUI::selectWorldMapTile(const std::optional<TilePosition>& tile) {
+  if (minimap_) minimap_->selectWorldMapTile(tile);
+}
+
+void GameUI::toggleWorldMap() {
+  if (worldMap_) worldMap_->toggleWorldMap();
+}
+
+void GameUI::toggleWorldMapFromMinimap() { toggleWorldMap(); }
+
+void GameUI::openWorldMap() {
+  if (worldMap_) worldMap_->openWorldMap();
+}
+
+void GameUI::closeWorldMap() {
+  if (worldMap_) worldMap_->closeWorldMap();
+}
+
+bool GameUI::isWorldMapOpen() const { return worldMap_ && worldMap_->isWorldMapOpen(); }
 
 void GameUI::useBackpackSlot(int) {}
 void GameUI::setSkillSlot(int, int, int, int) {}

@@ -33,6 +33,8 @@ class HudCraftingView;
 class HudHost;
 class HudTradeView;
 class HudWindowFactory;
+class MinimapPanel;
+class WorldMapWindow;
 class PlayerAvatar;
 class PlayerStatusPanel;
 class StatusIconSlots;
@@ -159,6 +161,15 @@ class GameUI : public GameUiPort {
   int mergeServerMinimapTiles(const PositionMap& tiles) override;
   void saveMinimapNow() override;
   void toggleWorldMap() override;
+  virtual void toggleWorldMapFromMinimap();
+  virtual void openWorldMap();
+  virtual void closeWorldMap();
+  virtual bool isWorldMapOpen() const;
+  virtual void selectWorldMapTile(const std::optional<TilePosition>& tile);
+  virtual void layoutWorldMap(float width, float height);
+  // Built by buildMinimap and buildWorldMapWindow; null before.
+  MinimapPanel* minimap() const { return minimap_.get(); }
+  WorldMapWindow* worldMap() const { return worldMap_.get(); }
 
   // --- slots ---
   void useBackpackSlot(int slot) override;
@@ -244,8 +255,8 @@ class GameUI : public GameUiPort {
   virtual void buildStatusPanel();
   virtual void buildCreatureBar();
   virtual void buildCounterBar();
-  virtual void buildMinimap() {}
-  virtual void buildWorldMapWindow() {}
+  virtual void buildMinimap();
+  virtual void buildWorldMapWindow();
   virtual void buildTopButtons() {}
   virtual void buildChat() {}
   virtual void buildStatusIconSlots();
@@ -255,13 +266,13 @@ class GameUI : public GameUiPort {
   virtual void layoutTimerBars();
   virtual void layoutCounterBar(int width, int height);
   virtual void layoutEquipment(float gridX, float gridY, float tile) {}
-  virtual void layoutMinimap(float width, float height, float tile, bool lowWindow) {}
+  virtual void layoutMinimap(float width, float height, float tile, bool lowWindow);
   virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
   virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
   virtual void layoutChat(float width, float height) {}
   virtual void layoutStatusIcons(float width, float height);
   virtual void layoutShopWindow(float width, float height) {}
-  virtual void layoutWorldMapWindow(float width, float height) {}
+  virtual void layoutWorldMapWindow(float width, float height);
   virtual void layoutCreatureLabel(float width, float labelY);
   virtual void layoutCreatureBar();
   virtual void fitCreatureLabel();
@@ -304,6 +315,8 @@ class GameUI : public GameUiPort {
   HudWindowFactory* windowFactory_ = nullptr;
   std::unique_ptr<HudTradeView> tradeWindow_;
   std::unique_ptr<HudCraftingView> craftingWindow_;
+  std::unique_ptr<MinimapPanel> minimap_;
+  std::unique_ptr<WorldMapWindow> worldMap_;
 };
 
 }  // namespace velmar
