@@ -15,7 +15,8 @@
 
 namespace velmar::test {
 
-HudFixture::HudFixture(fw::ApplicationType type, int width, int height) : app(type, width, height) {
+HudFixture::HudFixture(fw::ApplicationType type, int width, int height, std::shared_ptr<fw::Batch> drawingBatch)
+    : app(type, width, height) {
   std::filesystem::copy(VELMAR_HUD_ASSETS_DIR, app.internalRoot(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   Assets::resetForTesting();
@@ -24,7 +25,7 @@ HudFixture::HudFixture(fw::ApplicationType type, int width, int height) : app(ty
   auto viewport = std::make_shared<fw::ScalingViewport>(fw::Scaling::none, static_cast<float>(width),
                                                         static_cast<float>(height));
   viewport->update(width, height, true);
-  stage_ = std::make_unique<fw::Stage>(viewport, batch);
+  stage_ = std::make_unique<fw::Stage>(viewport, drawingBatch ? std::move(drawingBatch) : batch);
   app->getInput().setInputProcessor(stage_.get());
 }
 

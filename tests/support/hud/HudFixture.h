@@ -42,7 +42,11 @@ struct ActorBounds {
 // fake game server) and a manual clock.
 class HudFixture {
  public:
-  HudFixture(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1468, int height = 918);
+  // drawingBatch, when given, is what the stage draws with (a GL batch for
+  // pixel tests; a GL context must be current before the fixture is made);
+  // else the recording batch.
+  HudFixture(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1468, int height = 918,
+             std::shared_ptr<fw::Batch> drawingBatch = nullptr);
   ~HudFixture();
   HudFixture(const HudFixture&) = delete;
   HudFixture& operator=(const HudFixture&) = delete;

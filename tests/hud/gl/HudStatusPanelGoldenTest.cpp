@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "HudFixture.h"
+#include "assets/Assets.h"
+#include "core/ExperienceCurve.h"
+#include "framework/graphics/SpriteBatch.h"
+#include "framework/scene/Group.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/Label.h"
+#include "gl/GlTestContext.h"
+#include "hud/CreatureBar.h"
+
+namespace velmar::test {
+namespace {
+
+constexpr int kTolerance = 8;
+constexpr int kWidth = 1468;
+constexpr int kHeight = 918;
+// The status panel's strip: the top of the stage left of the interface panel
+// (the panels of the other parts of the HUD stay out of the picture).
+constexpr int kStripHeight = 210;
+constexpr int kStripWidth = 1270;
+
+GlTestContext& gl() {
+  static GlTestContext* context = new GlTestContext(kWidth, kHeight);
+  context->makeCurrent();
+  return *context;
+}
+
+TEST(GameUIStatusGolden, TheStatusPanelWithBarsCountersIconsTimersAndACreature) {
+  gl();
+  auto spriteBatch = std::make_shared<fw::SpriteBatch>();
+  {
+    HudFixture fixture(fw::ApplicationType::Desktop, kWidth, kHeight, spriteBatch);
+    fixture.settings.setTileSize(64);
+    GameUI& hud = fixture.makeHud(false);
+
+    hud.setHealth(150, 200);
+    hud.setMana(60, 200);
+    const int64_t base = ExperienceCurve::experienceForLevel(42);
+    const int64_t next = ExperienceCurve::experienceForLevel(43);
+    hud.setExperience(base + (next - base) * 2 / 5, next);
+    hud.setLevelLabel(42);
+    hud.setCounterA(12500);
+    hud.setCounterB(2500000);
+    hud.setCounterC(640);
+    hud.setStatusIconMask(0x200 | 0x8 | 0x100 | 0x40 | 0x80);
+    hud.addTimerBar("mana_cooldown", 10, 5, 0x7F7F7F);
+    const fw::TextureRegion boost = Assets::getStatusSymbolIcons().at(3);
+    hud.addTimerBarWithIcon("boost_ep", 20, 15, 0x66CCFF, &boost);
+
+    // A long name: the bar stretches as far as it may, the name shrinks to fit.
+    fixture.world.addCreature(9, TilePosition{5, 5, 7}, 2, "Ancient Swamp Troll of the Northern Marshes", 2, 0, 0, 0,
+                              0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64);
+    CreatureBar& creature = *hud.creatureBarPanel();
+    creature.setPlacement({1.4f, 34, static_cast<float>(kStripWidth), 1});
+    hud.showCreatureBar(9, 0.35f);
+    ASSERT_LT(creature.name()->getFontScaleX(), 1.0f);
+
+    fixture.act(0.5f);  // the experience bar has grown
+    gl().clear(0.1f, 0.12f, 0.1f, 1);
+    fixture.stage().draw();
+    fw::Pixmap strip = GlTestContext::readPixels(0, kHeight - kStripHeight, kStripWidth, kStripHeight);
+    EXPECT_TRUE(matchesGolden(strip, std::string(VELMAR_HUD_GOLDEN_DIR) + "/hud_status_panel.png", kTolerance));
+  }
+}
+
+}  // namespace
+}  // namespace velmar::test
