@@ -17,21 +17,16 @@ namespace velmar::test {
 namespace {
 
 constexpr int kTolerance = 8;
-constexpr int kWidth = 1468;
-constexpr int kHeight = 918;
+// Within the binary's shared 1024 x 1024 context.
+constexpr int kWidth = 1024;
+constexpr int kHeight = 700;
 // The status panel's strip: the top of the stage left of the interface panel
 // (the panels of the other parts of the HUD stay out of the picture).
 constexpr int kStripHeight = 210;
-constexpr int kStripWidth = 1270;
-
-GlTestContext& gl() {
-  static GlTestContext* context = new GlTestContext(kWidth, kHeight);
-  context->makeCurrent();
-  return *context;
-}
+constexpr int kStripWidth = kWidth - (3 * 64 + 4) - 2;
 
 TEST(GameUIStatusGolden, TheStatusPanelWithBarsCountersIconsTimersAndACreature) {
-  gl();
+  GlTestContext::shared();
   auto spriteBatch = std::make_shared<fw::SpriteBatch>();
   {
     HudFixture fixture(fw::ApplicationType::Desktop, kWidth, kHeight, spriteBatch);
@@ -52,16 +47,16 @@ TEST(GameUIStatusGolden, TheStatusPanelWithBarsCountersIconsTimersAndACreature) 
     const fw::TextureRegion boost = Assets::getStatusSymbolIcons().at(3);
     hud.addTimerBarWithIcon("boost_ep", 20, 15, 0x66CCFF, &boost);
 
-    // A long name: the bar stretches as far as it may, the name shrinks to fit.
+    // A long name in a bar that may not stretch: the name shrinks to fit.
     fixture.world.addCreature(9, TilePosition{5, 5, 7}, 2, "Ancient Swamp Troll of the Northern Marshes", 2, 0, 0, 0,
                               0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64);
     CreatureBar& creature = *hud.creatureBarPanel();
-    creature.setPlacement({1.4f, 34, static_cast<float>(kStripWidth), 1});
+    creature.setPlacement({1.0f, 34, static_cast<float>(kStripWidth), 1});
     hud.showCreatureBar(9, 0.35f);
     ASSERT_LT(creature.name()->getFontScaleX(), 1.0f);
 
     fixture.act(0.5f);  // the experience bar has grown
-    gl().clear(0.1f, 0.12f, 0.1f, 1);
+    GlTestContext::shared().clear(0.1f, 0.12f, 0.1f, 1);
     fixture.stage().draw();
     fw::Pixmap strip = GlTestContext::readPixels(0, kHeight - kStripHeight, kStripWidth, kStripHeight);
     EXPECT_TRUE(matchesGolden(strip, std::string(VELMAR_HUD_GOLDEN_DIR) + "/hud_status_panel.png", kTolerance));
