@@ -51,6 +51,7 @@
 #include "world/GameUiPort.h"
 #include "world/WorldMapUpdater.h"
 #include "world/WorldState.h"
+#include "windows/GameWindowFactory.h"
 #include "windows/NpcDialogWindow.h"
 
 namespace velmar {
@@ -155,7 +156,9 @@ void GameScreen::build() {
     applyDesktopViewScale();
   }
   if (options_.hud) {
-    GameHudContext context{*stage_, client_, *requests_, settings_, *world_, *avatar_, mobileMode_};
+    windowFactory_ = std::make_unique<GameWindowFactory>();
+    GameHudContext context{*stage_, client_, *requests_, settings_, *world_, *avatar_, mobileMode_,
+                           windowFactory_.get()};
     hud_ = options_.hud(context);
   }
   menus_ = options_.menus ? options_.menus(*stage_) : std::make_unique<StageMenuPresenter>(*stage_, &settings_);

@@ -48,6 +48,7 @@ class TileMenu;
 struct WalkState;
 class GameScreenRequests;
 class GameUiPort;
+class HudWindowFactory;
 class PlayerAvatar;
 class ViewWindow;
 class WorldMapUpdater;
@@ -332,6 +333,8 @@ class GameScreen : public fw::ScreenAdapter,
   std::shared_ptr<fw::ScalingViewport> worldViewport_;
   std::shared_ptr<fw::ScalingViewport> stageViewport_;
   std::unique_ptr<fw::Stage> stage_;
+  // Before the HUD: the HUD's windows come from it.
+  std::unique_ptr<HudWindowFactory> windowFactory_;
   std::unique_ptr<GameUiPort> hud_;
   std::unique_ptr<GameMenuPresenter> menus_;
   std::shared_ptr<fw::Image> npcTalkFrame_;

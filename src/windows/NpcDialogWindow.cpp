@@ -5,6 +5,7 @@
 #include "assets/Assets.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
+#include "framework/graphics/Align.h"
 #include "framework/core/Application.h"
 #include "framework/core/TextUtil.h"
 #include "framework/graphics/BitmapFont.h"
@@ -28,6 +29,7 @@
 #include "ui/MenuKeyListener.h"
 #include "ui/UiAssets.h"
 #include "windows/InlineIconText.h"
+#include "windows/WindowDrawables.h"
 #include "ui/MenuButtonClickListener.h"
 
 namespace velmar {
@@ -35,10 +37,6 @@ namespace velmar {
 namespace {
 
 const fw::Color kWhite(1, 1, 1, 1);
-
-std::shared_ptr<fw::Drawable> patchOf(const std::shared_ptr<fw::NinePatch>& patch) {
-  return patch ? std::make_shared<fw::NinePatchDrawable>(patch) : nullptr;
-}
 
 bool mobileFor(const fw::Stage& stage) {
   if (fw::Application::hasCurrent() && fw::isMobile(fw::Application::current().getType())) return true;
@@ -117,7 +115,7 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
   const float bar = std::max(ClientUtils::compactUiSize(&settings_), mobileLayout_ ? 80.0f : 32.0f);
   const float available = panelHeight - bar - 2 * pad - 16;
 
-  panel_ = std::make_shared<fw::Table>(patchOf(UiAssets::menuPanelPatch()));
+  panel_ = std::make_shared<fw::Table>(WindowDrawables::patch(UiAssets::menuPanelPatch()));
   panel_->setTouchable(fw::Touchable::enabled);
   panel_->pad(pad);
   panel_->top();
@@ -126,7 +124,7 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
   panel_->add(buildTitleBar(bar)).growX().height(bar);
   panel_->row();
 
-  auto textBox = std::make_shared<fw::Table>(patchOf(Assets::getConversationBackdrop()));
+  auto textBox = std::make_shared<fw::Table>(WindowDrawables::patch(Assets::getConversationBackdrop()));
   textBox->pad(mobileLayout_ ? 15.0f : 10.0f);
   linesTable_ = std::make_shared<fw::Table>();
   linesTable_->top();
@@ -157,7 +155,7 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
 }
 
 std::shared_ptr<fw::Table> NpcDialogWindow::buildTitleBar(float bar) {
-  auto title = std::make_shared<fw::Table>(patchOf(UiAssets::headerPatch()));
+  auto title = std::make_shared<fw::Table>(WindowDrawables::patch(UiAssets::headerPatch()));
   auto spacer = std::make_shared<fw::Actor>();
   spacer->setTouchable(fw::Touchable::disabled);
   title->add(spacer).size(bar, bar).left().padLeft(-5);
@@ -209,9 +207,9 @@ void NpcDialogWindow::fillReplies(const std::vector<std::string>& replies) {
 std::shared_ptr<fw::Actor> NpcDialogWindow::answerButton(const std::string& text, int reply) {
   fw::TextButtonStyle style;
   style.font = Assets::fontFor(text);
-  style.up = style.over = style.checked = patchOf(UiAssets::listItemPatch());
+  style.up = style.over = style.checked = WindowDrawables::patch(UiAssets::listItemPatch());
   auto down = UiAssets::listItemActivePatch();
-  style.down = down ? patchOf(down) : style.up;
+  style.down = down ? WindowDrawables::patch(down) : style.up;
   style.fontColor = kWhite;
 
   const bool rich = InlineIconText::needsRichRow(text);
