@@ -543,8 +543,8 @@ void GameScreen::reloadTilesAround(int x, int y, int floor) {
 }
 
 void GameScreen::fillMissingCellsAround(int x, int y, int floor) {
-  if (!Assets::getClientMapCache()) return;
-  mapUpdater_->fillMissingAround(x, y, floor, view());
+  if (Assets::getClientMapCache()) mapUpdater_->fillMissingAround(x, y, floor, view());
+  // Every step explores, with or without a cache to fill from.
   exploreAroundPlayer();
 }
 

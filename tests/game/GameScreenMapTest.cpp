@@ -38,6 +38,14 @@ TEST_F(MapStreaming, ABurstOfWindowsIsOneTaskAndTheLastWins) {
   EXPECT_EQ(hud->countOf("exploreAroundPlayer"), 1);
 }
 
+TEST_F(MapStreaming, EveryStepExploresWithoutALocalMapCache) {
+  fromReader([&] { screen->onMapReplaced(window(100, 100, 7, 29, 21, 1)); });
+  hud->lines.clear();
+  // What the step request runs for the step's destination.
+  screen->fillMissingCellsAround(101, 100, 7);
+  EXPECT_EQ(hud->countOf("exploreAroundPlayer"), 1);
+}
+
 TEST_F(MapStreaming, TwoStripsBeforeAFrameBothArrive) {
   fromReader([&] { screen->onMapReplaced(window(100, 100, 7, 29, 21, 1)); });
   fromReader([&] {
