@@ -34,6 +34,8 @@
 #include "hud/InputCatcherListener.h"
 #include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
+#include "hud/SlotBar.h"
+#include "hud/SlotMenu.h"
 #include "hud/StatusIconSlots.h"
 #include "hud/TimerBarColumn.h"
 #include "hud/WorldMapWindow.h"
@@ -112,6 +114,11 @@ void GameUI::buildStatusPanel() {
     if (client != nullptr) client->sendMenuFooterChoice(0, 14);
   };
   statusPanel_ = std::make_unique<PlayerStatusPanel>(stage_, settings_, addTimerColumn, askCharacterInfo);
+}
+
+void GameUI::buildSlotBar() {
+  slots_ = std::make_unique<SlotBar>(*this, stage_, settings_, whitePixel_);
+  slotMenu_ = std::make_unique<SlotMenu>(*this, stage_, settings_);
 }
 
 void GameUI::buildCreatureBar() { creatureBarPanel_ = std::make_unique<CreatureBar>(stage_); }
@@ -279,7 +286,8 @@ void GameUI::layoutStatusInfoTable() {
 
 void GameUI::setHudBlocked(bool blocked) {
   hudBlocked_ = blocked;
-  // The slot menu, the chat bar and the shop window close with their panels.
+  closeSlotMenu();
+  // The chat bar and the shop window close with their panels.
   closeShopWindow();
   if (inputCatcher_) {
     inputCatcher_->setVisible(blocked);
@@ -300,8 +308,11 @@ bool GameUI::handleEscape() {
     closeWorldMap();
     return true;
   }
-  // The shop window and the slot menu take Escape next once their panels
-  // exist.
+  // The shop window takes Escape next once its panel exists.
+  if (isSlotMenuOpen()) {
+    closeSlotMenu();
+    return true;
+  }
   if (npcDialogOpen_) {
     runNpcDialogEscape();
     return true;
@@ -545,12 +556,87 @@ void GameUI::closeWorldMap() {
 
 bool GameUI::isWorldMapOpen() const { return worldMap_ && worldMap_->isWorldMapOpen(); }
 
-void GameUI::useBackpackSlot(int) {}
-void GameUI::setSkillSlot(int, int, int, int) {}
-void GameUI::showSlotCooldown(int, int, int) {}
-void GameUI::setAllSlots(const InventoryListener::SlotValues&, const InventoryListener::SlotValues&) {}
-void GameUI::setSlot(int, int, int) {}
-void GameUI::clearSlot(int) {}
+// ---------------------------------------------------------------- slots
+
+void GameUI::layoutEquipment(float gridX, float gridY, float tile) {
+  if (slots_) slots_->layout(gridX, gridY, tile);
+}
+
+void GameUI::showOutfitPortrait(const std::shared_ptr<fw::Texture>& texture) {
+  if (slots_) slots_->showOutfitPortrait(texture);
+}
+
+void GameUI::useBackpackSlot(int slot) {
+  if (isShopWindowOpen() || isHudBlocked()) return;
+  if (isSlotMenuOpen()) {
+    closeSlotMenu();
+    return;
+  }
+  if (!slots_ || !client_ || slot < 1 || slot > SlotBar::kBackpackSlots) return;
+  // Hotkeys drop a failed send silently.
+  try {
+    if (slots_->holdsSomething(slot)) {
+      client_->requestUseSlot(slot);
+    } else if (hasGroundItemUnderPlayer()) {
+      client_->requestTake(slot);
+    }
+  } catch (const std::exception&) {
+  }
+}
+
+void GameUI::setSkillSlot(int slot, int skillId, int, int cooldownMillis) {
+  if (slots_) slots_->setSkillSlot(slot, skillId, cooldownMillis);
+}
+
+void GameUI::clearSkillSlot(int slot) {
+  if (slots_) slots_->clearSkillSlot(slot);
+}
+
+void GameUI::showSlotCooldown(int slot, int kind, int value) {
+  if (slots_) slots_->showSlotCooldown(slot, kind, value);
+}
+
+void GameUI::removeSlotCooldown(int slot) {
+  if (slots_) slots_->removeSlotCooldown(slot);
+}
+
+void GameUI::setAllSlots(const InventoryListener::SlotValues& itemIds, const InventoryListener::SlotValues& badges) {
+  applySlotArrays(std::vector<int>(itemIds.begin(), itemIds.end()), std::vector<int>(badges.begin(), badges.end()));
+}
+
+void GameUI::applySlotArrays(const std::vector<int>& itemIds, const std::vector<int>& badges) {
+  if (slots_) slots_->applySlotArrays(itemIds, badges);
+}
+
+void GameUI::setSlot(int slot, int itemId, int badge) {
+  if (slots_) slots_->setSlot(slot, itemId, badge);
+}
+
+void GameUI::clearSlot(int slot) {
+  if (slots_) slots_->clearSlot(slot);
+}
+
+int GameUI::firstFreeBackpackSlot() { return slots_ ? slots_->firstFreeBackpackSlot() : 0; }
+
+bool GameUI::hasGroundItemUnderPlayer() {
+  return world_.groundItems().count(settings_.getPlayerPosition()) > 0;
+}
+
+bool GameUI::isSlotMenuOpen() { return slotMenu_ && slotMenu_->isOpen(); }
+
+void GameUI::openSlotMenu(int slot, float x, float y) {
+  if (slotMenu_) slotMenu_->openSlotMenu(slot, x, y);
+}
+
+void GameUI::openTakeMenu(int slot, float x, float y) {
+  if (slotMenu_) slotMenu_->openTakeMenu(slot, x, y);
+}
+
+void GameUI::closeSlotMenu() {
+  if (slotMenu_) slotMenu_->close();
+}
+
+void GameUI::storeFromSlot(int) {}
 
 // ---------------------------------------------------------------- player status
 

@@ -37,6 +37,8 @@ class MinimapPanel;
 class WorldMapWindow;
 class PlayerAvatar;
 class PlayerStatusPanel;
+class SlotBar;
+class SlotMenu;
 class StatusIconSlots;
 class TimerBarColumn;
 class WorldState;
@@ -178,6 +180,23 @@ class GameUI : public GameUiPort {
   void setAllSlots(const InventoryListener::SlotValues& itemIds, const InventoryListener::SlotValues& counts) override;
   void setSlot(int slot, int itemId, int badge) override;
   void clearSlot(int slot) override;
+  // Slots 1-16 from arrays of exactly 16 entries; any other length does nothing.
+  virtual void applySlotArrays(const std::vector<int>& itemIds, const std::vector<int>& badges);
+  virtual void clearSkillSlot(int slot);
+  virtual void removeSlotCooldown(int slot);
+  virtual int firstFreeBackpackSlot();
+  // The ground-item map has an item on the player's tile.
+  virtual bool hasGroundItemUnderPlayer();
+  virtual bool isSlotMenuOpen();
+  virtual void openSlotMenu(int slot, float x, float y);
+  virtual void openTakeMenu(int slot, float x, float y);
+  virtual void closeSlotMenu();
+  // A tap on a slot while the shop window is open: store its item there.
+  virtual void storeFromSlot(int slot);
+  SlotBar* slotBar() const { return slots_.get(); }
+  SlotMenu* slotMenu() const { return slotMenu_.get(); }
+  // None when the HUD runs without a game connection.
+  GameClient* gameClient() const { return client_; }
 
   // --- player status ---
   void setPlayerLookType(int lookType) override;
@@ -250,7 +269,7 @@ class GameUI : public GameUiPort {
   void build();
 
   // Panels in construction order. Empty steps are filled by their panels.
-  virtual void buildSlotBar() {}
+  virtual void buildSlotBar();
   virtual void buildTextBox() {}
   virtual void buildStatusPanel();
   virtual void buildCreatureBar();
@@ -265,7 +284,7 @@ class GameUI : public GameUiPort {
   // do not exist.
   virtual void layoutTimerBars();
   virtual void layoutCounterBar(int width, int height);
-  virtual void layoutEquipment(float gridX, float gridY, float tile) {}
+  virtual void layoutEquipment(float gridX, float gridY, float tile);
   virtual void layoutMinimap(float width, float height, float tile, bool lowWindow);
   virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
   virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
@@ -278,7 +297,7 @@ class GameUI : public GameUiPort {
   virtual void fitCreatureLabel();
   // Shows the rendered outfit where the equipment grid keeps the portrait
   // (the slots panel fills this in).
-  virtual void showOutfitPortrait(const std::shared_ptr<fw::Texture>& texture) {}
+  virtual void showOutfitPortrait(const std::shared_ptr<fw::Texture>& texture);
 
   fw::Stage& stage_;
   HudHost& host_;
@@ -309,6 +328,8 @@ class GameUI : public GameUiPort {
   std::unique_ptr<CreatureBar> creatureBarPanel_;
   std::unique_ptr<CounterBar> counterBar_;
   std::unique_ptr<StatusIconSlots> statusIcons_;
+  std::unique_ptr<SlotBar> slots_;
+  std::unique_ptr<SlotMenu> slotMenu_;
   std::shared_ptr<fw::Table> statusInfoTable_;
   std::shared_ptr<fw::Actor> inputCatcher_;
   std::unique_ptr<fw::DragAndDrop> dragAndDrop_;

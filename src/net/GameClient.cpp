@@ -742,6 +742,8 @@ void GameClient::sendCraftAction(int action, int argument) {
   sendFrame(GameRequests::withTwoBytes(171, action, argument));
 }
 
+void GameClient::showTopMessage(const std::string& text) { dispatcher_->windows().showTopMessage(text); }
+
 void GameClient::sendCrashReport(const std::string& text) {
   if (fw::TextUtil::trim(text).empty()) return;
   sendFrame(GameRequests::crashReport(text));

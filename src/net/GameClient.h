@@ -143,6 +143,8 @@ class GameClient {
   void requestTakeDepotItem(int fromSlot, int toSlot);
   void requestStoreDepotItem(int fromSlot, int toSlot);
   void requestSwitchDepotPage(int page);
+  // Shows the text in the top message overlay (posted to the render thread).
+  void showTopMessage(const std::string& text);
   void requestSetOutfit(const std::array<int, 9>& values);
   void sendCraftAction(int action, int argument);
   void sendCrashReport(const std::string& text);
