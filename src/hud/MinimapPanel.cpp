@@ -31,7 +31,13 @@ std::shared_ptr<fw::Texture> nearestTexture(const fw::Pixmap& pixmap) {
 MinimapPanel::MinimapPanel(fw::Stage& stage, ClientSettings& settings, Hooks hooks, ExplorationMap::ColourLookup colours)
     : stage_(stage), settings_(settings), hooks_(std::move(hooks)), map_(std::move(colours)) {}
 
-MinimapPanel::~MinimapPanel() = default;
+MinimapPanel::~MinimapPanel() {
+  // Their listeners and act step refer to this panel.
+  for (const std::shared_ptr<fw::Actor>& actor : {std::static_pointer_cast<fw::Actor>(box_),
+                                                  std::static_pointer_cast<fw::Actor>(marker_), refresher_}) {
+    if (actor) actor->remove();
+  }
+}
 
 TilePosition MinimapPanel::playerPosition() const {
   return TilePosition(settings_.getPlayerX(), settings_.getPlayerY(), settings_.getPlayerFloor());

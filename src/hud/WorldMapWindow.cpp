@@ -76,7 +76,11 @@ std::shared_ptr<fw::Drawable> zoomImage() {
 WorldMapWindow::WorldMapWindow(fw::Stage& stage, ClientSettings& settings, const ExplorationMap& map, Hooks hooks)
     : stage_(stage), settings_(settings), map_(map), hooks_(std::move(hooks)) {}
 
-WorldMapWindow::~WorldMapWindow() = default;
+WorldMapWindow::~WorldMapWindow() {
+  // The map's listeners refer to this window.
+  if (window_) window_->remove();
+  if (backdrop_) backdrop_->remove();
+}
 
 TilePosition WorldMapWindow::player() const {
   return TilePosition(settings_.getPlayerX(), settings_.getPlayerY(), settings_.getPlayerFloor());

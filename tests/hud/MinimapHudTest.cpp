@@ -161,6 +161,24 @@ TEST_F(MinimapHud, ANewHudReadsTheFileAgain) {
   EXPECT_EQ(second.minimap()->pixmap().getPixel(2 * 21, 2 * 19), MinimapPalette::colour(4));
 }
 
+TEST_F(MinimapHud, AHudThatIsGoneLeavesNoneOfItsMapActorsOnTheStage) {
+  const size_t before = fixture.stage().getRoot()->getChildren().size();
+  {
+    GameUI gone(fixture.stage(), fixture.host, nullptr, fixture.settings, fixture.world, fixture.avatar);
+    gone.toggleWorldMap();
+  }
+  // Acting and pressing where the box and the map were reach nothing of it.
+  fixture.act(0.1f);
+  fixture.tap(1468 - 2 - 65, 918 - 2 - 65);
+  fixture.tap(734, 459);
+  fixture.act(0.1f);
+  for (const auto& actor : fixture.stage().getRoot()->getChildren()) {
+    EXPECT_EQ(actor->getName().rfind("minimap", 0), std::string::npos) << actor->getName();
+    EXPECT_EQ(actor->getName().rfind("worldMap", 0), std::string::npos) << actor->getName();
+  }
+  EXPECT_GE(fixture.stage().getRoot()->getChildren().size(), before);
+}
+
 TEST_F(MinimapHud, AClickOnTheBoxOrItsImageTogglesTheWorldMapOnce) {
   GameUI& hud = fixture.makeHud();
   fixture.tapCentreOf(*minimap().image());
