@@ -8,6 +8,7 @@
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/scene/Container.h"
 #include "framework/scene/Group.h"
+#include "framework/scene/Image.h"
 #include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
 #include "hud/MinimapPanel.h"
@@ -61,6 +62,12 @@ fw::Pixmap picture(Shot shot, fw::ApplicationType type, int width, int height, f
     const fw::Actor& part = shot == Shot::Minimap ? static_cast<const fw::Actor&>(*hud.minimap()->box())
                                                   : static_cast<const fw::Actor&>(*hud.worldMap()->window());
     const ActorBounds b = HudFixture::bounds(part);
+    // Only the pictured part and its marker draw: other panels of the HUD
+    // show through the frame's rounded corners and are not this picture's.
+    const fw::Actor* marker = shot == Shot::Minimap ? static_cast<const fw::Actor*>(hud.minimap()->marker()) : nullptr;
+    for (const auto& actor : stage.getRoot()->getChildren()) {
+      if (actor.get() != &part && actor.get() != marker) actor->setVisible(false);
+    }
     fw::FrameBuffer target(width, height);
     target.begin();
     fw::GlContext::clear(0.1f, 0.12f, 0.15f, 1);
