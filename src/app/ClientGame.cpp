@@ -54,8 +54,20 @@ std::shared_ptr<fw::Batch> ClientGame::newScreenBatch() {
   return std::make_shared<fw::SpriteBatch>();
 }
 
+void ClientGame::setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) {
+  getGameClient().setLoadingListener(listener.get());
+  if (gameAttemptListener_) retiredAttemptListeners_.push_back(std::move(gameAttemptListener_));
+  gameAttemptListener_ = std::move(listener);
+}
+
 void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
   if (screen == loadingScreen_) return;
+  if (gameAttemptListener_) {
+    // The connecting screen takes over from a form's attempt.
+    if (GameClient* client = services_->gameClientIfMade(); client && client->loadingListener() == gameAttemptListener_.get()) {
+      client->setLoadingListener(screen.get());
+    }
+  }
   if (loadingScreen_) {
     LoginProgressListener* old = loadingScreen_.get();
     if (LoginClient* login = services_->loginClientIfMade(); login && login->progressListener() == old) {

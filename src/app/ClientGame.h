@@ -19,6 +19,7 @@ namespace velmar {
 class ClientSettings;
 class ClientServices;
 class ConnectingScreen;
+class LoginProgressListener;
 
 // The application listener: owns the settings and the service holder, runs
 // the start-up sequence, renders the current screen inside the crash guard
@@ -61,6 +62,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   fw::Screen* currentScreen() const override { return getScreen(); }
   std::shared_ptr<ConnectingScreen> getLoadingScreen() const override { return loadingScreen_; }
   void setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) override;
+  void setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) override;
   LoginWorkers& getLoginWorkers() override { return loginWorkers_; }
   std::shared_ptr<fw::Batch> newScreenBatch() override;
 
@@ -73,7 +75,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   GameScreenOptions& gameScreenOptions() { return gameScreenOptions_; }
 
   void setPendingTask(std::function<void()> task) { pendingTask_ = std::move(task); }
-  void runPendingTask();
+  void runPendingTask() override;
   StartupSteps& steps() { return steps_; }
 
   // Makes the desktop window visible and sets its minimum size; nothing
@@ -90,6 +92,10 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   // Replaced connecting screens, disposed; a connection that read its
   // listener just before the switch may still call one.
   std::vector<std::shared_ptr<ConnectingScreen>> retiredLoadingScreens_;
+  // The listener of a game connection attempt made before any connecting
+  // screen, and the replaced ones (kept for the same reason).
+  std::shared_ptr<LoginProgressListener> gameAttemptListener_;
+  std::vector<std::shared_ptr<LoginProgressListener>> retiredAttemptListeners_;
   std::function<void()> pendingTask_;
   GameScreenOptions gameScreenOptions_;
   // Last: the workers end before the connections they use go.

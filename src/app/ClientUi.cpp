@@ -3,6 +3,8 @@
 #include "app/ClientGame.h"
 #include "core/AudioManager.h"
 #include "game/GameScreen.h"
+#include "screens/CreateCharacterScreen.h"
+#include "screens/NameProposalScreen.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/StageScreen.h"
 
@@ -21,9 +23,13 @@ bool ClientUi::showNoticeOnCurrentScreen(const std::string& text) {
   return true;
 }
 
-bool ClientUi::showNameProposals(const std::vector<std::string>&) {
-  // The character-creation screen is not among the screens yet.
-  return false;
+bool ClientUi::showNameProposals(const std::vector<std::string>& names) {
+  auto* waiting = dynamic_cast<CreateCharacterScreen*>(game_.getScreen());
+  if (waiting == nullptr) return false;
+  auto held = std::static_pointer_cast<CreateCharacterScreen>(waiting->shared_from_this());
+  held->answerArrived();
+  game_.setScreen(NameProposalScreen::create(game_, held, names));
+  return true;
 }
 
 void ClientUi::playMusic(int number) { AudioManager::playMusic(number); }

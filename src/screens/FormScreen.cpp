@@ -61,7 +61,7 @@ void FormScreen::goBack() {
   if (leaving_) return;
   leaving_ = true;
   UiAssets::playUiSound(kSoundClick);
-  closeAnimated([this] { showMainMenu(); });
+  closeAnimated([this] { showBackTarget(); });
 }
 
 void FormScreen::closeAnimated(std::function<void()> then) { frame_.close(std::move(then)); }

@@ -38,6 +38,8 @@ class FormScreen : public FrontEndScreen {
   // Frame, panel around `content`, slide-in, open sound, back key.
   void buildForm();
   virtual std::shared_ptr<fw::Table> buildContent() = 0;
+  // Where Back leads once the panel is out.
+  virtual void showBackTarget() { showMainMenu(); }
   void rebuildForOrientation() override;
   // The header with the back button wired to goBack.
   std::shared_ptr<fw::Table> header(const std::string& title);

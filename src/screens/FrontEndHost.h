@@ -13,6 +13,7 @@ class ClientSettings;
 class ConnectingScreen;
 class GameClient;
 class LoginClient;
+class LoginProgressListener;
 class LoginWorkers;
 
 // What the screens before the world need of the application: the settings,
@@ -36,6 +37,13 @@ class FrontEndHost {
   // new one, and kept alive since a connection may still be calling it.
   virtual void setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) = 0;
   virtual std::shared_ptr<ConnectingScreen> getLoadingScreen() const = 0;
+
+  // The game connection reports to `listener` until a connecting screen
+  // takes over (setLoadingScreen); it is kept alive after that, since the
+  // connection may still be calling it.
+  virtual void setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) = 0;
+  // Runs the task the application holds for later, if any.
+  virtual void runPendingTask() = 0;
 
   virtual LoginWorkers& getLoginWorkers() = 0;
   // The batch a new screen draws its background with.

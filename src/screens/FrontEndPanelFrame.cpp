@@ -105,6 +105,12 @@ PanelSize FrontEndPanelFrame::standardSize(float w, float h, bool portrait) {
                     ClientSettings::frontPanelMaxHeight})};
 }
 
+PanelSize FrontEndPanelFrame::formSize(float w, float h, bool portrait) {
+  if (portrait) return {0.95f * w, 0.9f * h};
+  return {std::min(std::max(ClientSettings::frontPanelWidthFraction * w, 360.0f), 0.95f * w),
+          std::min(std::max(ClientSettings::frontPanelHeightFraction * h, 260.0f), 0.95f * h)};
+}
+
 PanelSize FrontEndPanelFrame::connectingSize(float w, float h, bool portrait) {
   if (portrait) return {0.95f * w, 0.85f * h};
   return {std::min({std::max(ClientSettings::frontPanelWidthFraction * w, 320.0f), 0.9f * w,

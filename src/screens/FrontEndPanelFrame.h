@@ -72,6 +72,9 @@ class FrontEndPanelFrame {
 
   // The front-end panel: a share of the viewport within fixed bounds.
   static PanelSize standardSize(float width, float height, bool portrait);
+  // The account form's and the name proposals' panel: lower bounds of
+  // 360 x 260 and no upper caps.
+  static PanelSize formSize(float width, float height, bool portrait);
   // The connecting screen's panel: a little shorter and narrower.
   static PanelSize connectingSize(float width, float height, bool portrait);
   // The confirm dialog's panel: from its content's preferred size, never

@@ -36,6 +36,7 @@
 #include "screens/FrontEndHost.h"
 #include "screens/FrontEndWidgets.h"
 #include "screens/OptionsMenus.h"
+#include "screens/VocationSelectScreen.h"
 #include "screens/PasswordScreen.h"
 #include "ui/UiAssets.h"
 #include "ui/UiStyles.h"
@@ -285,6 +286,7 @@ std::shared_ptr<fw::Table> MainMenuScreen::buildButtons(bool large) {
     buttons->row();
   }
   playButton_->addListener(std::make_shared<ChangeActionListener>([this] { play(); }));
+  createButton_->addListener(std::make_shared<ChangeActionListener>([this] { createCharacter(); }));
   addButton_->addListener(std::make_shared<ChangeActionListener>([this] { addExistingCharacter(); }));
   communityButton_->addListener(std::make_shared<ChangeActionListener>([this] {
     UiAssets::playUiSound(kSoundClick);
@@ -417,6 +419,11 @@ void MainMenuScreen::play() {
   UiAssets::playUiSound(kSoundClick);
   const SavedCharacter& character = characters_[static_cast<size_t>(selectedIndex_)];
   host_.showScreen(PasswordScreen::create(host_, character.getName(), character.getWorldNumber()));
+}
+
+void MainMenuScreen::createCharacter() {
+  UiAssets::playUiSound(kSoundClick);
+  host_.showScreen(VocationSelectScreen::create(host_));
 }
 
 void MainMenuScreen::addExistingCharacter() {

@@ -53,6 +53,7 @@ class MainMenuScreen : public FrontEndScreen {
   void openCommunityLink();
   void closeAnimated(std::function<void()> then);
   void play();
+  void createCharacter();
   void addExistingCharacter();
 
   static Portrait portraitFor(const SavedCharacter& character);
@@ -61,6 +62,7 @@ class MainMenuScreen : public FrontEndScreen {
   int getSelectedIndex() const { return selectedIndex_; }
   const std::vector<std::shared_ptr<fw::Button>>& getRowButtons() const { return rowButtons_; }
   fw::TextButton& getPlayButton() const { return *playButton_; }
+  fw::TextButton& getCreateButton() const { return *createButton_; }
   fw::TextButton& getAddButton() const { return *addButton_; }
   fw::TextButton& getCommunityButton() const { return *communityButton_; }
   fw::ImageButton& getLanguageButton() const { return *languageButton_; }

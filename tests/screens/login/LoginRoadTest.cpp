@@ -1,4 +1,4 @@
-#include "ScreensTestSupport.h"
+#include "LoginRoadFixture.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,112 +25,6 @@
 
 namespace velmar::test {
 namespace {
-
-// The game server's view of a login request (12).
-struct GameLogin {
-  std::string name;
-  std::string password;
-};
-
-GameLogin readGameLogin(const std::vector<uint8_t>& payload) {
-  PacketReader in(payload);
-  in.readU8();
-  in.readString();
-  in.readI32();
-  in.readI32();
-  GameLogin login;
-  login.name = in.readString();
-  login.password = in.readString();
-  return login;
-}
-
-FakeGameServerOptions gameOptions() {
-  FakeGameServerOptions options;
-  options.secrets = ProtocolSecrets::fromEnvironment();
-  return options;
-}
-
-// Both fake servers, up before the client game that is pointed at them.
-struct Servers {
-  FakeGameServer gameServer{gameOptions()};
-  std::unique_ptr<FakeLoginServer> loginServer;
-  explicit Servers(FakeLoginScript script) {
-    script.secrets = ProtocolSecrets::fromEnvironment();
-    script.gamePort = gameServer.port();
-    loginServer = std::make_unique<FakeLoginServer>(std::move(script));
-  }
-  ClientConfig config() const {
-    ClientConfig c = ScreensTest::config9();
-    c.loginPort = loginServer->port();
-    return c;
-  }
-};
-
-class LoginRoadTest : public Servers, public ScreensTest {
- protected:
-  explicit LoginRoadTest(FakeLoginScript script = {}) : Servers(std::move(script)), ScreensTest(1280, 720, config()) {
-    ConfigManager::storeNews(nullptr, 0, std::nullopt);
-  }
-  ~LoginRoadTest() override {
-    game.getLoginWorkers().joinAll();
-    game.getGameClient().disconnect();
-    game.getLoginClient().closeSilently();
-  }
-
-  // Pumps frames until the condition holds (at most about five seconds).
-  bool frameUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 500; ++i) {
-      if (condition()) return true;
-      frames(1, 0.01f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-  }
-
-  void addCharacter(const std::u32string& name, const std::u32string& password) {
-    auto screen = AddCharacterScreen::create(game);
-    game.setScreen(screen);
-    settle();
-    tap(screen->getNameField());
-    typeText(name);
-    tap(screen->getPasswordField());
-    typeText(password);
-    key(fw::Keys::ENTER);
-  }
-
-  // The login server saw the opcode; frames run meanwhile, since the
-  // requests are written on the render thread.
-  bool serverSaw(const std::shared_ptr<FakeLoginSession>& session, int opcode) {
-    return frameUntil([&] {
-      auto seen = session->opcodes();
-      return std::find(seen.begin(), seen.end(), opcode) != seen.end();
-    });
-  }
-
-  // The next game connection, with frames running while it comes.
-  std::shared_ptr<FakeGameConnection> nextGameConnection(size_t before) {
-    if (!frameUntil([&] { return gameServer.connectionCount() > before; })) return nullptr;
-    return gameServer.waitForConnection(1000);
-  }
-  std::optional<ClientFrame> gameServerSaw(const std::shared_ptr<FakeGameConnection>& connection, int opcode) {
-    std::optional<ClientFrame> found;
-    frameUntil([&] {
-      for (const auto& frame : connection->frames()) {
-        if (frame.opcode() == opcode) found = frame;
-      }
-      return found.has_value();
-    });
-    return found;
-  }
-
-  // Acknowledges the message of the day once it shows.
-  bool acknowledgeMessage() {
-    auto connecting = game.getLoadingScreen();
-    if (!frameUntil([&] { return connecting->getView() == ConnectingScreen::View::Message; })) return false;
-    tap(connecting->getOkButton());
-    return true;
-  }
-};
 
 TEST_F(LoginRoadTest, AddingACharacterSignsTheLoginChoosesTheTileSizeAndReachesTheGameServer) {
   addCharacter(U"alice", U"hunter2");
@@ -190,13 +84,7 @@ class ClosedPortTest : public ScreensTest {
  protected:
   static ClientConfig closedPort() {
     ClientConfig c = config9();
-    // A port that was open a moment ago and is closed now.
-    int port = 0;
-    {
-      FakeLoginServer probe{FakeLoginScript{}};
-      port = probe.port();
-    }
-    c.loginPort = port;
+    c.loginPort = closedLoopbackPort();
     return c;
   }
   ClosedPortTest() : ScreensTest(1280, 720, closedPort()) {}
