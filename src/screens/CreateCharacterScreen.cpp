@@ -218,6 +218,17 @@ std::shared_ptr<fw::Table> CreateCharacterScreen::buildCaption(float fontScale, 
   return box;
 }
 
+void CreateCharacterScreen::addBodyAndStart(fw::Table& root, std::shared_ptr<fw::Table> body, float startScale) {
+  auto scroll = std::make_shared<fw::ScrollPane>(std::move(body));
+  FrontEndWidgets::configureVerticalScroll(*scroll);
+  root.add(scroll).grow();
+  root.row();
+  startButton_ = UiStyles::newSecondaryButton(text("id_start_game"));
+  startButton_->setName("start");
+  startButton_->getLabel().setFontScale(startScale);
+  startButton_->addListener(std::make_shared<ChangeActionListener>([this] { submit(); }));
+}
+
 std::shared_ptr<fw::Table> CreateCharacterScreen::buildLandscapeContent() {
   compact_ = stage_->getViewport().getWorldWidth() < kCompactWidth;
   const LandscapeMetrics& m = compact_ ? kCompact : kNormal;
@@ -242,15 +253,7 @@ std::shared_ptr<fw::Table> CreateCharacterScreen::buildLandscapeContent() {
   // The preview column takes its share of the form row's width.
   formRow->add(preview).width(fw::Value::percentWidth(m.previewShare, formRow.get())).top().right();
   body->add(formRow);
-  auto scroll = std::make_shared<fw::ScrollPane>(body);
-  FrontEndWidgets::configureVerticalScroll(*scroll);
-  root->add(scroll).grow();
-  root->row();
-
-  startButton_ = UiStyles::newSecondaryButton(text("id_start_game"));
-  startButton_->setName("start");
-  startButton_->getLabel().setFontScale(m.startScale);
-  startButton_->addListener(std::make_shared<ChangeActionListener>([this] { submit(); }));
+  addBodyAndStart(*root, body, m.startScale);
   auto buttons = std::make_shared<fw::Table>();
   buttons->add().expandX().height(m.startHeight);
   buttons->add(startButton_).height(m.startHeight).width(m.startWidth).right();
@@ -273,15 +276,7 @@ std::shared_ptr<fw::Table> CreateCharacterScreen::buildPortraitContent() {
   body->add(buildCaption(1.2f, 12)).growX().padBottom(12);
   body->row();
   body->add(buildFields(1.3f, true)).growX();
-  auto scroll = std::make_shared<fw::ScrollPane>(body);
-  FrontEndWidgets::configureVerticalScroll(*scroll);
-  root->add(scroll).grow();
-  root->row();
-
-  startButton_ = UiStyles::newSecondaryButton(text("id_start_game"));
-  startButton_->setName("start");
-  startButton_->getLabel().setFontScale(1.3f);
-  startButton_->addListener(std::make_shared<ChangeActionListener>([this] { submit(); }));
+  addBodyAndStart(*root, body, 1.3f);
   auto buttons = std::make_shared<fw::Table>();
   buttons->defaults().growX().height(80);
   buttons->add(startButton_).pad(10);

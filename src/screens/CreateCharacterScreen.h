@@ -75,6 +75,8 @@ class CreateCharacterScreen : public FormScreen {
   std::shared_ptr<fw::Table> buildPicture(float side);
   std::shared_ptr<fw::Table> buildCaption(float fontScale, float padding);
   std::shared_ptr<fw::Table> buildCreateHeader(bool large);
+  // The scrolling body, then the Start button (placed by the caller).
+  void addBodyAndStart(fw::Table& root, std::shared_ptr<fw::Table> body, float startScale);
   std::shared_ptr<fw::TextField> addFieldRow(fw::Table& form, const fw::TextFieldStyle& style, const std::string& hint,
                                              bool password, float padding);
   void connectGame();
