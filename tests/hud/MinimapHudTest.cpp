@@ -339,3 +339,22 @@ TEST_F(MinimapHud, TheWindowIsLaidOutFromTheStageSize) {
 
 }  // namespace
 }  // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+TEST(MinimapCompactHud, ThePlayerMarkerIsEightPixelsOnAPhone) {
+  HudFixture fixture(fw::ApplicationType::iOS, 750, 1334);
+  fixture.settings.setTileSize(64);
+  fixture.settings.setCharacterName("Alice");
+  GameUI& hud = fixture.makeHud();
+  const ActorBounds image = HudFixture::bounds(*hud.minimap()->image());
+  const ActorBounds marker = HudFixture::bounds(*hud.minimap()->marker());
+  EXPECT_EQ(marker.width, 8);
+  EXPECT_EQ(marker.height, 8);
+  EXPECT_FLOAT_EQ(marker.x + 4, image.x + image.width / 2);
+  EXPECT_FLOAT_EQ(marker.y + 4, image.y + image.height / 2);
+}
+
+}  // namespace
+}  // namespace velmar::test
