@@ -51,8 +51,10 @@
 #include "world/GameUiPort.h"
 #include "world/WorldMapUpdater.h"
 #include "world/WorldState.h"
+#include "net/OutfitShopOffer.h"
 #include "windows/GameWindowFactory.h"
 #include "windows/NpcDialogWindow.h"
+#include "windows/OutfitShopWindow.h"
 
 namespace velmar {
 
@@ -1014,8 +1016,12 @@ std::shared_ptr<NpcDialogView> GameScreen::showNpcDialogWindow(const std::string
                                std::move(onReply), std::move(onClosed));
 }
 
-void GameScreen::openOutfitShop(const OutfitShopOffer&, GameClient*) {
-  // The outfit shop window belongs to the in-game windows.
+void GameScreen::openOutfitShop(const OutfitShopOffer& offer, GameClient* client) {
+  if (!stage_ || disposed_) return;
+  auto window = OutfitShopWindow::show(*stage_, settings_, offer.title, offer.outfit, offer.partLists,
+                                       offer.colourLists, client);
+  // Held until the shop entry ends; a second shop closes the first.
+  setOutfitShopWindow([window] { window->close(); });
 }
 
 // ---------------------------------------------------------------- window hosts

@@ -30,6 +30,7 @@
 #include "ui/UiAssets.h"
 #include "windows/InlineIconText.h"
 #include "windows/WindowDrawables.h"
+#include "windows/WindowFrame.h"
 #include "ui/MenuButtonClickListener.h"
 
 namespace velmar {
@@ -41,22 +42,6 @@ const fw::Color kWhite(1, 1, 1, 1);
 bool mobileFor(const fw::Stage& stage) {
   if (fw::Application::hasCurrent() && fw::isMobile(fw::Application::current().getType())) return true;
   return stage.getHeight() > stage.getWidth();
-}
-
-std::shared_ptr<fw::ScrollPane> conversationPane(std::shared_ptr<fw::Actor> content) {
-  fw::ScrollPaneStyle style;
-  const fw::TextureRegionDrawable white(WhitePixel::region());
-  style.vScroll = white.tint(fw::Color(0, 0, 0, 0.3f));
-  style.vScrollKnob = white.tint(fw::Color(1, 1, 1, 0.5f));
-  style.vScroll->setMinWidth(6);
-  style.vScrollKnob->setMinWidth(6);
-  style.vScrollKnob->setMinHeight(20);
-  auto pane = std::make_shared<fw::ScrollPane>(std::move(content), style);
-  pane->setScrollingDisabled(true, false);
-  pane->setFadeScrollBars(false);
-  pane->setForceScroll(false, true);
-  pane->setOverscroll(false, true);
-  return pane;
 }
 
 // The close picture, or a white pixel where the catalogue has none.
@@ -101,13 +86,7 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
   stage.addActor(root_);
   root_->toFront();
 
-  backdrop_ = std::make_shared<fw::Image>(WhitePixel::region());
-  backdrop_->setSize(width, height);
-  backdrop_->setColor(0, 0, 0, 0);
-  backdrop_->setTouchable(fw::Touchable::enabled);
-  backdrop_->addListener(std::make_shared<BackdropTouchBlocker>());
-  backdrop_->addAction(fw::Actions::color(fw::Color(0, 0, 0, kBackdropAlpha), kFadeSeconds, fw::Interpolation::smooth));
-  root_->addActor(backdrop_);
+  backdrop_ = WindowFrame::addBackdrop(*root_, width, height);
 
   const float panelWidth = width * (mobileLayout_ ? 0.98f : 0.5f);
   const float panelHeight = height * (mobileLayout_ ? 0.85f : 0.8f);
@@ -128,13 +107,13 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
   textBox->pad(mobileLayout_ ? 15.0f : 10.0f);
   linesTable_ = std::make_shared<fw::Table>();
   linesTable_->top();
-  textBox->add(conversationPane(linesTable_)).grow();
+  textBox->add(WindowFrame::scrollPane(linesTable_, false)).grow();
   panel_->add(textBox).growX().height(available * (mobileLayout_ ? 0.45f : 0.65f)).padTop(8);
   panel_->row();
 
   repliesTable_ = std::make_shared<fw::Table>();
   repliesTable_->top().left();
-  panel_->add(conversationPane(repliesTable_)).growX().height(available * (mobileLayout_ ? 0.55f : 0.35f)).padTop(8);
+  panel_->add(WindowFrame::scrollPane(repliesTable_, false)).growX().height(available * (mobileLayout_ ? 0.55f : 0.35f)).padTop(8);
 
   setName(npcName);
   fillLines(textLines);
@@ -143,9 +122,7 @@ void NpcDialogWindow::build(fw::Stage& stage, const std::string& npcName, const 
   panel_->setSize(panelWidth, panelHeight);
   panel_->validate();
 
-  const float y = (height - panelHeight) / 2;
-  panel_->setPosition(width, y);
-  panel_->addAction(fw::Actions::moveTo((width - panelWidth) / 2, y, kSlideInSeconds, fw::Interpolation::smooth));
+  WindowFrame::slideIn(*panel_, width, height);
 
   auto self = weak_from_this();
   root_->addListener(std::make_shared<MenuKeyListener>([self] {
@@ -281,23 +258,9 @@ void NpcDialogWindow::bringToFront() {
 }
 
 void NpcDialogWindow::close() {
-  if (closing_) return;
-  try {
-    if (root_ && panel_) {
-      closing_ = true;
-      // The window stays alive, and its backdrop keeps the touches, until the slide ends.
-      auto self = shared_from_this();
-      panel_->clearActions();
-      panel_->addAction(fw::Actions::sequence(
-          fw::Actions::moveTo(-panel_->getWidth(), panel_->getY(), kSlideOutSeconds, fw::Interpolation::smooth),
-          fw::Actions::run([self] { self->finish(); })));
-    } else if (root_) {
-      closing_ = true;
-      finish();
-    }
-  } catch (...) {
-    // The scene graph is left as it was.
-  }
+  // The window stays alive, and its backdrop keeps the touches, until the slide ends.
+  auto self = shared_from_this();
+  WindowFrame::close(root_.get(), panel_.get(), closing_, [self] { self->finish(); });
 }
 
 void NpcDialogWindow::finish() {

@@ -29,10 +29,6 @@ class ClientSettings;
 // Render thread only.
 class NpcDialogWindow : public NpcDialogView, public std::enable_shared_from_this<NpcDialogWindow> {
  public:
-  static constexpr float kBackdropAlpha = 0.55f;
-  static constexpr float kFadeSeconds = 0.12f;
-  static constexpr float kSlideInSeconds = 0.18f;
-  static constexpr float kSlideOutSeconds = 0.2f;
 
   NpcDialogWindow(const ClientSettings& settings, std::function<void()> closeRequest,
                   std::function<void(int)> replyConsumer, std::function<void()> onClosed);
