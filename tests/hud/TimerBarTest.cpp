@@ -217,3 +217,27 @@ TEST(TimerBarColumnOrder, BoostsFirstTheManaCooldownLastTextInBetween) {
 
 }  // namespace
 }  // namespace velmar::test
+
+namespace velmar::test {
+namespace {
+
+// The stage may outlive its HUD: the bars left on it neither reach back into
+// the HUD nor draw.
+TEST(TimerBarLifetime, BarsOnAStageWhoseHudIsGoneStayHarmless) {
+  HudFixture fixture;
+  auto ui = std::make_unique<GameUI>(fixture.stage(), fixture.host, nullptr, fixture.settings, fixture.world,
+                                     fixture.avatar);
+  ui->addTimerBar("alpha", 1, 1, 0xFFFFFF);
+  ui->addTimerBar("beta", 30, 30, 0xFFFFFF);
+  fixture.world.addCreature(3, TilePosition{1, 1, 7}, 2, "Bat", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64);
+  ui->showCreatureBar(3, 0.5f);
+  ui.reset();
+  fixture.act(2);
+  fixture.batch->begin();
+  fixture.stage().getRoot()->draw(*fixture.batch, 1);
+  fixture.batch->end();
+  fixture.act(6);
+}
+
+}  // namespace
+}  // namespace velmar::test
