@@ -21,7 +21,13 @@ class SlotWire {
   explicit SlotWire(HudFixture& fixture) : fixture_(fixture), server_(options()) {
     fixture_.client.connect(server_.host(), server_.port());
     connection_ = server_.waitForConnection();
-    if (connection_) connection_->waitForOpcode(208);
+    // The start-up requests (208, then the login 12) come from the
+    // connection thread: both must be in before the first fence, or the
+    // login lands in a test's first sent().
+    if (connection_) {
+      connection_->waitForOpcode(208);
+      connection_->waitForOpcode(12);
+    }
     sent();
   }
   ~SlotWire() { fixture_.client.disconnect(); }
