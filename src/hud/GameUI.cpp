@@ -24,6 +24,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "core/ClientUtils.h"
+#include "hud/ChatPanel.h"
 #include "hud/CounterBar.h"
 #include "hud/CreatureBar.h"
 #include "hud/GameUIKeyListener.h"
@@ -288,6 +289,7 @@ void GameUI::setHudBlocked(bool blocked) {
   hudBlocked_ = blocked;
   closeSlotMenu();
   // The chat bar and the shop window close with their panels.
+  hideChatBar();
   closeShopWindow();
   if (inputCatcher_) {
     inputCatcher_->setVisible(blocked);
@@ -389,6 +391,74 @@ void GameUI::setDirectionPadActions(std::function<void(int)> onDirection, std::f
   padRelease_ = std::move(onRelease);
 }
 
+// ---------------------------------------------------------------- chat
+
+void GameUI::buildChat() {
+  ChatPanelHooks hooks;
+  hooks.relayout = [this] { relayoutHud(); };
+  // Echoes and notices go through the adders, which the touch HUD replaces.
+  hooks.addLine = [this](ChatChannel channel, const std::string& line) {
+    switch (channel) {
+      case ChatChannel::LOCAL: addLocalChatLine(line); break;
+      case ChatChannel::PRIVATE: addPrivateChatLine(line); break;
+      case ChatChannel::GUILD: addGuildChatLine(line); break;
+      case ChatChannel::GLOBAL: addGlobalChatLine(line); break;
+      case ChatChannel::TRADE: addTradeChatLine(line); break;
+      case ChatChannel::PARTY: addPartyChatLine(line); break;
+    }
+  };
+  chat_ = std::make_unique<ChatPanel>(stage_, settings_, client_, avatar_, world_, std::move(hooks));
+  chat_->buildChatPanel();
+  chat_->buildChatHistory();
+}
+
+void GameUI::layoutChat(float width, float) {
+  if (!chat_) return;
+  const float tile = static_cast<float>(settings_.getTileSize());
+  const float slotPanelX = width - (3 * tile + 4);
+  // The chat toggle button's place.
+  chat_->layoutDesktop(10, 10, slotPanelX, tile);
+}
+
+bool GameUI::isChatBarVisible() { return chat_ && chat_->isChatBarVisible(); }
+bool GameUI::consumeChatSubmitted() { return chat_ && chat_->consumeChatSubmitted(); }
+void GameUI::openChatInput() {
+  if (chat_) chat_->openChatInput();
+}
+void GameUI::focusChatInput() {
+  if (chat_) chat_->focusChatInput();
+}
+void GameUI::closeChatInput() {
+  if (chat_) chat_->closeChatInput();
+}
+void GameUI::hideChatBar() {
+  if (chat_) chat_->hideChatBar();
+}
+void GameUI::openPrivateChat(const std::string& name) {
+  if (chat_) chat_->openPrivateChat(name);
+}
+void GameUI::addGlobalChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::GLOBAL, line);
+}
+void GameUI::addPartyChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::PARTY, line);
+}
+void GameUI::addTradeChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::TRADE, line);
+}
+void GameUI::addPrivateChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::PRIVATE, line);
+}
+void GameUI::addGuildChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::GUILD, line);
+}
+void GameUI::addLocalChatLine(const std::string& line) {
+  if (chat_) chat_->addLine(ChatChannel::LOCAL, line);
+}
+void GameUI::applyChannelCommand(const std::string& command) {
+  if (chat_) chat_->applyChannelCommand(command);
+}
+
 // ---------------------------------------------------------------- panels still to come
 // The windows, chat, minimap and slots fill these in with their panels.
 
@@ -472,19 +542,6 @@ void GameUI::sendCraftAction(int action, int argument) {
   }
 }
 
-bool GameUI::isChatBarVisible() { return false; }
-bool GameUI::consumeChatSubmitted() { return false; }
-void GameUI::openChatInput() {}
-void GameUI::focusChatInput() {}
-void GameUI::closeChatInput() {}
-void GameUI::openPrivateChat(const std::string&) {}
-void GameUI::addGlobalChatLine(const std::string&) {}
-void GameUI::addPartyChatLine(const std::string&) {}
-void GameUI::addTradeChatLine(const std::string&) {}
-void GameUI::addPrivateChatLine(const std::string&) {}
-void GameUI::addGuildChatLine(const std::string&) {}
-void GameUI::addLocalChatLine(const std::string&) {}
-void GameUI::applyChannelCommand(const std::string&) {}
 
 void GameUI::setInfoText(const std::string&) {}
 // ---------------------------------------------------------------- minimap and world map

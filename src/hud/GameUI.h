@@ -25,6 +25,7 @@ class Texture;
 
 namespace velmar {
 
+class ChatPanel;
 class ClientSettings;
 class CounterBar;
 class CreatureBar;
@@ -155,6 +156,8 @@ class GameUI : public GameUiPort {
   void addGuildChatLine(const std::string& line) override;
   void addLocalChatLine(const std::string& line) override;
   void applyChannelCommand(const std::string& command) override;
+  // The chat toggle button and the shop window hide the whole bar.
+  virtual void hideChatBar();
 
   // --- minimap, world map, text box ---
   void setInfoText(const std::string& text) override;
@@ -260,6 +263,7 @@ class GameUI : public GameUiPort {
   fw::Actor* inputCatcher() const { return inputCatcher_.get(); }
   const std::shared_ptr<fw::Texture>& whitePixel() const { return whitePixel_; }
   fw::DragAndDrop& dragAndDrop() { return *dragAndDrop_; }
+  ChatPanel* chatPanel() const { return chat_.get(); }
 
  protected:
   // Whether this object is the touch variant (it lays itself out).
@@ -277,7 +281,7 @@ class GameUI : public GameUiPort {
   virtual void buildMinimap();
   virtual void buildWorldMapWindow();
   virtual void buildTopButtons() {}
-  virtual void buildChat() {}
+  virtual void buildChat();
   virtual void buildStatusIconSlots();
 
   // Steps of the desktop layout pass; each does nothing while its widgets
@@ -288,7 +292,7 @@ class GameUI : public GameUiPort {
   virtual void layoutMinimap(float width, float height, float tile, bool lowWindow);
   virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
   virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
-  virtual void layoutChat(float width, float height) {}
+  virtual void layoutChat(float width, float height);
   virtual void layoutStatusIcons(float width, float height);
   virtual void layoutShopWindow(float width, float height) {}
   virtual void layoutWorldMapWindow(float width, float height);
@@ -338,6 +342,7 @@ class GameUI : public GameUiPort {
   std::unique_ptr<HudCraftingView> craftingWindow_;
   std::unique_ptr<MinimapPanel> minimap_;
   std::unique_ptr<WorldMapWindow> worldMap_;
+  std::unique_ptr<ChatPanel> chat_;
 };
 
 }  // namespace velmar

@@ -43,10 +43,11 @@ bool readTag(std::string_view text, size_t& pos, std::vector<Color>& stack) {
 }
 
 // Splits the text into lines of glyphs, reading markup when enabled.
-std::vector<std::vector<Item>> readLines(BitmapFont& font, std::string_view text, const Color& color) {
+std::vector<std::vector<Item>> readLines(BitmapFont& font, std::string_view text, const Color& color,
+                                         bool markupWanted) {
   std::vector<std::vector<Item>> lines(1);
   std::vector<Color> stack{color};
-  bool markup = font.getData().markupEnabled;
+  bool markup = markupWanted || font.getData().markupEnabled;
   size_t pos = 0;
   while (pos < text.size()) {
     char c = text[pos];
@@ -191,7 +192,7 @@ void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& col
   const BitmapFont::Data& data = f.getData();
   if (truncate) wrap = false;
   std::vector<std::vector<Item>> lines;
-  for (auto& line : readLines(f, text, color)) {
+  for (auto& line : readLines(f, text, color, markup)) {
     if (truncate && targetWidth > 0) {
       lines.push_back(truncateLine(f, std::move(line), targetWidth, *truncate, color));
     } else if (wrap && targetWidth > 0) {

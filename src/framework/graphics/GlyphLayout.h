@@ -36,6 +36,11 @@ class GlyphLayout {
                std::optional<std::string_view> truncate = std::nullopt);
   void reset();
 
+  // Reads colour markup even when the font has it off: one text can take
+  // markup without every other text of the shared font doing so. Kept
+  // across reset().
+  bool markup = false;
+
   float width = 0;
   float height = 0;
   std::vector<GlyphRun> runs;

@@ -65,6 +65,12 @@ void Label::setAlignment(int labelAlign, int lineAlign) {
   invalidate();
 }
 
+void Label::setMarkup(bool markup) {
+  if (layout_.markup == markup) return;
+  layout_.markup = markup;
+  invalidateHierarchy();
+}
+
 void Label::setEllipsis(bool ellipsis) {
   if (ellipsis) {
     ellipsis_ = "...";
@@ -97,6 +103,7 @@ void Label::computePrefSize() {
   BitmapFont& font = *style_.font;
   FontScaleScope scope(*this);
   GlyphLayout measure;
+  measure.markup = layout_.markup;
   if (wrap_ && !ellipsis_) {
     float width = getWidth();
     if (const auto& bg = style_.background) {

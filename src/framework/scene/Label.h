@@ -41,6 +41,11 @@ class Label : public Widget {
   // text). Ellipsis turns wrapping off while it cuts.
   void setEllipsis(bool ellipsis);
   void setEllipsis(std::string ellipsis);
+  // Colour markup in this label's text, whatever its font says (fonts are
+  // shared; turning it on there would make every label read its text as
+  // markup).
+  void setMarkup(bool markup);
+  bool getMarkup() const { return layout_.markup; }
   void setFontScale(float scale) { setFontScale(scale, scale); }
   void setFontScale(float scaleX, float scaleY);
   void setFontScaleX(float scaleX) { setFontScale(scaleX, fontScaleY_); }

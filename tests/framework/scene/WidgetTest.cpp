@@ -89,6 +89,26 @@ TEST_F(LabelTest, MarkupColoursRunsWhenTheFontHasItOn) {
   EXPECT_EQ(label.getGlyphLayout().runs[0].color, Color::RED);
 }
 
+TEST_F(LabelTest, AMarkupLabelReadsTagsWhileItsFontAndOtherLabelsDoNot) {
+  ASSERT_FALSE(font->getData().markupEnabled);
+  Label marked("[RED]ab[]c", style);
+  marked.setMarkup(true);
+  Label plain("[RED]ab[]c", style);
+  EXPECT_FLOAT_EQ(marked.getPrefWidth(), textWidth("abc"));
+  EXPECT_FLOAT_EQ(plain.getPrefWidth(), textWidth("[RED]ab[]c"));
+  marked.validate();
+  plain.validate();
+  ASSERT_GE(marked.getGlyphLayout().runs.size(), 2u);
+  EXPECT_EQ(marked.getGlyphLayout().runs[0].color, Color::RED);
+  EXPECT_EQ(plain.getGlyphLayout().runs.size(), 1u);
+  EXPECT_FALSE(font->getData().markupEnabled);
+  // Doubled brackets are one bracket of text.
+  marked.setText("[[x");
+  EXPECT_FLOAT_EQ(marked.getPrefWidth(), textWidth("[x"));
+  marked.setMarkup(false);
+  EXPECT_FLOAT_EQ(marked.getPrefWidth(), textWidth("[[x"));
+}
+
 TEST_F(LabelTest, AStyleIsACopy) {
   LabelStyle big = style;
   big.font = boxFont();
