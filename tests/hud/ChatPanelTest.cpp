@@ -210,5 +210,252 @@ TEST(ChatPanelScroll, ANewLineFollowsOnlyAReaderAtTheBottom) {
   }
 }
 
+
+TEST_F(ChatPanelTest, HidingRemembersWhetherTheInputWasOpen) {
+  ChatPanel& panel = chat();
+  GameUI& hud = fixture.hud();
+  hud.openChatInput();
+  ASSERT_TRUE(hud.isChatBarVisible());
+  EXPECT_FALSE(panel.inputStack()->isVisible()) << "the first opening shows the bar only";
+  EXPECT_TRUE(panel.textInput()->isDisabled());
+
+  hud.focusChatInput();
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel.textInput());
+  hud.hideChatBar();
+  EXPECT_FALSE(hud.isChatBarVisible());
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), nullptr);
+  hud.openChatInput();
+  EXPECT_TRUE(panel.inputStack()->isVisible());
+  EXPECT_FALSE(panel.textInput()->isDisabled());
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel.textInput());
+
+  hud.closeChatInput();
+  hud.hideChatBar();
+  hud.openChatInput();
+  EXPECT_TRUE(hud.isChatBarVisible());
+  EXPECT_FALSE(panel.inputStack()->isVisible());
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), nullptr);
+
+  // A blocked HUD hides the bar.
+  hud.setHudBlocked(true);
+  EXPECT_FALSE(hud.isChatBarVisible());
+}
+
+TEST_F(ChatPanelTest, ATapOnTheHistoryTogglesTheInputButNotOnATabOrTheRecipient) {
+  ChatPanel& panel = chat();
+  GameUI& hud = fixture.hud();
+  hud.openChatInput();
+  fixture.tapCentreOf(*panel.historyPane());
+  EXPECT_TRUE(panel.inputStack()->isVisible());
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel.textInput());
+  fixture.tapCentreOf(*panel.historyPane());
+  EXPECT_FALSE(panel.inputStack()->isVisible());
+
+  fixture.tapCentreOf(*panel.tabButton(C::GLOBAL));
+  EXPECT_EQ(panel.shownChannel(), C::GLOBAL);
+  EXPECT_FALSE(panel.inputStack()->isVisible());
+
+  hud.openPrivateChat("Bob");
+  ASSERT_TRUE(panel.recipientBox()->isVisible());
+  fixture.tapCentreOf(*panel.recipientBox());
+  EXPECT_TRUE(panel.inputStack()->isVisible()) << "the recipient box asks for a name, it does not close";
+  EXPECT_TRUE(panel.isEnteringRecipient());
+  EXPECT_FALSE(panel.recipientBox()->isVisible());
+  EXPECT_EQ(panel.placeholderLabel()->getText(), "Enter a name");
+}
+
+TEST_F(ChatPanelTest, ControlASelectsAllAndAAloneTypesTheLetter) {
+  ChatPanel& panel = chat();
+  fixture.hud().focusChatInput();
+  fixture.type(U"abc");
+  ASSERT_EQ(panel.textInput()->getText(), "abc");
+  EXPECT_FALSE(panel.placeholderLabel()->isVisible());
+  fixture.key(kA);
+  fixture.type(U"a");
+  EXPECT_EQ(panel.textInput()->getText(), "abca");
+  EXPECT_EQ(panel.textInput()->getSelection(), "");
+
+  fixture.app->getInput().keyDown(kControlLeft);
+  fixture.key(kA);
+  fixture.app->getInput().keyUp(kControlLeft);
+  EXPECT_EQ(panel.textInput()->getSelection(), "abca");
+}
+
+TEST_F(ChatPanelTest, EnterOnNothingButBlanksAndColourTagsClosesTheInputOnce) {
+  ChatPanel& panel = chat();
+  GameUI& hud = fixture.hud();
+  hud.focusChatInput();
+  typeLine(U"  [red]  ");
+  EXPECT_FALSE(panel.inputStack()->isVisible());
+  EXPECT_TRUE(panel.history().lines(C::LOCAL).empty()) << "nothing echoed";
+  EXPECT_TRUE(hud.consumeChatSubmitted());
+  EXPECT_FALSE(hud.consumeChatSubmitted());
+}
+
+TEST_F(ChatPanelTest, TheInputIsFortyCharactersAndStartsDisabled) {
+  ChatPanel& panel = chat();
+  EXPECT_TRUE(panel.textInput()->isDisabled());
+  EXPECT_FALSE(panel.textInput()->getFocusTraversal());
+  fixture.hud().focusChatInput();
+  fixture.type(std::u32string(45, U'x'));
+  EXPECT_EQ(panel.textInput()->getText(), std::string(40, 'x'));
+  EXPECT_EQ(panel.placeholderLabel()->getText(), "Enter a message");
+}
+
+// Sending over loopback: the fixture's client connected to the fake game
+// server, the text typed into the stage.
+class ChatSending : public ChatPanelTest {
+ protected:
+  bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+      fixture.frame();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+  }
+
+  void connect() {
+    fixture.client.connect(server.host(), server.port());
+    connection = server.waitForConnection();
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(waitFor([&] { return connection->clientEnciphers(); }));
+    panel = &chat();
+    fixture.hud().focusChatInput();
+  }
+
+  // The next chat request: its opcode and string fields.
+  std::vector<std::string> nextChat() {
+    for (int i = 0; i < 50; ++i) {
+      std::optional<ClientFrame> frame = connection->nextFrame();
+      if (!frame) break;
+      if (frame->opcode() != 150 && frame->opcode() != 151) continue;
+      PacketReader reader(frame->payload.data(), frame->payload.size());
+      std::vector<std::string> fields{std::to_string(reader.readU8())};
+      while (reader.remaining() > 0) fields.push_back(reader.readString());
+      return fields;
+    }
+    return {};
+  }
+
+  std::vector<std::string> lines(C channel) {
+    const auto& list = panel->history().lines(channel);
+    return {list.begin(), list.end()};
+  }
+
+  FakeGameServer server;
+  std::shared_ptr<FakeGameConnection> connection;
+  ChatPanel* panel = nullptr;
+};
+
+TEST_F(ChatSending, EachChannelGoesToItsTargetAndIsEchoedAfterwards) {
+  connect();
+  typeLine(U"hello [#ff0000]x");
+  EXPECT_EQ(nextChat(), (std::vector<std::string>{"150", "hello x"}));
+  EXPECT_EQ(lines(C::LOCAL), (std::vector<std::string>{"[#00FF00]Tester[]: hello x"}));
+  EXPECT_EQ(fixture.avatar.getSpeechText(), std::optional<std::string>("hello x"));
+  EXPECT_EQ(fixture.avatar.getSpeakerName(), "Tester");
+  EXPECT_EQ(fixture.avatar.getSpeechKind(), 0);
+  EXPECT_EQ(panel->textInput()->getText(), "");
+  EXPECT_TRUE(panel->inputStack()->isVisible()) << "open for the next line";
+
+  struct Case {
+    C channel;
+    const char* target;
+  };
+  for (Case c : {Case{C::GLOBAL, "World"}, Case{C::GUILD, "*g"}, Case{C::PARTY, "party"}}) {
+    SCOPED_TRACE(c.target);
+    panel->setChatChannel(c.channel);
+    fixture.hud().focusChatInput();
+    typeLine(U"hi all");
+    EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", c.target, "hi all"}));
+    EXPECT_EQ(lines(c.channel).size(), 1u);
+  }
+  EXPECT_EQ(lines(C::PARTY), (std::vector<std::string>{"[#3D6FE0]Tester: hi all[]"}));
+  EXPECT_EQ(fixture.avatar.getSpeechText(), std::optional<std::string>("hello x")) << "only local speech is spoken";
+}
+
+TEST_F(ChatSending, TradePostsAreThirtySecondsApart) {
+  connect();
+  panel->setChatChannel(C::TRADE);
+  fixture.hud().focusChatInput();
+  typeLine(U"wts sword");
+  EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", "*t", "wts sword"}));
+
+  fixture.clock.advanceMillis(10'000);
+  typeLine(U"wts shield");
+  EXPECT_EQ(lines(C::TRADE).back(), "[#4CD964]You can post in trade chat again in 20s.[]");
+  EXPECT_EQ(panel->textInput()->getText(), "wts shield");
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel->textInput());
+
+  fixture.clock.advanceMillis(19'999);
+  fixture.key(kEnter);
+  EXPECT_EQ(lines(C::TRADE).back(), "[#4CD964]You can post in trade chat again in 1s.[]") << "1 ms left";
+
+  // Setting the wall clock back does not lengthen the wait.
+  fixture.clock.setMillis(fixture.clock.currentTimeMillis() - 3'600'000);
+  fixture.clock.advanceNanos(1'000'000);
+  fixture.key(kEnter);
+  EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", "*t", "wts shield"}));
+  EXPECT_EQ(lines(C::TRADE).back(), "[#4CD964]Tester: wts shield[]");
+}
+
+TEST_F(ChatSending, APrivateMessageNeedsARecipientOfAtMostFifteenCharacters) {
+  connect();
+  panel->onTabClicked(C::PRIVATE);
+  EXPECT_TRUE(panel->isEnteringRecipient());
+  EXPECT_EQ(panel->placeholderLabel()->getText(), "Enter a name");
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel->textInput());
+
+  typeLine(U"Abcdefghijklmnopqrst");
+  EXPECT_EQ(panel->recipient(), std::optional<std::string>("Abcdefghijklmno"));
+  EXPECT_FALSE(panel->isEnteringRecipient());
+  EXPECT_TRUE(panel->recipientBox()->isVisible());
+  EXPECT_EQ(panel->recipientLabel()->getText(), "Chat with: Abcdefghijklmno");
+  EXPECT_EQ(panel->textInput()->getText(), "");
+
+  typeLine(U"psst");
+  EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", "Abcdefghijklmno", "psst"}));
+  EXPECT_EQ(lines(C::PRIVATE), (std::vector<std::string>{"[#00FF00]Tester[]: psst"}));
+}
+
+TEST_F(ChatSending, APrivateMessageWithoutARecipientIsDroppedAndANameAskedFor) {
+  connect();
+  panel->setChatChannel(C::PRIVATE);
+  fixture.hud().focusChatInput();
+  typeLine(U"lost words");
+  EXPECT_TRUE(panel->isEnteringRecipient());
+  EXPECT_EQ(panel->textInput()->getText(), "");
+  EXPECT_EQ(panel->placeholderLabel()->getText(), "Enter a name");
+  EXPECT_TRUE(lines(C::PRIVATE).empty());
+  EXPECT_EQ(fixture.stage().getKeyboardFocus(), panel->textInput());
+}
+
+TEST_F(ChatSending, WithTheServerGoneTheTextStaysAndNothingIsEchoed) {
+  connect();
+  fixture.client.disconnect();
+  panel->setChatChannel(C::TRADE);
+  fixture.hud().focusChatInput();
+  typeLine(U"wts sword");
+  EXPECT_EQ(lines(C::TRADE), (std::vector<std::string>{"[#4CD964]Message not sent.[]"}));
+  EXPECT_EQ(panel->textInput()->getText(), "wts sword");
+
+  // No trade stamp: a connection back, and the same text goes at once.
+  fixture.client.connect(server.host(), server.port());
+  connection = server.waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(waitFor([&] { return connection->clientEnciphers(); }));
+  fixture.key(kEnter);
+  EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", "*t", "wts sword"}));
+
+  panel->setChatChannel(C::LOCAL);
+  fixture.client.disconnect();
+  fixture.hud().focusChatInput();
+  typeLine(U"anyone?");
+  EXPECT_EQ(lines(C::LOCAL), (std::vector<std::string>{"Message not sent."}));
+  EXPECT_FALSE(fixture.avatar.getSpeechText().has_value());
+}
+
 }  // namespace
 }  // namespace velmar::test
