@@ -296,9 +296,7 @@ void ChatPanel::setChatChannel(ChatChannel channel) {
   history_.setShown(channel);
   if (historyTable_) refillChatHistory();
   closeChatInput();
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
 }
 
 void ChatPanel::onTabClicked(ChatChannel channel) {
@@ -310,9 +308,7 @@ void ChatPanel::onTabClicked(ChatChannel channel) {
   refillChatHistory();
   if (!recipient_) enteringRecipient_ = true;
   focusChatInput();
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
 }
 
 void ChatPanel::rebuildChannelTabs() {
@@ -378,6 +374,20 @@ void ChatPanel::showInput(bool focus) {
   }
 }
 
+void ChatPanel::enableInput() {
+  if (inputStack_) inputStack_->setVisible(true);
+  if (textInput_) {
+    textInput_->setVisible(true);
+    textInput_->setDisabled(false);
+  }
+}
+
+void ChatPanel::refreshInputTexts() {
+  updateChatPlaceholder();
+  updateChatPlaceholderVisibility();
+  updateRecipientBoxVisibility();
+}
+
 void ChatPanel::clearFocusIfChat() {
   // Only the chat's own focus: a menu's field keeps its focus when the
   // map is touched.
@@ -388,21 +398,13 @@ void ChatPanel::openChatInput() {
   if (chatBar_) chatBar_->setVisible(true);
   refillChatHistory();
   showInput(inputOpen_);
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
   if (hooks_.relayout) hooks_.relayout();
 }
 
 void ChatPanel::focusChatInput() {
-  if (inputStack_) inputStack_->setVisible(true);
-  if (textInput_) {
-    textInput_->setVisible(true);
-    textInput_->setDisabled(false);
-  }
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  enableInput();
+  refreshInputTexts();
   if (textInput_) stage_.setKeyboardFocus(textInput_.get());
   inputOpen_ = true;
   if (hooks_.relayout) hooks_.relayout();
@@ -411,9 +413,7 @@ void ChatPanel::focusChatInput() {
 void ChatPanel::closeChatInput() {
   showInput(false);
   inputOpen_ = false;
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
 }
 
 void ChatPanel::hideChatBar() {
@@ -421,9 +421,7 @@ void ChatPanel::hideChatBar() {
   inputOpen_ = inputStack_ && inputStack_->isVisible();
   chatBar_->setVisible(false);
   showInput(false);
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
 }
 
 void ChatPanel::openPrivateChat(const std::string& name) {
@@ -436,9 +434,7 @@ void ChatPanel::openPrivateChat(const std::string& name) {
   enteringRecipient_ = false;
   emptyInput();
   showInput(true);
-  updateChatPlaceholder();
-  updateChatPlaceholderVisibility();
-  updateRecipientBoxVisibility();
+  refreshInputTexts();
   inputOpen_ = true;
   if (hooks_.relayout) hooks_.relayout();
 }
@@ -508,11 +504,7 @@ void ChatPanel::onInputChanged() {
 void ChatPanel::onRecipientClicked() {
   if (history_.shown() != ChatChannel::PRIVATE) return;
   startRecipientEntry();
-  if (inputStack_) inputStack_->setVisible(true);
-  if (textInput_) {
-    textInput_->setVisible(true);
-    textInput_->setDisabled(false);
-  }
+  enableInput();
   updateChatPlaceholder();
   updateChatPlaceholderVisibility();
   refreshChatInputFont();

@@ -136,6 +136,10 @@ class ChatPanel {
   void addThroughHud(ChatChannel channel, const std::string& line);
   void checkTab(ChatChannel channel);
   void showInput(bool focus);
+  // Input stack shown, text input visible and enabled (focus unchanged).
+  void enableInput();
+  // Placeholder text and visibility, recipient box.
+  void refreshInputTexts();
   void clearFocusIfChat();
   void startRecipientEntry();
   void emptyInput();
