@@ -9,6 +9,7 @@
 
 #include "FakeGameServer.h"
 #include "HudFixture.h"
+#include "SlotWire.h"
 #include "framework/core/Application.h"
 #include "framework/scene/Container.h"
 #include "framework/scene/Group.h"
@@ -306,37 +307,28 @@ TEST_F(ChatPanelTest, TheInputIsFortyCharactersAndStartsDisabled) {
 // server, the text typed into the stage.
 class ChatSending : public ChatPanelTest {
  protected:
-  bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-      fixture.frame();
-      if (condition()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
-  }
-
   void connect() {
-    fixture.client.connect(server.host(), server.port());
-    connection = server.waitForConnection();
-    ASSERT_NE(connection, nullptr);
-    ASSERT_TRUE(waitFor([&] { return connection->clientEnciphers(); }));
+    wire.emplace(fixture);
+    ASSERT_TRUE(wire->ready());
     panel = &chat();
     fixture.hud().focusChatInput();
   }
 
-  // The next chat request: its opcode and string fields.
-  std::vector<std::string> nextChat() {
-    for (int i = 0; i < 50; ++i) {
-      std::optional<ClientFrame> frame = connection->nextFrame();
-      if (!frame) break;
-      if (frame->opcode() != 150 && frame->opcode() != 151) continue;
-      PacketReader reader(frame->payload.data(), frame->payload.size());
+  // The chat requests sent since the last call: opcode and string fields.
+  std::vector<std::vector<std::string>> sentChat() {
+    std::vector<std::vector<std::string>> out;
+    for (const auto& payload : wire->sent()) {
+      if (payload.empty() || (payload[0] != 150 && payload[0] != 151)) continue;
+      PacketReader reader(payload.data(), payload.size());
       std::vector<std::string> fields{std::to_string(reader.readU8())};
       while (reader.remaining() > 0) fields.push_back(reader.readString());
-      return fields;
+      out.push_back(fields);
     }
-    return {};
+    return out;
+  }
+  std::vector<std::string> nextChat() {
+    auto sent = sentChat();
+    return sent.size() == 1 ? sent[0] : std::vector<std::string>{"sent " + std::to_string(sent.size())};
   }
 
   std::vector<std::string> lines(C channel) {
@@ -344,8 +336,7 @@ class ChatSending : public ChatPanelTest {
     return {list.begin(), list.end()};
   }
 
-  FakeGameServer server;
-  std::shared_ptr<FakeGameConnection> connection;
+  std::optional<SlotWire> wire;
   ChatPanel* panel = nullptr;
 };
 
@@ -442,10 +433,9 @@ TEST_F(ChatSending, WithTheServerGoneTheTextStaysAndNothingIsEchoed) {
   EXPECT_EQ(panel->textInput()->getText(), "wts sword");
 
   // No trade stamp: a connection back, and the same text goes at once.
-  fixture.client.connect(server.host(), server.port());
-  connection = server.waitForConnection();
-  ASSERT_NE(connection, nullptr);
-  ASSERT_TRUE(waitFor([&] { return connection->clientEnciphers(); }));
+  wire.reset();
+  wire.emplace(fixture);
+  ASSERT_TRUE(wire->ready());
   fixture.key(kEnter);
   EXPECT_EQ(nextChat(), (std::vector<std::string>{"151", "*t", "wts sword"}));
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "FakeGameServer.h"
 #include "TestApplication.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Clock.h"
@@ -40,7 +39,7 @@ struct ActorBounds {
 // generated internal files loaded into the catalogue, a stage drawing into
 // a recording batch and receiving the application's input, a recording
 // host, a game client that is not connected (tests may connect it to the
-// fake game server: it speaks the fake server's secrets) and a manual clock.
+// fake game server) and a manual clock.
 class HudFixture {
  public:
   // drawingBatch, when given, is what the stage draws with (a GL batch for
@@ -85,11 +84,7 @@ class HudFixture {
   ClientSettings settings{ClientConfig()};
   ClientSettingsGameView gameView{settings};
   GameClientHost clientHost;
-  GameClient client{gameView, clientHost, nullptr, [] {
-                      NetConfig config;
-                      config.secrets = FakeGameServerOptions::testSecrets();
-                      return config;
-                    }()};
+  GameClient client{gameView, clientHost, nullptr};
   WorldState world;
   PlayerAvatar avatar{settings};
   RecordingHudHost host;
