@@ -54,6 +54,10 @@ std::shared_ptr<fw::Batch> ClientGame::newScreenBatch() {
   return std::make_shared<fw::SpriteBatch>();
 }
 
+void ClientGame::reloadUiAssets() {
+  if (steps_.loadUiAssets) steps_.loadUiAssets(*settings_);
+}
+
 void ClientGame::setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) {
   getGameClient().setLoadingListener(listener.get());
   if (gameAttemptListener_) retiredAttemptListeners_.push_back(std::move(gameAttemptListener_));

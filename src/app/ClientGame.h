@@ -76,6 +76,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
 
   void setPendingTask(std::function<void()> task) { pendingTask_ = std::move(task); }
   void runPendingTask() override;
+  void reloadUiAssets() override;
   StartupSteps& steps() { return steps_; }
 
   // Makes the desktop window visible and sets its minimum size; nothing

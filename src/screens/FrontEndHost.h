@@ -42,6 +42,9 @@ class FrontEndHost {
   // takes over (setLoadingScreen); it is kept alive after that, since the
   // connection may still be calling it.
   virtual void setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) = 0;
+  // Loads the interface textures, fonts and the rest of the interface
+  // assets again (after the tile size changed).
+  virtual void reloadUiAssets() = 0;
   // Runs the task the application holds for later, if any.
   virtual void runPendingTask() = 0;
 

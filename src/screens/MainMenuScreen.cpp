@@ -36,6 +36,7 @@
 #include "screens/FrontEndHost.h"
 #include "screens/FrontEndWidgets.h"
 #include "screens/OptionsMenus.h"
+#include "ui/MenuScreen.h"
 #include "screens/VocationSelectScreen.h"
 #include "screens/PasswordScreen.h"
 #include "ui/UiAssets.h"
@@ -347,6 +348,7 @@ void MainMenuScreen::buildCornerButtons() {
   languageButton_->setName("language");
   languageButton_->getImageCell().expand().fill();
   languageButton_->addListener(std::make_shared<MainMenuCornerListener>([this] { cycleLanguage(); }));
+  settingsButton_->addListener(std::make_shared<MainMenuCornerListener>([this] { openOptions(); }));
   stage_->addActor(settingsButton_);
   stage_->addActor(languageButton_);
 }
@@ -419,6 +421,11 @@ void MainMenuScreen::play() {
   UiAssets::playUiSound(kSoundClick);
   const SavedCharacter& character = characters_[static_cast<size_t>(selectedIndex_)];
   host_.showScreen(PasswordScreen::create(host_, character.getName(), character.getWorldNumber()));
+}
+
+void MainMenuScreen::openOptions() {
+  UiAssets::playUiSound(kSoundClick);
+  host_.showScreen(OptionsMenus::createOptionsMenu(host_));
 }
 
 void MainMenuScreen::createCharacter() {

@@ -53,6 +53,7 @@ class MainMenuScreen : public FrontEndScreen {
   void openCommunityLink();
   void closeAnimated(std::function<void()> then);
   void play();
+  void openOptions();
   void createCharacter();
   void addExistingCharacter();
 

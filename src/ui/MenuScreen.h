@@ -51,6 +51,7 @@ class MenuScreen : public fw::ScreenAdapter, public StageScreen {
   // Slides the panel out to the right, then runs `then`; once only.
   void slideOut(std::function<void()> then);
 
+  const std::vector<std::shared_ptr<MenuEntry>>& getEntries() const { return entries_; }
   const std::shared_ptr<MenuEntry>& getBackEntry() const { return backEntry_; }
   const std::vector<std::shared_ptr<SliderEntry>>& getSliderEntries() const { return sliderEntries_; }
   const std::vector<std::shared_ptr<MenuEntry>>& getButtonEntries() const { return buttonEntries_; }
