@@ -35,6 +35,7 @@
 #include "screens/ConfirmDialogScreen.h"
 #include "screens/FrontEndHost.h"
 #include "screens/FrontEndWidgets.h"
+#include "screens/MainMenuSettingsListener.h"
 #include "screens/OptionsMenus.h"
 #include "ui/MenuScreen.h"
 #include "screens/VocationSelectScreen.h"
@@ -348,7 +349,7 @@ void MainMenuScreen::buildCornerButtons() {
   languageButton_->setName("language");
   languageButton_->getImageCell().expand().fill();
   languageButton_->addListener(std::make_shared<MainMenuCornerListener>([this] { cycleLanguage(); }));
-  settingsButton_->addListener(std::make_shared<MainMenuCornerListener>([this] { openOptions(); }));
+  settingsButton_->addListener(std::make_shared<MainMenuSettingsListener>([this] { openOptions(); }));
   stage_->addActor(settingsButton_);
   stage_->addActor(languageButton_);
 }

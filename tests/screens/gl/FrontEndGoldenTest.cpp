@@ -10,12 +10,20 @@
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
 #include "framework/graphics/GlContext.h"
+#include "framework/graphics/Viewport.h"
+#include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConfirmDialogScreen.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/MainMenuScreen.h"
+#include "screens/CreateCharacterScreen.h"
+#include "screens/KeyBindCaptureOverlay.h"
+#include "screens/NameProposalScreen.h"
+#include "screens/OptionsMenus.h"
 #include "screens/PasswordScreen.h"
+#include "screens/VocationSelectScreen.h"
+#include "ui/MenuScreen.h"
 
 namespace velmar::test {
 namespace {
@@ -90,6 +98,20 @@ const Picture kPictures[] = {
                                           std::string("The saved entry is removed from this device."), [] {}, [] {},
                                           true);
      }},
+    {"vocation", [](ClientGame& game) { return VocationSelectScreen::create(game); }},
+    {"create_character", [](ClientGame& game) { return CreateCharacterScreen::create(game, 1, 2); }},
+    {"name_proposals",
+     [](ClientGame& game) {
+       return NameProposalScreen::create(game, CreateCharacterScreen::create(game, 2, 1), {"Tarn", "Tessa", "Tomo"});
+     }},
+    // Seven entries on the desktop, ten on the phone.
+    {"options", [](ClientGame& game) { return OptionsMenus::createOptionsMenu(game); }},
+    {"key_capture",
+     [](ClientGame& game) {
+       auto menu = OptionsMenus::createKeyBindMenu(game);
+       KeyBindCaptureOverlay::open(menu->getStage(), KeyAction::USE_SKILL_1, nullptr);
+       return menu;
+     }},
 };
 
 struct Orientation {
@@ -117,6 +139,23 @@ TEST_P(FrontEndGolden, MatchesItsPicture) {
   game.getScreen()->dispose();
   EXPECT_TRUE(matchesGolden(pixels,
                             std::string(VELMAR_SCREENS_GOLDEN_DIR) + "/" + picture.name + "_" + orientation.name + ".png",
+                            kTolerance));
+}
+
+// The account form below 620 units wide: the compact landscape layout.
+TEST(FrontEndGoldenCompact, CreateCharacterBelowSixHundredTwentyWide) {
+  gl();
+  ClientGame game{ClientGame::StartupSteps{}, ClientConfig::defaults()};
+  TestApplication app(game, fw::ApplicationType::Desktop, 380, 300);
+  ToolkitAssets assets;
+  auto screen = CreateCharacterScreen::create(game, 2, 2);
+  game.setScreen(screen);
+  for (int i = 0; i < 8; ++i) app.frame(0.1f);
+  ASSERT_TRUE(screen->isCompact()) << "fixture: the viewport is " << screen->getStage().getViewport().getWorldWidth()
+                                   << " wide";
+  fw::Pixmap pixels = GlTestContext::readPixels(0, 0, 380, 300);
+  game.getScreen()->dispose();
+  EXPECT_TRUE(matchesGolden(pixels, std::string(VELMAR_SCREENS_GOLDEN_DIR) + "/create_character_compact.png",
                             kTolerance));
 }
 
