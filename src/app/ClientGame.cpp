@@ -54,6 +54,11 @@ std::shared_ptr<fw::Batch> ClientGame::newScreenBatch() {
   return std::make_shared<fw::SpriteBatch>();
 }
 
+std::shared_ptr<fw::Batch> ClientGame::newGameScreenBatch() {
+  if (steps_.makeScreenBatch || !fw::GlContext::isCurrent()) return newScreenBatch();
+  return std::make_shared<fw::SpriteBatch>(fw::SpriteBatch::kMaxSprites);
+}
+
 void ClientGame::reloadUiAssets() {
   if (steps_.loadUiAssets) steps_.loadUiAssets(*settings_);
 }

@@ -65,6 +65,9 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   void setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) override;
   LoginWorkers& getLoginWorkers() override { return loginWorkers_; }
   std::shared_ptr<fw::Batch> newScreenBatch() override;
+  // The game screen's batch: as many quads as one draw call takes, so the
+  // world frame's longest run of one sheet goes out at once.
+  std::shared_ptr<fw::Batch> newGameScreenBatch();
 
   // Until the front-end screens exist the main menu is the blank screen,
   // and no connecting screen is remembered.

@@ -46,7 +46,7 @@ void ClientNetworkHost::removePopups() {
 
 void ClientNetworkHost::showGameScreen(GameClient& client) {
   GameScreenOptions options = game_.gameScreenOptions();
-  if (!options.batch) options.batch = game_.newScreenBatch();
+  if (!options.batch) options.batch = game_.newGameScreenBatch();
   game_.setScreen(GameScreen::create(game_, client, game_.getSettings(), std::move(options)));
 }
 

@@ -1,13 +1,19 @@
 #include "game/GameScreen.h"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <stdexcept>
 
 #include "assets/Assets.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "core/Directions.h"
+#include "core/AudioManager.h"
+#include "core/KeyBindings.h"
 #include "core/KeyboardAutoHide.h"
 #include "core/NameCase.h"
 #include "core/ViewWindow.h"
@@ -16,6 +22,8 @@
 #include "framework/core/Log.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/Color.h"
+#include "framework/graphics/GlContext.h"
+#include "framework/graphics/GroupingBatch.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/OrthographicCamera.h"
 #include "framework/graphics/Pixmap.h"
@@ -41,7 +49,12 @@
 #include "net/GameMenuPresenter.h"
 #include "hud/ItemDiscoveredPopup.h"
 #include "ui/GameMenuOverlay.h"
+#include "render/CreaturePass.h"
+#include "render/FloatingTextLayer.h"
+#include "render/FrameLights.h"
 #include "render/PlayerAvatar.h"
+#include "render/ScreenOverlays.h"
+#include "render/WorldPass.h"
 #include "ui/ClientUtilsUi.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/PopupMessageUpOverlay.h"
@@ -141,6 +154,7 @@ void GameScreen::build() {
   screenCamera_ = std::make_shared<fw::OrthographicCamera>();
   screenCamera_->setToOrtho(false, static_cast<float>(graphicsWidth), static_cast<float>(graphicsHeight));
   makeMovement();
+  makeWorldPasses();
 
   registerListeners();
 
@@ -269,6 +283,7 @@ void GameScreen::dispose() {
     stage_->clear();
     stage_->dispose();
   }
+  if (worldPass_) worldPass_->setGlowTexture(nullptr);
   whiteTexture_.reset();
   glowTexture_.reset();
 }
@@ -312,16 +327,109 @@ std::shared_ptr<fw::ImageButton> GameScreen::makeIconButton(float size, std::sha
 void GameScreen::render(float delta) {
   clockSeconds_ += delta;
   if (disposed_) return;
+  logHitch();
+  if (!warmedUp_ && clockSeconds_ > kWarmUpSeconds && !walk().gliding && !walk().stepLocked) {
+    warmedUp_ = true;
+    avatar_->warmUpWalkAnimations();
+#if defined(__GLIBC__)
+    // The start-up's garbage goes back to the system now, not mid-walk.
+    malloc_trim(0);
+#endif
+  }
   movement_->coolDown(delta);
   updateOutfitRetry(delta);
   movement_->guide().updateNavigationPath();
+  // Last frame's figure lights go back to the pool before the world pass.
+  FrameLights::recycle();
+  AudioManager::updateMusic(delta);
   const bool textFocused = stage_ && dynamic_cast<fw::TextField*>(stage_->getKeyboardFocus()) != nullptr;
+  KeyBindings::ensureLoaded();
   stepWorldLogic(delta, textFocused);
+
+  if (fw::GlContext::isCurrent()) fw::GlContext::clear(0, 0, 0, 1);
+  checkStageSize();
+  CreaturePass::PlayerMotion motion{walk().gliding, walk().stepCooldown, walk().playerStepDestination};
+  fw::Batch& world = worldBatch();
+  worldPass_->draw(world, delta, clockSeconds_, motion, isInputBlocked());
+  overlays_->draw(world_->screenEffects(), delta, world, whiteTexture_.get(), worldViewport_->getWorldWidth(),
+                  worldViewport_->getWorldHeight(), worldCamera_->combined);
+  updateFpsLabel(delta);
+  drawHud(delta);
+}
+
+void GameScreen::logHitch() {
+  const int64_t now = fw::Time::nanoTime();
+  if (lastFrameNanos_ != 0 && clockSeconds_ < kHitchWindowSeconds) {
+    const float millis = static_cast<float>(now - lastFrameNanos_) / 1'000'000.0f;
+    if (millis > kHitchMillis) {
+      char seconds[32];
+      std::snprintf(seconds, sizeof(seconds), "%.2f", static_cast<double>(clockSeconds_));
+      fw::Log::info("HITCH", "frame=" + std::to_string(static_cast<int64_t>(millis)) + "ms t=" + seconds +
+                                 " moving=" + (walk().gliding ? "true" : "false") +
+                                 " warmed=" + (warmedUp_ ? "true" : "false"));
+    }
+  }
+  lastFrameNanos_ = now;
+}
+
+void GameScreen::drawHud(float delta) {
   if (!stage_) return;
   stage_->getViewport().apply();
-  ItemDiscoveredPopup::bringPinnedToFront();
+  if (statusTable_) statusTable_->toFront();
   stage_->act(delta);
+  if (GameMenuOverlay::isOpen()) GameMenuOverlay::bringToFront();
+  ItemDiscoveredPopup::bringPinnedToFront();
+  PopupMessageUpOverlay::bringToFront();
   stage_->draw();
+}
+
+void GameScreen::updateFpsLabel(float delta) {
+  if (!fpsLabel_) return;
+  if (!settings_.isShowFps()) {
+    if (fpsLabel_->isVisible()) fpsLabel_->setVisible(false);
+    return;
+  }
+  fpsElapsed_ += delta;
+  if (fpsElapsed_ < kFpsRefreshSeconds) return;
+  fpsElapsed_ = 0;
+  const int fps = app_->getFramesPerSecond();
+  const int frameMs = fps < 1 ? 0 : static_cast<int>(std::lround(1000.0 / fps));
+  int ping = 0;
+  try {
+    ping = requests_->getPingMillis();
+  } catch (...) {
+  }
+  fpsLabel_->setText("FPS: " + std::to_string(fps) + " (" + std::to_string(frameMs) + "ms)\nPing: " +
+                     std::to_string(ping) + "ms");
+  if (!fpsLabel_->isVisible()) fpsLabel_->setVisible(true);
+}
+
+void GameScreen::checkStageSize() {
+  if (!stageViewport_) return;
+  const int width = static_cast<int>(stageViewport_->getWorldWidth());
+  const int height = static_cast<int>(stageViewport_->getWorldHeight());
+  if (width == stageWidth_ && height == stageHeight_) return;
+  stageWidth_ = width;
+  stageHeight_ = height;
+  if (hud_) hud_->relayout(width, height);
+}
+
+bool GameScreen::isInputBlocked() const { return movement_->isInputBlocked(); }
+
+fw::Batch& GameScreen::worldBatch() { return *worldBatch_; }
+
+void GameScreen::makeWorldPasses() {
+  worldBatch_ = std::make_unique<fw::GroupingBatch>(*batch_, static_cast<float>(std::max(1, settings_.getTileSize())));
+  if (std::shared_ptr<fw::BitmapFont> font = Assets::getUiFont()) {
+    floatingTexts_ = std::make_unique<FloatingTextLayer>(std::move(font));
+  }
+  overlays_ = std::make_unique<ScreenOverlays>(options_.weatherSeed != 0 ? options_.weatherSeed : random_());
+  creaturePass_ = std::make_unique<CreaturePass>(*world_, passPools_, *avatar_, settings_);
+  WorldPass::Scene scene{*world_,         movement_->navigation(), walk(),        *avatar_,
+                         settings_,       *worldCamera_,           *worldViewport_, *screenCamera_,
+                         *creaturePass_,  floatingTexts_.get(),         *overlays_};
+  worldPass_ = std::make_unique<WorldPass>(scene, mobileMode_);
+  worldPass_->setGlowTexture(glowTexture_);
 }
 
 void GameScreen::applyMobileLayout(int width, int height) {
@@ -594,8 +702,8 @@ void GameScreen::onFloatingText(int tileIndex, int colourKind, const std::string
   });
 }
 
-void GameScreen::showFloatingText(float, float, int, const std::string&) {
-  // The floating-text layer of the world passes takes these.
+void GameScreen::showFloatingText(float x, float y, int kind, const std::string& text) {
+  if (floatingTexts_) floatingTexts_->addText(x, y, kind, text, clockSeconds_);
 }
 
 void GameScreen::onResetMovement(bool positionChanged) {

@@ -29,6 +29,7 @@ class Label;
 class OrthographicCamera;
 class ScalingViewport;
 class Stage;
+class GroupingBatch;
 class Table;
 class Texture;
 class Image;
@@ -39,6 +40,10 @@ namespace velmar {
 
 class ClientSettings;
 class CreatureAnimationLookup;
+class CreaturePass;
+class FloatingTextLayer;
+class ScreenOverlays;
+class WorldPass;
 class GameClient;
 class GameLeaveHost;
 class GameMenuPresenter;
@@ -85,6 +90,11 @@ class GameScreen : public fw::ScreenAdapter,
   static constexpr float kMinWorldWidth = 960.0f;
   static constexpr int kGlowSize = 96;
   static constexpr int kViewMargin = 3;
+  // Frames longer than this are logged during the screen's first 40 s.
+  static constexpr float kHitchMillis = 40.0f;
+  static constexpr float kHitchWindowSeconds = 40.0f;
+  static constexpr float kWarmUpSeconds = 0.25f;
+  static constexpr float kFpsRefreshSeconds = 0.25f;
 
   using Options = GameScreenOptions;
 
@@ -113,6 +123,20 @@ class GameScreen : public fw::ScreenAdapter,
   fw::OrthographicCamera& screenCamera() { return *screenCamera_; }
   fw::ScalingViewport& worldViewport() { return *worldViewport_; }
   fw::Batch& batch() { return *batch_; }
+  // The world frame's batch: the screen batch, grouped by texture.
+  fw::Batch& worldBatch();
+  CreaturePass& creaturePass() { return *creaturePass_; }
+  WorldPass& worldPass() { return *worldPass_; }
+  ScreenOverlays& overlays() { return *overlays_; }
+  // None while the catalogue has no UI font.
+  FloatingTextLayer* floatingTexts() { return floatingTexts_.get(); }
+  fw::Label& fpsLabel() { return *fpsLabel_; }
+  bool isWarmedUp() const { return warmedUp_; }
+  // The FPS line at most four times a second while its setting is on.
+  void updateFpsLabel(float delta);
+  // Relays the HUD out when the stage's world size changed.
+  void checkStageSize();
+  bool isInputBlocked() const;
   const std::shared_ptr<fw::Texture>& whiteTexture() const { return whiteTexture_; }
   const std::shared_ptr<fw::Texture>& glowTexture() const { return glowTexture_; }
   float clockSeconds() const { return clockSeconds_; }
@@ -308,6 +332,9 @@ class GameScreen : public fw::ScreenAdapter,
   TilePosition cellOf(int viewIndex) const;
   static int64_t monotonicMillis();
   void makeMovement();
+  void makeWorldPasses();
+  void logHitch();
+  void drawHud(float delta);
   void placeNpcTalkFrame(bool visible, float worldX, float worldY);
   WalkState& walk();
 
@@ -351,6 +378,14 @@ class GameScreen : public fw::ScreenAdapter,
   int stageWidth_ = -1;
   int stageHeight_ = -1;
   float clockSeconds_ = 0;
+  int64_t lastFrameNanos_ = 0;
+  bool warmedUp_ = false;
+  float fpsElapsed_ = 0;
+  std::unique_ptr<fw::GroupingBatch> worldBatch_;
+  std::unique_ptr<FloatingTextLayer> floatingTexts_;
+  std::unique_ptr<ScreenOverlays> overlays_;
+  std::unique_ptr<CreaturePass> creaturePass_;
+  std::unique_ptr<WorldPass> worldPass_;
 
   std::function<void()> outfitShopClose_;
 

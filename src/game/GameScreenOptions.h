@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,8 @@ struct GameScreenOptions {
   const CreatureAnimationLookup* animations = nullptr;
   // Tile-sprite flags of the walking rules; null: the tile catalogue.
   const SpriteFlagLookup* spriteFlags = nullptr;
+  // Seeds the weather particles; 0: a random seed.
+  uint32_t weatherSeed = 0;
 };
 
 }  // namespace velmar

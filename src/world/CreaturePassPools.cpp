@@ -35,11 +35,12 @@ TileDrawState* CreaturePassPools::obtainTileDrawState() {
 }
 
 TileDrawState& CreaturePassPools::getTileDrawState(const TilePosition& tile) {
-  auto it = tileStates_.find(tile);
-  if (it != tileStates_.end()) return *it->second;
+  for (const auto& [known, state] : tileStates_) {
+    if (known == tile) return *state;
+  }
   TileDrawState* state = obtainTileDrawState();
   state->reset();
-  tileStates_.emplace(tile, state);
+  tileStates_.emplace_back(tile, state);
   return *state;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/TilePosition.h"
@@ -34,7 +34,9 @@ class CreaturePassPools {
 
   std::vector<CreatureSortEntry*>& movingEntries() { return movingEntries_; }
   std::vector<CreatureSortEntry*>& settledEntries() { return settledEntries_; }
-  const std::unordered_map<TilePosition, TileDrawState*, TilePositionHash>& tileStates() const { return tileStates_; }
+  // This check's tiles in the order first asked for (a list: a check touches
+  // few tiles, and a list reuses its storage where a map would allocate).
+  const std::vector<std::pair<TilePosition, TileDrawState*>>& tileStates() const { return tileStates_; }
   size_t sortEntriesMade() const { return sortEntries_.size(); }
   size_t tileStatesMade() const { return tileStatesOwned_.size(); }
 
@@ -45,7 +47,7 @@ class CreaturePassPools {
   std::vector<CreatureSortEntry*> settledEntries_;
   std::vector<std::unique_ptr<TileDrawState>> tileStatesOwned_;
   std::vector<TileDrawState*> tileStatePool_;
-  std::unordered_map<TilePosition, TileDrawState*, TilePositionHash> tileStates_;
+  std::vector<std::pair<TilePosition, TileDrawState*>> tileStates_;
 };
 
 }  // namespace velmar

@@ -85,7 +85,8 @@ std::string describe(GameScreen& s, const test::RecordingGameUi& hud) {
   out << "avatar " << s.avatar().getIdleAnimation() << " " << s.avatar().getAuraId() << " "
       << s.avatar().getSpeakerName() << "\n";
   for (const std::string& line : hud.lines) {
-    if (line.rfind("exploreAroundPlayer", 0) != 0) out << line << "\n";
+    // The frames lay the HUD out; the script's own effects are compared.
+    if (line.rfind("exploreAroundPlayer", 0) != 0 && line.rfind("relayout", 0) != 0) out << line << "\n";
   }
   return out.str();
 }
