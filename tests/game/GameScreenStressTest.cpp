@@ -70,8 +70,8 @@ std::string describe(GameScreen& s, const test::RecordingGameUi& hud) {
   for (const auto& [id, c] : w.creatures()) {
     out << "c" << id << " " << c->getName() << " " << c->getPosition().getX() << "," << c->getPosition().getY()
         << " " << c->getPixelX() << "," << c->getPixelY() << " a" << c->getCurrentAnimation() << " l"
-        << c->getLevel() << " u" << c->getAuraId() << " d" << c->getStepDuration() << " s"
-        << c->getSpeech().value_or("-") << " h" << c->getHealthFraction() << "\n";
+        << c->getLevel() << " u" << c->getAuraId() << " d" << c->getStepDuration() << " h"
+        << c->getHealthFraction() << "\n";
   }
   for (int id : sortedKeys(w.busyUntil())) out << "b" << id << "=" << w.busyUntil().at(id) << "\n";
   for (int id : sortedKeys(w.arrivalTimes())) out << "t" << id << "=" << w.arrivalTimes().at(id) << "\n";
@@ -85,8 +85,12 @@ std::string describe(GameScreen& s, const test::RecordingGameUi& hud) {
   out << "avatar " << s.avatar().getIdleAnimation() << " " << s.avatar().getAuraId() << " "
       << s.avatar().getSpeakerName() << "\n";
   for (const std::string& line : hud.lines) {
-    // The frames lay the HUD out; the script's own effects are compared.
-    if (line.rfind("exploreAroundPlayer", 0) != 0 && line.rfind("relayout", 0) != 0) out << line << "\n";
+    // The frames lay the HUD out and decide which creatures are in view,
+    // so whether a creature's speech is heard depends on when the last
+    // frame ran; the script's other effects are compared.
+    if (line.rfind("exploreAroundPlayer", 0) == 0 || line.rfind("relayout", 0) == 0) continue;
+    if (line.rfind("addLocalChatLine C", 0) == 0) continue;
+    out << line << "\n";
   }
   return out.str();
 }
