@@ -9,7 +9,8 @@
 
 namespace velmar::test {
 
-WorldSceneFixture::WorldSceneFixture(bool mobile, int width, int height) : width_(width), height_(height) {
+WorldSceneFixture::WorldSceneFixture(bool mobile, int width, int height, float worldWidth, float worldHeight)
+    : width_(width), height_(height) {
   packgen::WorldPackWriter::write(data());
   std::filesystem::copy(VELMAR_WORLD_UI_ASSETS, app_.internalRoot(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
@@ -18,15 +19,17 @@ WorldSceneFixture::WorldSceneFixture(bool mobile, int width, int height) : width
   Assets::completeLoad(settings());
   FrameLights::recycle();
   settings().setPlayerPosition(100, 100, 7);
-  camera->setToOrtho(true, static_cast<float>(width), static_cast<float>(height));
-  viewport = std::make_unique<fw::ScalingViewport>(fw::Scaling::none, static_cast<float>(width),
-                                                   static_cast<float>(height), camera);
+  const bool scaled = worldWidth > 0 && worldHeight > 0;
+  const float w = scaled ? worldWidth : static_cast<float>(width), h = scaled ? worldHeight : static_cast<float>(height);
+  camera->setToOrtho(true, w, h);
+  viewport = std::make_unique<fw::ScalingViewport>(scaled ? fw::Scaling::fill : fw::Scaling::none, w, h, camera);
   viewport->update(width, height, false);
   screenCamera.setToOrtho(false, static_cast<float>(width), static_cast<float>(height));
   screenCamera.update();
   centreOnPlayer();
-  WorldPass::Scene scene{world,   navigation, walk,         avatar,  settings(), *camera,
-                         *viewport, screenCamera, creatures, nullptr, overlays};
+  if (auto font = Assets::getUiFont()) texts = std::make_unique<FloatingTextLayer>(font);
+  WorldPass::Scene scene{world,     navigation,   walk,      avatar,      settings(), *camera,
+                         *viewport, screenCamera, creatures, texts.get(), overlays};
   pass = std::make_unique<WorldPass>(scene, mobile);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/graphics/OrthographicCamera.h"
 #include "framework/graphics/ScalingViewport.h"
 #include "render/CreaturePass.h"
+#include "render/FloatingTextLayer.h"
 #include "render/PlayerAvatar.h"
 #include "render/ScreenOverlays.h"
 #include "render/WorldPass.h"
@@ -23,7 +24,10 @@ namespace velmar::test {
 // size, a manual clock.
 class WorldSceneFixture : public RenderFixture {
  protected:
-  explicit WorldSceneFixture(bool mobile = false, int width = 640, int height = 448);
+  // A world size (touch layout: the screen is filled, scaled) or none: the
+  // window's size at scale 1.
+  explicit WorldSceneFixture(bool mobile = false, int width = 640, int height = 448, float worldWidth = 0,
+                             float worldHeight = 0);
   ~WorldSceneFixture() override;
 
   static constexpr int kTile = 64;
@@ -47,6 +51,8 @@ class WorldSceneFixture : public RenderFixture {
   CreaturePassPools pools;
   CreaturePass creatures{world, pools, avatar, settings()};
   ScreenOverlays overlays{7};
+  // With the catalogue's UI font, when it has one.
+  std::unique_ptr<FloatingTextLayer> texts;
   std::unique_ptr<WorldPass> pass;
   int width_, height_;
 };

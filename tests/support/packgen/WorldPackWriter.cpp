@@ -65,6 +65,11 @@ void WorldPackWriter::write(const fs::path& dataFolder) {
                                "    </texture>\n  </images>\n  <statics packid=\"27\">\n"
                                "    <x si=\"91\" dl=\"1\"><a><f id=\"1\"/></a></x>\n  </statics>\n</pack>\n");
   writeSheet(dataFolder / "pack27" / "world.png");
+
+  PackGenerator::writeText(dataFolder / "pack46" / "46.xml",
+                           "<root><auras><aura id=\"1\" file=\"a.png\" ms=\"100\"><b p=\"0,0\" s=\"16,16\" o=\"-8,40\"/>"
+                           "<f p=\"16,0\" s=\"16,16\" o=\"56,40\"/></aura></auras></root>");
+  PackGenerator::writeSheet(dataFolder / "pack46" / "a.png", 2, 1, 16, 5);
 }
 
 }  // namespace velmar::packgen

@@ -28,6 +28,8 @@ class WorldPackWriter {
   static constexpr int kDlTile = 27 * 256 + 91;
   // Tile effect: two magenta frames of 250 ms, 24 x 24 at (20, 20) and (20, 22).
   static constexpr int kEffect = kPack * 1000 + 1;
+  // Aura 1 ("pack46/46.xml"): a back and a front frame of a painted sheet.
+  static constexpr int kAura = 1;
   static void write(const std::filesystem::path& dataFolder);
 };
 
