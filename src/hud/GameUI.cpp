@@ -33,8 +33,10 @@
 #include "hud/HudTradeView.h"
 #include "hud/HudWindowFactory.h"
 #include "hud/InputCatcherListener.h"
+#include "framework/scene/Container.h"
 #include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
+#include "hud/ShopWindow.h"
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
 #include "hud/StatusIconSlots.h"
@@ -288,9 +290,9 @@ void GameUI::layoutStatusInfoTable() {
 void GameUI::setHudBlocked(bool blocked) {
   hudBlocked_ = blocked;
   closeSlotMenu();
-  // The chat bar and the shop window close with their panels.
   hideChatBar();
-  closeShopWindow();
+  // The window stays open underneath: it only reports closed while hidden.
+  if (shop_) shop_->hide();
   if (inputCatcher_) {
     inputCatcher_->setVisible(blocked);
     inputCatcher_->toFront();
@@ -310,7 +312,10 @@ bool GameUI::handleEscape() {
     closeWorldMap();
     return true;
   }
-  // The shop window takes Escape next once its panel exists.
+  if (isShopWindowOpen()) {
+    leaveShop();
+    return true;
+  }
   if (isSlotMenuOpen()) {
     closeSlotMenu();
     return true;
@@ -462,10 +467,35 @@ void GameUI::applyChannelCommand(const std::string& command) {
 // ---------------------------------------------------------------- panels still to come
 // The windows, chat, minimap and slots fill these in with their panels.
 
-bool GameUI::isShopWindowOpen() { return false; }
-void GameUI::closeShopWindow() {}
-void GameUI::openShopWindow(const std::string&, int, int, int, const std::vector<int>&, const std::vector<int>&) {}
-void GameUI::updateShopSlot(int, int, int) {}
+bool GameUI::isShopWindowOpen() { return shop_ && shop_->isOpen(); }
+void GameUI::closeShopWindow() { leaveShop(); }
+
+void GameUI::openShopWindow(const std::string& title, int number, int usableSlots, int totalSlots,
+                            const std::vector<int>& itemIds, const std::vector<int>& badges) {
+  if (!shop_) shop_ = std::make_unique<ShopWindow>(*this, stage_, settings_);
+  shop_->open(title, number, usableSlots, totalSlots, itemIds, badges);
+}
+
+void GameUI::updateShopSlot(int entry, int itemId, int badge) {
+  if (shop_) shop_->updateEntry(entry, itemId, badge);
+}
+
+void GameUI::leaveShop() {
+  if (shop_) shop_->leave();
+}
+
+int GameUI::firstFreeShopSlot() { return shop_ ? shop_->firstFreeEntry() : 0; }
+
+void GameUI::layoutShopWindow(float width, float height) {
+  if (shop_) shop_->layout(width, height);
+}
+
+void GameUI::setHudTouchable(fw::Touchable touchable) {
+  if (minimap_) {
+    if (fw::Actor* box = minimap_->box()) box->setTouchable(touchable);
+    if (fw::Actor* image = minimap_->image()) image->setTouchable(touchable);
+  }
+}
 HudTradeView* GameUI::getTradeWindow() {
   if (!tradeWindow_ && windowFactory_ != nullptr) tradeWindow_ = windowFactory_->makeTradeWindow(stage_, *this);
   return tradeWindow_.get();
@@ -693,7 +723,9 @@ void GameUI::closeSlotMenu() {
   if (slotMenu_) slotMenu_->close();
 }
 
-void GameUI::storeFromSlot(int) {}
+void GameUI::storeFromSlot(int slot) {
+  if (shop_) shop_->storeFrom(slot);
+}
 
 // ---------------------------------------------------------------- player status
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/scene/Touchable.h"
 #include "hud/StatusIconTable.h"
 #include "world/GameUiPort.h"
 
@@ -38,6 +39,7 @@ class MinimapPanel;
 class WorldMapWindow;
 class PlayerAvatar;
 class PlayerStatusPanel;
+class ShopWindow;
 class SlotBar;
 class SlotMenu;
 class StatusIconSlots;
@@ -117,6 +119,13 @@ class GameUI : public GameUiPort {
   void openShopWindow(const std::string& title, int number, int usableSlots, int totalSlots,
                       const std::vector<int>& itemIds, const std::vector<int>& counts) override;
   void updateShopSlot(int entry, int itemId, int count) override;
+  // Closes the shop window and tells the server the player left.
+  virtual void leaveShop();
+  // 1-based first free shop entry; 0 when none.
+  virtual int firstFreeShopSlot();
+  // The HUD parts that stay on screen beside the shop window.
+  virtual void setHudTouchable(fw::Touchable touchable);
+  ShopWindow* shopWindow() const { return shop_.get(); }
   void hideTradeWindow() override;
   void showTradeRequest(const std::string& partnerName, const std::string& text) override;
   void updateTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
@@ -294,7 +303,7 @@ class GameUI : public GameUiPort {
   virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
   virtual void layoutChat(float width, float height);
   virtual void layoutStatusIcons(float width, float height);
-  virtual void layoutShopWindow(float width, float height) {}
+  virtual void layoutShopWindow(float width, float height);
   virtual void layoutWorldMapWindow(float width, float height);
   virtual void layoutCreatureLabel(float width, float labelY);
   virtual void layoutCreatureBar();
@@ -334,6 +343,7 @@ class GameUI : public GameUiPort {
   std::unique_ptr<StatusIconSlots> statusIcons_;
   std::unique_ptr<SlotBar> slots_;
   std::unique_ptr<SlotMenu> slotMenu_;
+  std::unique_ptr<ShopWindow> shop_;
   std::shared_ptr<fw::Table> statusInfoTable_;
   std::shared_ptr<fw::Actor> inputCatcher_;
   std::unique_ptr<fw::DragAndDrop> dragAndDrop_;
