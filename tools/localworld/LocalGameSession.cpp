@@ -1,6 +1,7 @@
 #include "LocalGameSession.h"
 
 #include <iostream>
+#include <iterator>
 
 #include "FakeGameConnection.h"
 #include "mapgen/MapStreamEncoder.h"
@@ -20,6 +21,10 @@ MessageBytes message(int opcode) {
 }
 
 void log(const std::string& text) { std::cout << "[localworld] " << text << std::endl; }
+
+LocalReply replyTo(test::FakeGameConnection& connection) {
+  return [&connection](const std::vector<uint8_t>& message) { connection.send(message); };
+}
 
 }  // namespace
 
@@ -42,6 +47,7 @@ LocalGameSession::Credentials LocalGameSession::readCredentials(const std::vecto
 void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
   if (payload.empty()) return;
   try {
+    if (steps_ && onWindowMessage(connection, payload)) return;
     switch (payload[0]) {
       case 3: onClientInformation(payload); return;
       case 12: onLogin(connection, payload); return;
@@ -58,6 +64,7 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
         }
         return;
       case 130: onLookTile(connection, payload); return;
+      case 140: onLookCreature(connection, payload); return;
       case 70:
       case 71:
       case 72:
@@ -128,7 +135,11 @@ void LocalGameSession::onChat(test::FakeGameConnection& connection, const std::v
   }
   std::string target = reader.readText();
   std::string text = reader.readText();
-  if (target == "World") connection.send(message(171).text("[Global] " + name_).text(text));
+  if (target == "World") {
+    connection.send(message(171).text("[Global] " + name_).text(text));
+  } else if (!trader_.onPrivateMessage(target, text, replyTo(connection))) {
+    connection.send(message(169).text("").text(target + " is not in the world."));
+  }
 }
 
 void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
@@ -150,6 +161,7 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   connection.send(message(1).u16(300));
   connection.send(steps_->positionMessage());
   connection.send(steps_->windowMessage());
+  kit_.sendAll(replyTo(connection));
   placeWanderers(connection);
 }
 
@@ -164,12 +176,18 @@ struct Wanderer {
   int y;
 };
 constexpr Wanderer kWanderers[] = {{2, "Woolly", 97, 98}, {3, "Bramble", 104, 103}};
+// Who stands still by the crossing: the elder to talk to and the pedlar to trade with.
+constexpr Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY},
+                                   {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
+                                    LocalTradePartner::kY}};
 
 }  // namespace
 
 void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
   const TilePosition player = steps_->player();
-  for (const Wanderer& w : kWanderers) {
+  std::vector<Wanderer> everyone(std::begin(kWanderers), std::end(kWanderers));
+  everyone.insert(everyone.end(), std::begin(kTownsfolk), std::end(kTownsfolk));
+  for (const Wanderer& w : everyone) {
     int column = w.x - (player.getX() - viewWidth_ / 2);
     int row = w.y - (player.getY() - viewHeight_ / 2);
     if (column < 0 || row < 0 || column >= viewWidth_ || row >= viewHeight_) continue;
@@ -196,9 +214,37 @@ void LocalGameSession::onLookTile(test::FakeGameConnection& connection, const st
   int y = player.getY() - viewHeight_ / 2 + payload[2];
   if (map_.isSignpost(x, y)) {
     sendSignpostMenu(connection);
+  } else if (map_.isDepotChest(x, y)) {
+    depot_.open(0, replyTo(connection));
+  } else if (map_.isWorkbench(x, y)) {
+    bench_.open(replyTo(connection));
   } else {
     connection.send(message(169).text("").text(map_.isWalkable(x, y) ? "You see the meadow." : "You see a wall."));
   }
+}
+
+void LocalGameSession::onLookCreature(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
+  if (!steps_ || payload.size() < 2) return;
+  switch (payload[1]) {
+    case LocalTradePartner::kCreatureId: trader_.requestTrade(replyTo(connection)); return;
+    case LocalNpc::kCreatureId:
+      connection.send(message(169).text("").text(std::string("You see ") + LocalNpc::kName + ". Talk to her."));
+      return;
+    default: connection.send(message(169).text("").text("You see a sheep.")); return;
+  }
+}
+
+bool LocalGameSession::onWindowMessage(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
+  const LocalReply reply = replyTo(connection);
+  const TilePosition player = steps_->player();
+  const int viewOriginX = player.getX() - viewWidth_ / 2;
+  const int viewOriginY = player.getY() - viewHeight_ / 2;
+  const LocalMap& map = map_;
+  auto isShopAt = [&map, viewOriginX, viewOriginY](int column, int row) {
+    return map.isOutfitShop(viewOriginX + column, viewOriginY + row);
+  };
+  return npc_.onMessage(payload, reply) || shop_.onMessage(payload, isShopAt, reply) ||
+         depot_.onMessage(payload, reply) || bench_.onMessage(payload, reply) || trader_.onMessage(payload, reply);
 }
 
 void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {

@@ -6,7 +6,13 @@
 #include <vector>
 
 #include "AccountBook.h"
+#include "LocalCraftingBench.h"
+#include "LocalDepot.h"
 #include "LocalMap.h"
+#include "LocalNpc.h"
+#include "LocalOutfitShop.h"
+#include "LocalPlayerKit.h"
+#include "LocalTradePartner.h"
 #include "mapgen/DictionaryGenerator.h"
 #include "worldmap/StepResponder.h"
 
@@ -50,6 +56,9 @@ class LocalGameSession {
   void onChat(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void enterWorld(test::FakeGameConnection& connection);
   void onLookTile(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onLookCreature(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  // The in-game windows' messages; false when none of them takes it.
+  bool onWindowMessage(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void sendSignpostMenu(test::FakeGameConnection& connection);
   void placeWanderers(test::FakeGameConnection& connection);
@@ -66,6 +75,13 @@ class LocalGameSession {
   // connection, so the coded ranking stays the client's.
   std::unique_ptr<test::StepResponder> steps_;
   int wanderTurn_ = 0;
+
+  LocalPlayerKit kit_;
+  LocalDepot depot_{kit_};
+  LocalNpc npc_;
+  LocalOutfitShop shop_;
+  LocalCraftingBench bench_;
+  LocalTradePartner trader_;
 };
 
 }  // namespace velmar::localworld

@@ -29,15 +29,15 @@ LocalMap LocalMap::standard(int pack) {
       "#..~~~~.............=.............###..#",
       "#..~~~~~............=.............#.#..#",
       "#...~~~.............=..................#",
-      "#...................=..................#",
+      "#...................O..................#",
       "#.....###...........=........~~~.......#",
-      "#.....#.#...........=........~~~.......#",
+      "#.....#D#...........=........~~~.......#",
       "#...................=..................#",
       "#...................=..................#",
       "#===================+=S================#",
       "#...................=..................#",
       "#...................=.........####.....#",
-      "#.......~~..........=.........#..#.....#",
+      "#.......~~..........=.........#B.#.....#",
       "#.......~~..........=..................#",
       "#...................=..................#",
       "#....####...........=..........~~......#",
@@ -65,12 +65,18 @@ int LocalMap::waterId() const { return pack_ * 256 + kWater; }
 int LocalMap::signpostId() const { return pack_ * 256 + kSignpost; }
 
 bool LocalMap::isSignpost(int x, int y) const { return cell(x, y) == 'S'; }
+bool LocalMap::isDepotChest(int x, int y) const { return cell(x, y) == 'D'; }
+bool LocalMap::isWorkbench(int x, int y) const { return cell(x, y) == 'B'; }
+bool LocalMap::isOutfitShop(int x, int y) const { return cell(x, y) == 'O'; }
 
 std::vector<int> LocalMap::tileAt(int x, int y) const {
   switch (cell(x, y)) {
     case '\0': return {};
     case '#': return {grassId(), wallId()};
     case 'S': return {grassId(), pathId(), signpostId()};
+    case 'D':
+    case 'B': return {grassId(), signpostId()};  // the depot chest and the workbench
+    case 'O':
     case '~': return {waterId()};
     case '=':
     case '+': return {grassId(), pathId()};
@@ -80,7 +86,7 @@ std::vector<int> LocalMap::tileAt(int x, int y) const {
 
 bool LocalMap::isWalkable(int x, int y) const {
   char c = cell(x, y);
-  return c != '\0' && c != '#' && c != '~' && c != 'S';
+  return c != '\0' && c != '#' && c != '~' && c != 'S' && c != 'D' && c != 'B';
 }
 
 std::vector<int> LocalMap::spriteIds() const { return {grassId(), pathId(), wallId(), waterId(), signpostId()}; }

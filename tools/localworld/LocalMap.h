@@ -16,7 +16,8 @@ class LocalMap {
   static constexpr int kOutfitPack = 10;
 
   // The map drawn by rows of characters: '#' wall, '~' water, '.' grass,
-  // '=' path, 'S' a signpost on the path, anything else grass. originX/originY is the world position of
+  // '=' path, 'S' a signpost on the path, 'D' the depot chest, 'B' the
+  // workbench, 'O' the tailor's mark on the path, anything else grass. originX/originY is the world position of
   // the first character.
   LocalMap(std::vector<std::string> rows, int originX, int originY, int pack);
   // The map every local world serves.
@@ -44,6 +45,9 @@ class LocalMap {
   int signpostId() const;
   // The signpost that answers a look with a menu.
   bool isSignpost(int x, int y) const;
+  bool isDepotChest(int x, int y) const;
+  bool isWorkbench(int x, int y) const;
+  bool isOutfitShop(int x, int y) const;
 
  private:
   char cell(int x, int y) const;

@@ -1,142 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "../../net/GameClientTestSupport.h"
-#include "../../net/login/LoginTestSupport.h"
-#include "AccountBook.h"
-#include "LocalWorld.h"
-#include "assets/TileDictionary.h"
-#include "core/ClientUtils.h"
-#include "net/DefaultDispatchEnvironment.h"
-#include "net/GameClient.h"
-#include "net/GameMessageDispatcher.h"
+#include "LocalWorldFixture.h"
 
 namespace velmar::localworld {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The map dictionary the login downloaded, as the catalogue would hand it over.
-class DownloadedDictionary : public DefaultDispatchEnvironment {
- public:
-  explicit DownloadedDictionary(test::TestApplication& app) : app_(app) {}
-  std::shared_ptr<TileDictionary> catalogueDictionary() override {
-    return TileDictionary::load(app_->getFiles().local("VELMAR"), app_->getFiles());
-  }
-
- private:
-  test::TestApplication& app_;
-};
-
-class CountingWorld : public nettest::RecordingWorld {
- public:
-  void onCreatureSpeech(int id, const std::string& text) override {
-    std::lock_guard<std::mutex> lock(mutex);
-    speech.emplace_back(id, text);
-  }
-  void onCreatureAppeared(int id, int, int, const std::string& name, int, int, int, int, int, int, int, int, int,
-                          int, int, int, int, int) override {
-    std::lock_guard<std::mutex> lock(mutex);
-    appeared.emplace_back(id, name);
-  }
-  void onCreatureStep(int, int) override { ++creatureSteps; }
-  std::mutex mutex;
-  std::vector<std::pair<int, std::string>> speech;
-  std::vector<std::pair<int, std::string>> appeared;
-  std::atomic<int> creatureSteps{0};
-};
-
-class LocalWorldTest : public logintest::LoginFixture {
- protected:
-  test::TempDir worldFolder;
-  std::unique_ptr<LocalWorld> world;
-  test::TestGameSettings gameSettings;
-  nettest::RecordingHost gameHost;
-  CountingWorld worldEvents;
-  std::unique_ptr<DownloadedDictionary> environment;
-  std::unique_ptr<GameClient> game;
-
-  void SetUp() override {
-    LoginFixture::SetUp();
-    startWorld();
-  }
-  void TearDown() override {
-    closeConnections();
-    game.reset();  // no frame runs after this, so no posted task reaches it
-    LoginFixture::TearDown();
-    world.reset();
-  }
-
-  // Both clients live as long as the test, as they live as long as the
-  // program: the connections close, the objects stay.
-  void closeConnections() {
-    if (game) game->disconnect();
-    if (client) client->closeSilently();
-    for (int i = 0; i < 3; ++i) app.frame();
-  }
-
-  void startWorld() {
-    world.reset();
-    LocalWorldOptions options;
-    options.folder = worldFolder.path();
-    world = std::make_unique<LocalWorld>(options);
-  }
-
-  LoginConfig worldConfig() {
-    LoginConfig c;
-    c.secrets = LocalWorld::secrets();
-    return c;
-  }
-
-  // The login road of an existing character, up to the game server's answer.
-  void signIn(const std::string& name, const std::string& password) {
-    if (!client) {
-      client = std::make_unique<LoginClient>(settings, host, worldConfig());
-      client->setProgressListener(&listener);
-      NetConfig net;
-      net.secrets = LocalWorld::secrets();
-      game = std::make_unique<GameClient>(gameSettings, gameHost, client.get(), net);
-      environment = std::make_unique<DownloadedDictionary>(app);
-      game->dispatcher().setEnvironment(environment.get());
-      game->setWorldEventListener(&worldEvents);
-      client->setGameClient(game.get());
-    }
-    gameSettings.characterName = name;
-    gameSettings.password = ClientUtils::scramble(password);
-    listener.onMotd = [&](int, const std::string&) { client->continueAfterMessage(); };
-    client->connect("127.0.0.1", world->loginPort(), 5000);
-    settings.setCreatingCharacter(false);
-    client->sendLogin(settings.getProtocolVersion(), settings.getLanguage(), settings.getClientName(),
-                      settings.getClientRevision());
-    client->sendWorldChoice(settings.getTileSize(), 1);
-  }
-
-  // Frames run until the condition holds; generous, since a first login
-  // generates and downloads packs on a machine that may be busy.
-  bool inFrames(const std::function<bool()>& condition) {
-    return test::eventually(
-        [&] {
-          app.frame();
-          return condition();
-        },
-        30000);
-  }
-  bool waitForWorldReloads(size_t n) {
-    return inFrames([&] { return host.reloads().size() >= n; });
-  }
-  bool waitForOpcode(int opcode) {
-    return inFrames([&] {
-      auto ops = world->receivedGameOpcodes();
-      return std::find(ops.begin(), ops.end(), opcode) != ops.end();
-    });
-  }
-};
 
 TEST_F(LocalWorldTest, TheDemoAccountSignsInDownloadsThePacksAndReceivesTheWindowAroundIt) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
@@ -213,15 +87,17 @@ TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoThe
       << "the two sheep pace with every step: " << worldEvents.creatureSteps.load();
 }
 
-TEST_F(LocalWorldTest, TwoSheepGrazeInViewAndTheSignpostBlocksThePath) {
+TEST_F(LocalWorldTest, TwoSheepGrazeInViewBesideTheTownsfolkAndTheSignpostBlocksThePath) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
   ASSERT_TRUE(inFrames([&] {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
-    return worldEvents.appeared.size() == 2;
+    return worldEvents.appeared.size() >= 4;
   }));
+  for (int i = 0; i < 10; ++i) app.frame();
   {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
-    EXPECT_EQ(worldEvents.appeared, (std::vector<std::pair<int, std::string>>{{2, "Woolly"}, {3, "Bramble"}}));
+    EXPECT_EQ(worldEvents.appeared, (std::vector<std::pair<int, std::string>>{
+                                        {2, "Woolly"}, {3, "Bramble"}, {4, "Elder Maren"}, {5, "Tobin"}}));
   }
   EXPECT_TRUE(world->map().isSignpost(102, 100));
   EXPECT_FALSE(world->map().isWalkable(102, 100));
@@ -313,6 +189,13 @@ TEST(LocalMapTest, WallsAndWaterBlockAndTheStartIsOnThePath) {
   EXPECT_FALSE(map.isWalkable(83, 92)) << "the pond";
   EXPECT_TRUE(map.tileAt(map.originX() - 1, map.originY()).empty());
   EXPECT_FALSE(map.isWalkable(map.originX() - 1, map.originY()));
+  // The chest and the bench stand in their huts; the tailor's mark is on the path.
+  EXPECT_TRUE(map.isDepotChest(87, 97));
+  EXPECT_FALSE(map.isWalkable(87, 97));
+  EXPECT_TRUE(map.isWorkbench(111, 103));
+  EXPECT_FALSE(map.isWalkable(111, 103));
+  EXPECT_TRUE(map.isOutfitShop(100, 95));
+  EXPECT_TRUE(map.isWalkable(100, 95));
 }
 
 }  // namespace

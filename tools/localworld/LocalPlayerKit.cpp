@@ -1,0 +1,43 @@
+#include "LocalPlayerKit.h"
+
+#include "LocalMap.h"
+#include "mapgen/ServerMessages.h"
+
+namespace velmar::localworld {
+
+namespace {
+constexpr int kFirstItem = 20;  // generated items follow the pack's grounds and outfits
+constexpr int kSkillSlot = 0;
+constexpr int kSkillId = 1;
+}  // namespace
+
+int LocalPlayerKit::itemId(int n) { return LocalMap::kOutfitPack * 256 + kFirstItem + n; }
+
+LocalPlayerKit::LocalPlayerKit() {
+  for (int i = 0; i < kSlotCount; ++i) slots_[static_cast<size_t>(i)] = Slot{itemId(i), i % 4 == 0 ? 5 : 1};
+}
+
+void LocalPlayerKit::sendAll(const LocalReply& reply) const {
+  mapgen::MessageBytes stats;
+  // health, max, mana, max, experience, next level, mana cooldown, counter, level, status mask
+  stats.u8(150).u16(84).u16(100).u16(40).u16(60).i64(1250).i64(2000).u16(0).i32(0).u16(3).u16(0);
+  reply(stats);
+  mapgen::MessageBytes slots;
+  slots.u8(140);
+  for (const Slot& s : slots_) slots.u16(s.itemId);
+  for (const Slot& s : slots_) slots.u8(s.count);
+  reply(slots);
+  // One skill in the first skill slot, by its picture, ready to use.
+  reply(mapgen::MessageBytes().u8(161).u8(kSkillSlot).u8(1).u16(kSkillId).u8(1).u16(0));
+}
+
+void LocalPlayerKit::setSlot(int index, Slot value, const LocalReply& reply) {
+  slots_[static_cast<size_t>(index)] = value;
+  if (value.itemId == 0) {
+    reply(mapgen::MessageBytes().u8(142).u8(index));
+  } else {
+    reply(mapgen::MessageBytes().u8(141).u8(index).u16(value.itemId).u8(value.count));
+  }
+}
+
+}  // namespace velmar::localworld
