@@ -11,6 +11,7 @@
 #include "framework/graphics/RecordingBatch.h"
 #include "framework/graphics/SpriteBatch.h"
 #include "hud/GameUI.h"
+#include "hud/MobileGameUI.h"
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
 #include "screens/ConnectingScreen.h"
@@ -27,10 +28,16 @@ ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
     : steps_(std::move(steps)),
       settings_(std::make_unique<ClientSettings>(std::move(config))),
       services_(std::make_unique<ClientServices>(*settings_, *this)) {
-  // The plain HUD on every platform until the touch variant exists.
+  // Phones and tablets get the touch HUD, desktops the plain one.
   gameScreenOptions_.hud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
-    auto hud = std::make_unique<GameUI>(context.stage, *this, &context.client, context.settings, context.world,
-                                        context.avatar);
+    std::unique_ptr<GameUI> hud;
+    if (fw::Application::hasCurrent() && fw::Application::current().isMobile()) {
+      hud = std::make_unique<MobileGameUI>(context.stage, *this, &context.client, context.settings, context.world,
+                                           context.avatar);
+    } else {
+      hud = std::make_unique<GameUI>(context.stage, *this, &context.client, context.settings, context.world,
+                                     context.avatar);
+    }
     hud->setWindowFactory(context.windows);
     return hud;
   };

@@ -63,8 +63,14 @@ std::shared_ptr<fw::Texture> filledTexture(int width, int height, float alpha) {
 }  // namespace
 
 GameUI::GameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings, WorldState& world,
-               PlayerAvatar& avatar)
-    : stage_(stage), host_(host), client_(client), settings_(settings), world_(world), avatar_(avatar) {
+               PlayerAvatar& avatar, LayoutMode mode)
+    : stage_(stage),
+      host_(host),
+      client_(client),
+      settings_(settings),
+      world_(world),
+      avatar_(avatar),
+      layoutMode_(mode) {
   build();
 }
 
@@ -89,7 +95,7 @@ void GameUI::build() {
   buildChat();
   buildStatusIconSlots();
 
-  if (!isTouchVariant()) {
+  if (layoutMode_ == LayoutMode::desktop) {
     layoutHud(static_cast<int>(stage_.getWidth()), static_cast<int>(stage_.getHeight()));
   }
 

@@ -55,6 +55,12 @@ class WorldState;
 // replaces the layout and some updates.
 class GameUI : public GameUiPort {
  public:
+  // Which layout the frame runs. A base constructor cannot ask a derived
+  // object which variant it is, so the caller says: the desktop frame lays
+  // itself out at construction; the touch frame waits for the first
+  // viewport size the game screen reports.
+  enum class LayoutMode { desktop, touch };
+
   static constexpr const char* kNetTag = "Net";
   static constexpr float kHealthBarWidth = 105;
   static constexpr float kHealthBarHeight = 14;
@@ -68,7 +74,7 @@ class GameUI : public GameUiPort {
   // client may be null (no game connection): the logout then only returns
   // to the main menu.
   GameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings, WorldState& world,
-         PlayerAvatar& avatar);
+         PlayerAvatar& avatar, LayoutMode mode = LayoutMode::desktop);
   ~GameUI() override;
   GameUI(const GameUI&) = delete;
   GameUI& operator=(const GameUI&) = delete;
@@ -275,10 +281,8 @@ class GameUI : public GameUiPort {
   ChatPanel* chatPanel() const { return chat_.get(); }
 
  protected:
-  // Whether this object is the touch variant (it lays itself out).
-  virtual bool isTouchVariant() const { return false; }
-  // The whole construction, in drawing order; the touch variant's
-  // constructor calls it too.
+  LayoutMode layoutMode() const { return layoutMode_; }
+  // The whole construction, in drawing order.
   void build();
 
   // Panels in construction order. Empty steps are filled by their panels.
@@ -324,6 +328,7 @@ class GameUI : public GameUiPort {
   void relayoutCounterBar();
   StatusIconTable::ScreenState screenState() const;
 
+  const LayoutMode layoutMode_;
   bool hudBlocked_ = false;
   bool shopEntryPending_ = false;
   bool npcDialogOpen_ = false;

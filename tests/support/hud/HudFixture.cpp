@@ -62,6 +62,13 @@ GameUI& HudFixture::makeHud(bool withClient) {
   return *hud_;
 }
 
+MobileGameUI& HudFixture::makeTouchHud(bool withClient) {
+  if (!hud_) {
+    hud_ = std::make_unique<MobileGameUI>(*stage_, host, withClient ? &client : nullptr, settings, world, avatar);
+  }
+  return dynamic_cast<MobileGameUI&>(*hud_);
+}
+
 ActorBounds HudFixture::bounds(const fw::Actor& actor) {
   fw::Vector2 origin = actor.localToStageCoordinates(fw::Vector2(0, 0));
   return {origin.x, origin.y, actor.getWidth(), actor.getHeight()};

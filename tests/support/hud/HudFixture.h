@@ -12,6 +12,7 @@
 #include "framework/scene/Stage.h"
 #include "hud/GameUI.h"
 #include "hud/HudHost.h"
+#include "hud/MobileGameUI.h"
 #include "net/ClientSettingsGameView.h"
 #include "net/GameClient.h"
 #include "net/GameClientHost.h"
@@ -58,6 +59,8 @@ class HudFixture {
 
   // Builds the HUD (once); the client is left out when withClient is false.
   GameUI& makeHud(bool withClient = true);
+  // The touch HUD instead (once); it is laid out by relayout.
+  MobileGameUI& makeTouchHud(bool withClient = true);
   GameUI& hud() { return *hud_; }
   fw::Stage& stage() { return *stage_; }
 

@@ -1,0 +1,569 @@
+#include "hud/MobileGameUI.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/ClientSettings.h"
+#include "framework/graphics/Align.h"
+#include "framework/graphics/Drawable.h"
+#include "framework/graphics/Scaling.h"
+#include "framework/graphics/Texture.h"
+#include "framework/scene/Cell.h"
+#include "framework/scene/Container.h"
+#include "framework/scene/Group.h"
+#include "framework/scene/Image.h"
+#include "framework/scene/ImageButton.h"
+#include "framework/scene/Label.h"
+#include "framework/scene/Stage.h"
+#include "framework/scene/Table.h"
+#include "hud/CounterBar.h"
+#include "hud/CreatureBar.h"
+#include "hud/MinimapPanel.h"
+#include "hud/PlayerStatusPanel.h"
+#include "hud/SlotBar.h"
+#include "hud/SlotMenu.h"
+#include "hud/StatusIconSlots.h"
+#include "hud/TimerBarColumn.h"
+#include "hud/WorldMapWindow.h"
+
+namespace velmar {
+
+namespace {
+
+struct EquipmentCell {
+  int slot, column, row;
+};
+// Column 0 at the left, row 0 at the bottom; the inventory button takes
+// (1, 0) and the outfit portrait sits in (1, 1) under slot 17.
+constexpr std::array<EquipmentCell, 8> kEquipmentCells{{
+    {10, 1, 2}, {11, 0, 2}, {12, 2, 1}, {13, 0, 0}, {14, 2, 2}, {15, 0, 1}, {16, 2, 0}, {17, 1, 1}}};
+
+constexpr std::array<int, 2> kSkillSlots{101, 102};
+
+void scaleAboutCorner(fw::Actor& actor, float sx, float sy) {
+  if (auto* group = dynamic_cast<fw::Group*>(&actor)) group->setTransform(true);
+  actor.setOrigin(0, 0);
+  actor.setScale(sx, sy);
+}
+
+float textureWidth(const fw::Image* image) {
+  if (image == nullptr) return 0;
+  const auto& drawable = image->getDrawable();
+  return drawable ? drawable->getMinWidth() : 0;
+}
+
+}  // namespace
+
+MobileGameUI::MobileGameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings,
+                           WorldState& world, PlayerAvatar& avatar)
+    : GameUI(stage, host, client, settings, world, avatar, LayoutMode::touch) {}
+
+MobileGameUI::~MobileGameUI() {
+  if (leftPanel_) leftPanel_->remove();
+}
+
+void MobileGameUI::layoutHud(int width, int height) {
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  if (w > h) {
+    layoutLandscape(w, h);
+  } else {
+    layoutPortrait(w, h);
+  }
+}
+
+// The touch passes place the counter bar themselves.
+void MobileGameUI::relayout(int width, int height) { layoutHud(width, height); }
+
+TouchHudMeasures MobileGameUI::measures(float width) const {
+  TouchHudMeasures m;
+  if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
+    fw::Table* table = counters->table();
+    table->pack();
+    m.hasCounterBar = true;
+    m.counterBarWidth = table->getWidth();
+    m.counterBarHeight = table->getHeight();
+  }
+  m.statusTextureWidth = textureWidth(statusBackground());
+  m.creatureTextureWidth = textureWidth(creatureBackdrop());
+  if (statusBackground() != nullptr) m.statusImageWidth = statusBackground()->getWidth();
+  m.notchAllowance = getNotchAllowance();
+  m.notchOffset = getNotchOffset(width);
+  return m;
+}
+
+TouchHudSymbols MobileGameUI::symbolsFor(float width, float height) {
+  return TouchHudSymbols::compute(width, height, &settings_, measures(width));
+}
+
+bool MobileGameUI::isDirectionPadWanted() const { return false; }
+
+void MobileGameUI::setEquipmentShown(bool shown) {
+  equipmentShown_ = shown;
+  SlotBar* slots = slotBar();
+  if (slots == nullptr) return;
+  for (const EquipmentCell& cell : kEquipmentCells) {
+    if (fw::Group* stack = slots->equipmentStack(cell.slot)) stack->setVisible(shown);
+  }
+  if (fw::Image* outfit = slots->outfitPortrait()) outfit->setVisible(shown);
+  if (fw::ImageButton* inventory = slots->inventoryButton()) inventory->setVisible(shown);
+}
+
+// ---------------------------------------------------------------- placing
+
+void MobileGameUI::placeButton(fw::ImageButton* button, float size, float scale, float x, float y) {
+  if (button == nullptr) return;
+  button->setSize(size, size);
+  button->setPosition(x, y);
+  scaleAboutCorner(*button, scale, scale);
+  button->setVisible(true);
+  button->toFront();
+  button->setTouchable(fw::Touchable::enabled);
+  button->getImageCell().size(size, size);
+  button->getImage().setScaling(fw::Scaling::none);
+  button->getImage().setTouchable(fw::Touchable::disabled);
+}
+
+void MobileGameUI::placeScaledXY(fw::Actor* actor, float x0, float y0, float x, float y, float sx, float sy) {
+  if (actor == nullptr) return;
+  actor->setPosition(x0 + x * sx, y0 + y * sy);
+  actor->setOrigin(0, 0);
+  if (auto* image = dynamic_cast<fw::Image*>(actor)) {
+    image->setScaling(fw::Scaling::stretch);
+    actor->setScale(sx, sy);
+  } else if (auto* label = dynamic_cast<fw::Label*>(actor)) {
+    label->setFontScale(sy);
+  } else {
+    scaleAboutCorner(*actor, sx, sy);
+  }
+  actor->toFront();
+}
+
+void MobileGameUI::placeScaled(fw::Actor* actor, float x0, float y0, float x, float y, float scale) {
+  placeScaledXY(actor, x0, y0, x, y, scale, scale);
+}
+
+void MobileGameUI::fitLabelToWidth(fw::Label* label, float maxWidth, float fontScale) {
+  if (label == nullptr || maxWidth <= 0) return;
+  label->setFontScale(fontScale);
+  const float preferred = label->getPrefWidth();
+  if (preferred > 0 && preferred > maxWidth) label->setFontScale(maxWidth / preferred * fontScale);
+}
+
+void MobileGameUI::layoutEquipmentGrid(float x0, float y0, float tile, float scale, float slot) {
+  SlotBar* slots = slotBar();
+  if (slots == nullptr) return;
+  for (const EquipmentCell& cell : kEquipmentCells) {
+    fw::Group* stack = slots->equipmentStack(cell.slot);
+    if (stack == nullptr) continue;
+    stack->setSize(tile, tile);
+    scaleAboutCorner(*stack, scale, scale);
+    stack->setPosition(x0 + static_cast<float>(cell.column) * (slot + 2), y0 + static_cast<float>(cell.row) * (slot + 2));
+    stack->setVisible(true);
+    stack->toFront();
+    stack->setTouchable(fw::Touchable::childrenOnly);
+    for (const auto& child : stack->getChildren()) {
+      if (auto* button = dynamic_cast<fw::ImageButton*>(child.get())) {
+        button->setBounds(0, 0, tile, tile);
+        button->getImage().setScaling(fw::Scaling::fit);
+      } else if (auto* image = dynamic_cast<fw::Image*>(child.get())) {
+        image->setBounds(0, 0, tile, tile);
+        image->setScaling(fw::Scaling::none);
+      }
+    }
+  }
+  if (fw::Image* outfit = slots->outfitPortrait()) {
+    outfit->setVisible(true);
+    outfit->setSize(tile, tile);
+    scaleAboutCorner(*outfit, scale, scale);
+    outfit->setPosition(x0 + slot + 2, y0 + slot + 2);
+    outfit->setScaling(fw::Scaling::none);
+    outfit->setTouchable(fw::Touchable::disabled);
+    outfit->toFront();
+  }
+  placeButton(slots->inventoryButton(), tile, scale, x0 + slot + 2, y0);
+}
+
+void MobileGameUI::placeStatusTexts(float x0, float y0, float sx, float sy, float font) {
+  fw::Image* grey = statusPanel()->greyUnderlay();
+  placeScaledXY(grey, x0, y0, 6, 40, sx, sy);
+  if (grey != nullptr) grey->setSize(kHealthBarWidth, kHealthBarHeight);
+  placeScaledXY(healthBar(), x0, y0, 6, 40, sx, sy);
+  placeScaledXY(manaBar(), x0, y0, 6, 21, sx, sy);
+  placeScaledXY(experienceBar(), x0, y0, 6, 10, sx, sy);
+
+  auto placeText = [&](fw::Label* text, fw::Image* bar, float offsetY) {
+    if (text == nullptr) return;
+    text->setAlignment(fw::Align::center);
+    text->setFontScale(font);
+    if (grey != nullptr && bar != nullptr) {
+      text->setSize(grey->getWidth() * grey->getScaleX(), bar->getHeight() * bar->getScaleY());
+      text->setPosition(grey->getX(), bar->getY());
+      fitLabelToWidth(text, text->getWidth(), font);
+    } else {
+      text->setWidth(kHealthBarWidth * sy);
+      placeScaled(text, x0, y0, 6, offsetY, sy);
+      text->setFontScale(font);
+    }
+    text->toFront();
+  };
+  placeText(healthText(), healthBar(), 40);
+  placeText(manaText(), manaBar(), 21);
+  if (experienceText() != nullptr) experienceText()->setVisible(false);
+
+  if (fw::Label* level = levelLabel()) {
+    fw::Image* background = statusBackground();
+    level->setWidth(std::max(0.0f, (background->getWidth() - 111) * sx));
+    level->setAlignment(fw::Align::center);
+    level->setFontScale(font);
+    if (fw::Image* health = healthBar()) {
+      level->setHeight(health->getHeight() * health->getScaleY());
+      level->setPosition(x0 + 111 * sx, health->getY());
+      fitLabelToWidth(level, level->getWidth(), font);
+    } else {
+      level->setPosition(x0 + 111 * sx, y0 + 40 * sy);
+    }
+    level->toFront();
+  }
+}
+
+void MobileGameUI::layoutLandscapeStatus(const TouchHudSymbols& s, float height) {
+  fw::Image* background = statusBackground();
+  const float panelHeight = background != nullptr ? background->getHeight() * s.panelScaleY : s.slot;
+  const float m = height - 4 - panelHeight;
+  if (background != nullptr) {
+    background->setOrigin(0, 0);
+    background->setScale(s.panelScaleX, s.panelScaleY);
+    background->setPosition(4, m);
+    background->toFront();
+    placeStatusTexts(4, m, s.panelScaleX, s.panelScaleY, s.fontScale);
+  }
+  float y = m;
+  if (fw::ImageButton* portrait = portraitButton()) {
+    const float c = s.tile * s.panelScaleY * 0.65f;
+    portrait->setTransform(false);
+    portrait->setScale(1);
+    portrait->setSize(c, c);
+    portrait->getImageCell().size(c, c);
+    y = m - c - 2;
+    portrait->setPosition(4, y);
+    portrait->toFront();
+  }
+  if (fw::Group* timers = timerBarColumn(); timers != nullptr && timers->isVisible()) {
+    scaleAboutCorner(*timers, s.panelScaleY, s.panelScaleY);
+    const float h = timers->getHeight() * s.panelScaleY;
+    if (h > 0) {
+      y -= h + 3 * s.panelScaleY;
+      timers->setPosition(4, y);
+    }
+    timers->toFront();
+  }
+}
+
+void MobileGameUI::layoutPortraitStatus(const TouchHudSymbols& s, float, float height) {
+  fw::ImageButton* portrait = portraitButton();
+  if (portrait == nullptr) return;
+  fw::Image* background = statusBackground();
+  const float c = s.tile * s.statusScale * 0.55f;
+  const float h = background != nullptr ? background->getHeight() * s.panelScaleY : 0;
+  const float top = height - 39;
+  const float yb = top - h - 4 - c;
+  portrait->setTransform(false);
+  portrait->setScale(1);
+  portrait->setSize(c, c);
+  portrait->getImageCell().size(c, c);
+  portrait->setPosition(4, yb);
+  portrait->toFront();
+  if (fw::Group* timers = timerBarColumn(); timers != nullptr && timers->isVisible()) {
+    scaleAboutCorner(*timers, s.zoom, s.zoom);
+    const float hc = timers->getHeight() * s.zoom;
+    if (hc > 0) timers->setPosition(4, yb - 2 - hc);
+    timers->toFront();
+  }
+  if (background != nullptr) {
+    background->setOrigin(0, 0);
+    background->setScale(s.panelScaleX, s.panelScaleY);
+    background->setPosition(4, top - h);
+    background->toFront();
+    placeStatusTexts(4, top - h, s.panelScaleX, s.panelScaleY, s.fontScale);
+  }
+}
+
+void MobileGameUI::placeCreatureGroup(float scale, float right, float top) {
+  fw::Group* group = creatureBar();
+  if (group == nullptr) return;
+  scaleAboutCorner(*group, scale, scale);
+  const float w = group->getWidth() * scale;
+  const float h = group->getHeight() * scale;
+  group->setPosition(right - w, top - h);
+  group->toFront();
+}
+
+void MobileGameUI::placeMinimap(float x, float y, float width, float height, float dot) {
+  MinimapPanel* panel = minimap();
+  if (panel == nullptr || panel->box() == nullptr) return;
+  fw::Container* box = panel->box();
+  box->setVisible(true);
+  box->setPosition(x, y);
+  box->setSize(width, height);
+  scaleAboutCorner(*box, 1, 1);
+  box->setClip(true);
+  if (fw::Image* image = panel->image()) {
+    image->setScaling(fw::Scaling::fillX);
+    image->setAlign(fw::Align::center);
+  }
+  box->toFront();
+  if (fw::Image* marker = panel->marker()) {
+    marker->setVisible(true);
+    marker->setSize(dot, dot);
+    marker->setPosition(x + width / 2 - dot / 2, y + height / 2 - dot / 2);
+    marker->toFront();
+  }
+}
+
+// ---------------------------------------------------------------- landscape
+
+void MobileGameUI::layoutLandscape(float width, float height) {
+  landscape_ = true;
+  const TouchHudSymbols s = symbolsFor(width, height);
+  const float N = s.slot;
+  const float O = s.column;
+  const float P = s.sidePanel;
+  const float M = s.slotScale;
+  const float ts = s.tile;
+
+  if (fw::Image* right = rightPanel()) {
+    right->setVisible(true);
+    right->setBounds(width - P, 0, P, height);
+    right->toBack();
+  }
+  if (!leftPanel_ && rightPanel() != nullptr) {
+    leftPanel_ = std::make_shared<fw::Image>(rightPanel()->getDrawable());
+    leftPanel_->setTouchable(fw::Touchable::disabled);
+    stage_.addActor(leftPanel_);
+  }
+  if (leftPanel_) {
+    leftPanel_->setVisible(true);
+    leftPanel_->setBounds(0, 0, P, height);
+    leftPanel_->toBack();
+  }
+
+  // The pad takes the grid column only when it is wanted and kept inside.
+  const bool padInside = isDirectionPadWanted() && !settings_.isJoystickOutsideHud();
+  setEquipmentShown(!padInside);
+  if (!padInside) layoutEquipmentGrid(s.gridX, 4, ts, M, N);
+
+  layoutLandscapeStatus(s, height);
+
+  SlotBar* slots = slotBar();
+  if (slots != nullptr) {
+    placeButton(slots->slotButton(kSkillSlots[0]), ts, M, s.slotX, 4);
+    placeButton(slots->slotButton(kSkillSlots[1]), ts, M, s.slotX + O - N, 4);
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        placeButton(slots->slotButton(3 * r + c + 1), ts, M, s.slotX + static_cast<float>(c) * (N + 2),
+                    N + 6 + static_cast<float>(2 - r) * (N + 2));
+      }
+    }
+  }
+
+  int iconRows = 0;
+  if (StatusIconSlots* icons = statusIcons()) {
+    const float step = 27 * M + 3;
+    const int perRow = std::max(1, static_cast<int>(O / step));
+    float x = s.slotX;
+    float y = 2 * N + O + 10;
+    int inRow = 0;
+    for (int i = 0; i < icons->size(); ++i) {
+      fw::Container* slot = icons->slot(i);
+      if (slot == nullptr || !slot->isVisible()) continue;
+      if (inRow == perRow) {
+        x = s.slotX;
+        y += 27 * M + 2;
+        inRow = 0;
+      }
+      if (inRow == 0) ++iconRows;
+      scaleAboutCorner(*slot, M, M);
+      slot->setSize(StatusIconSlots::kSlotSize, StatusIconSlots::kSlotSize);
+      slot->setPosition(x, y);
+      slot->toFront();
+      x += step;
+      ++inRow;
+    }
+  }
+
+  const float side = s.mirrored ? O
+                                : std::max(N, std::min(O, height - 4 -
+                                                              (2 * N + O + 10 +
+                                                               static_cast<float>(iconRows) * (27 * M + 2))));
+  placeMinimap(s.rightX + (O - side) / 2, height - 4 - side, side, side, 8);
+
+  if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
+    fw::Table* table = counters->table();
+    table->pack();
+    const float c = std::max(1.0f, 1.05f * M);
+    scaleAboutCorner(*table, c, c);
+    table->setPosition((width - table->getWidth() * c) / 2, height - 8 - table->getHeight() * c);
+    for (int i = 0; i < 3; ++i) {
+      if (fw::Label* label = counters->counterLabel(i)) label->setFontScale(0.8f);
+    }
+    table->toFront();
+  }
+
+  placeCreatureGroup(s.creatureScale, width - P - 4, height - 4);
+  layoutShopWindow(width, height);
+  layoutWorldMapWindow(width, height);
+  stackAndTouch(width, height);
+}
+
+// ---------------------------------------------------------------- portrait
+
+void MobileGameUI::layoutPortrait(float width, float height) {
+  landscape_ = false;
+  const TouchHudSymbols s = symbolsFor(width, height);
+  const float N = s.slot;
+  const float O = s.column;
+  const float z = s.zoom;
+  const float ts = s.tile;
+
+  if (leftPanel_) leftPanel_->setVisible(false);
+  if (fw::Image* right = rightPanel()) {
+    right->setVisible(true);
+    right->setBounds(0, 0, width, s.bottomHeight + 8);
+    right->toBack();
+  }
+
+  setEquipmentShown(true);
+  layoutEquipmentGrid(4, O + 6, ts, z, N);
+
+  if (SlotBar* slots = slotBar()) {
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) {
+        placeButton(slots->slotButton(3 * r + c + 1), ts, z, width - 4 - O + static_cast<float>(c) * (N + 2),
+                    4 + static_cast<float>(2 - r) * (N + 2));
+      }
+    }
+    const float mh = s.minimapHeight;
+    const float k = std::min(z, (mh - 4) / 3 / ts);
+    const float d = ts * k;
+    const float x = width - 6 - O - d;
+    placeButton(slots->slotButton(kSkillSlots[0]), ts, k, x, s.minimapY + mh - d);
+    placeButton(slots->slotButton(kSkillSlots[1]), ts, k, x, s.minimapY);
+  }
+
+  if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
+    placeCounterBar(width, height);
+    for (int i = 0; i < 3; ++i) {
+      if (fw::Label* label = counters->counterLabel(i)) label->setFontScale(0.8f);
+    }
+  }
+
+  placeMinimap(width - 4 - O, s.minimapY, O, s.minimapHeight, 10);
+
+  if (StatusIconSlots* icons = statusIcons()) {
+    const float x = (width - N) / 2 - 27 * z - 6;
+    float y = s.minimapY + s.minimapHeight - 27 * z;
+    for (int i = 0; i < icons->size(); ++i) {
+      fw::Container* slot = icons->slot(i);
+      if (slot == nullptr || !slot->isVisible()) continue;
+      scaleAboutCorner(*slot, z, z);
+      slot->setSize(StatusIconSlots::kSlotSize, StatusIconSlots::kSlotSize);
+      slot->setPosition(x, y);
+      slot->toFront();
+      y -= 27 * z + 3;
+    }
+  }
+
+  layoutPortraitStatus(s, width, height);
+  placeCreatureGroup(s.creatureScale, width - 16, height - 39);
+  layoutShopWindow(width, height);
+  layoutWorldMapWindow(width, height);
+  stackAndTouch(width, height);
+}
+
+void MobileGameUI::placeCounterBar(float width, float) {
+  CounterBar* counters = counterBar();
+  if (counters == nullptr || counters->table() == nullptr) return;
+  fw::Table* table = counters->table();
+  const float O = 3 * static_cast<float>(settings_.getTileSize()) * settings_.getZoomFactor() + 4;
+  table->pack();
+  const float c = table->getWidth() > 0 ? std::max(1.0f, O / table->getWidth())
+                                        : std::max(1.0f, settings_.getZoomFactor());
+  scaleAboutCorner(*table, c, c);
+  table->setPosition(width - 4 - O, O + 6);
+  table->toFront();
+  fw::Image* background = statusBackground();
+  if (background != nullptr && table->getZIndex() <= background->getZIndex()) {
+    table->setZIndex(background->getZIndex() + 1);
+  }
+}
+
+void MobileGameUI::stackAndTouch(float width, float height) {
+  if (leftPanel_ && landscape_) leftPanel_->toBack();
+  if (fw::Image* right = rightPanel()) right->toBack();
+  SlotBar* slots = slotBar();
+  if (slots != nullptr) {
+    for (int slot = 1; slot <= 9; ++slot) {
+      if (fw::ImageButton* button = slots->slotButton(slot)) button->toFront();
+    }
+    for (const EquipmentCell& cell : kEquipmentCells) {
+      if (fw::Group* stack = slots->equipmentStack(cell.slot)) stack->toFront();
+    }
+    if (fw::ImageButton* inventory = slots->inventoryButton()) inventory->toFront();
+  }
+  if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
+    counters->table()->toFront();
+  }
+  if (MinimapPanel* panel = minimap(); panel != nullptr && panel->box() != nullptr) {
+    panel->box()->toFront();
+    if (panel->marker() != nullptr) panel->marker()->toFront();
+  }
+  if (slots != nullptr) {
+    for (int slot : kSkillSlots) {
+      if (fw::ImageButton* button = slots->slotButton(slot)) button->toFront();
+    }
+  }
+
+  fw::Actor* catcher = inputCatcher();
+  if (isShopWindowOpen()) {
+    if (catcher != nullptr) {
+      catcher->setVisible(true);
+      catcher->setBounds(0, 0, width, height);
+      catcher->toFront();
+    }
+    if (slots != nullptr) {
+      for (int slot = 1; slot <= 9; ++slot) {
+        if (fw::ImageButton* button = slots->slotButton(slot)) {
+          button->toFront();
+          button->setTouchable(fw::Touchable::enabled);
+        }
+      }
+      for (const EquipmentCell& cell : kEquipmentCells) {
+        if (fw::Group* stack = slots->equipmentStack(cell.slot)) {
+          stack->toFront();
+          stack->setTouchable(landscape_ ? fw::Touchable::childrenOnly : fw::Touchable::disabled);
+        }
+      }
+      if (fw::ImageButton* inventory = slots->inventoryButton()) {
+        inventory->toFront();
+        inventory->setTouchable(fw::Touchable::enabled);
+      }
+    }
+  } else {
+    if (catcher != nullptr) catcher->setVisible(false);
+    if (slots != nullptr) {
+      if (fw::ImageButton* inventory = slots->inventoryButton()) inventory->setTouchable(fw::Touchable::enabled);
+      if (!landscape_) {
+        for (const EquipmentCell& cell : kEquipmentCells) {
+          if (fw::Group* stack = slots->equipmentStack(cell.slot)) stack->setTouchable(fw::Touchable::childrenOnly);
+        }
+      }
+    }
+  }
+  // An open world map and the slot menu stay over everything placed here.
+  if (isWorldMapOpen() && worldMap() != nullptr && worldMap()->window() != nullptr) worldMap()->window()->toFront();
+  if (SlotMenu* menu = slotMenu(); menu != nullptr && menu->menuGroup() != nullptr) menu->menuGroup()->toFront();
+}
+
+}  // namespace velmar

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "hud/GameUI.h"
+#include "hud/TouchHudSymbols.h"
+
+namespace fw {
+class Actor;
+class Image;
+class ImageButton;
+class Label;
+}  // namespace fw
+
+namespace velmar {
+
+// The HUD of a touch screen: the same panels as the desktop frame, laid
+// out by one of two passes chosen by the stage's shape (only a stage wider
+// than high is landscape). It lays itself out first when the game screen
+// reports the viewport size, never from the constructor.
+class MobileGameUI : public GameUI {
+ public:
+  MobileGameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings, WorldState& world,
+               PlayerAvatar& avatar);
+  ~MobileGameUI() override;
+
+  void layoutHud(int width, int height) override;
+  void relayout(int width, int height) override;
+  virtual void layoutLandscape(float width, float height);
+  virtual void layoutPortrait(float width, float height);
+  virtual void placeCounterBar(float width, float height);
+
+  // The quantities of the pass this stage size takes, with the measures
+  // of the panels as they are now. Sets the settings' zoom factor.
+  TouchHudSymbols symbolsFor(float width, float height);
+
+  bool isLandscape() const { return landscape_; }
+  bool isDirectionPadEnabled() const { return padEnabled_; }
+  // No pad face, no pad: the landscape grid keeps the equipment.
+  virtual bool isDirectionPadWanted() const;
+  virtual void setEquipmentShown(bool shown);
+  fw::Image* leftPanel() const { return leftPanel_.get(); }
+  fw::Image* rightPanel() const { return interfacePanel(); }
+
+  // Size s x s at (x, y), scaled by k about the bottom-left corner,
+  // visible, in front and touchable; the image keeps its own size.
+  static void placeButton(fw::ImageButton* button, float size, float scale, float x, float y);
+  // At (x0 + x * sx, y0 + y * sy) from the bottom-left corner; a label takes
+  // sy as its font scale, any other actor the scale (sx, sy). Null: nothing.
+  static void placeScaledXY(fw::Actor* actor, float x0, float y0, float x, float y, float sx, float sy);
+  static void placeScaled(fw::Actor* actor, float x0, float y0, float x, float y, float scale);
+  // Shrinks the font scale so that the label's text fits maxWidth.
+  static void fitLabelToWidth(fw::Label* label, float maxWidth, float fontScale);
+
+ private:
+  TouchHudMeasures measures(float width) const;
+  void layoutEquipmentGrid(float x0, float y0, float tile, float scale, float slot);
+  void layoutLandscapeStatus(const TouchHudSymbols& s, float height);
+  void layoutPortraitStatus(const TouchHudSymbols& s, float width, float height);
+  void placeCreatureGroup(float scale, float right, float top);
+  void placeStatusTexts(float x0, float y0, float sx, float sy, float font);
+  void placeMinimap(float x, float y, float width, float height, float dot);
+  void stackAndTouch(float width, float height);
+
+  bool landscape_ = false;
+  bool padEnabled_ = false;
+  bool equipmentShown_ = true;
+  std::shared_ptr<fw::Image> leftPanel_;
+};
+
+}  // namespace velmar
