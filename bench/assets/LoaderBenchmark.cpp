@@ -1,13 +1,19 @@
 // Sprites per second for loading a generated pack set of a few thousand
-// sprites (8 packs, 64 sprites per section): with the sheets already in the
-// asset manager (what a graphics reload costs), and with the sheets decoded
-// and uploaded to Mesa's software GL (size-only textures when no context
-// can be made). The baseline parses the same definition files as XML only.
+// sprites (4, 8 or 16 packs, 64 sprites per section): with the sheets
+// already in the asset manager (what a graphics reload costs), and with the
+// sheets decoded and uploaded to Mesa's software GL (size-only textures when
+// no context can be made). The loaders share one parse of each definition
+// file, as a reload does. Baselines: the same files read and parsed once
+// with pugixml, and once into the client's XML elements; the reload's ratio
+// to the pugixml parse is timed side by side in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <pugixml.hpp>
 
 #include "assets/AuraLoader.h"
 #include "assets/EffectLoader.h"
@@ -17,6 +23,7 @@
 #include "assets/MobLoader.h"
 #include "assets/OutfitLoader.h"
 #include "assets/PackAssetResolver.h"
+#include "assets/PackDefinitionSet.h"
 #include "assets/PackDefinitions.h"
 #include "assets/SubOutfitLoader.h"
 #include "assets/TileLoader.h"
@@ -35,14 +42,18 @@ class QuietSink : public fw::LogSink {
   void write(const fw::LogRecord&) override {}
 };
 
+struct PackSet {
+  velmar::packgen::PackManifest manifest;
+  std::string base;
+};
+
 struct Packs {
   velmar::test::TempDir dir{"velmar-bench-packs"};
   fs::path root = dir.path();
   fw::NullApplicationListener listener;
   std::unique_ptr<fw::HeadlessApplication> app;
   std::unique_ptr<velmar::test::GlTestContext> gl;
-  velmar::packgen::PackManifest manifest;
-  std::string base;
+  std::map<int, PackSet> sets;
 
   Packs() {
     fw::Log::setSink(std::make_shared<QuietSink>());
@@ -51,19 +62,27 @@ struct Packs {
     config.internalRoot = root / "internal";
     config.localRoot = root / "local";
     app = std::make_unique<fw::HeadlessApplication>(listener, config);
-    velmar::packgen::PackGenOptions options;
-    options.packs = {10, 11, 12, 13, 14, 15, 16, 17};
-    options.spritesPerSection = 64;
-    options.framesPerSprite = 3;
-    options.cellSize = 16;
-    options.auras = 16;
-    manifest = velmar::packgen::PackGenerator(options).write(root / "local" / "VELMAR");
-    base = (root / "local" / "VELMAR").string();
     try {
       gl = std::make_unique<velmar::test::GlTestContext>(16, 16);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "no GL context (%s): textures keep only their size\n", e.what());
     }
+  }
+
+  // A set of packCount packs, written on first use below the data folder.
+  const PackSet& withPacks(int packCount) {
+    auto found = sets.find(packCount);
+    if (found != sets.end()) return found->second;
+    velmar::packgen::PackGenOptions options;
+    options.packs.clear();
+    for (int i = 0; i < packCount; ++i) options.packs.push_back(10 + i);
+    options.spritesPerSection = 64;
+    options.framesPerSprite = 3;
+    options.cellSize = 16;
+    options.auras = 16;
+    fs::path folder = root / "local" / "VELMAR" / ("set" + std::to_string(packCount));
+    PackSet set{velmar::packgen::PackGenerator(options).write(folder), folder.string()};
+    return sets.emplace(packCount, std::move(set)).first->second;
   }
 };
 
@@ -77,35 +96,37 @@ std::unique_ptr<fw::AssetManager> newAssets() {
       [](const std::string& key) { return velmar::PackAssetResolver().resolve(key); });
 }
 
-// Every loader once, as a graphics reload runs them; the number of records.
+// Every loader once over one shared parse of the files, as a graphics
+// reload runs them; the number of records.
 size_t loadAll(fw::AssetManager& assets, const std::string& base) {
   size_t n = 0;
+  velmar::PackDefinitionSet definitions(base);
   velmar::TileLoader tiles(assets, base);
-  tiles.load();
+  tiles.load(definitions);
   n += tiles.sprites().size();
   velmar::ItemLoader items(assets, base);
-  items.load();
+  items.load(definitions);
   n += items.items().size();
   velmar::IconLoader icons(assets, base);
-  icons.load();
+  icons.load(definitions);
   n += icons.icons().size();
   velmar::LightLoader lights(assets, base);
-  lights.load();
+  lights.load(definitions);
   n += lights.lightSources().size();
   velmar::EffectLoader effects(assets, base);
-  effects.load();
+  effects.load(definitions);
   n += effects.effects().size();
   velmar::MobLoader mobs(assets, base, 64);
-  mobs.load();
+  mobs.load(definitions);
   n += mobs.sets().size();
   velmar::OutfitLoader outfits(assets, base, 64, 64);
-  outfits.load();
+  outfits.load(definitions);
   n += outfits.outfits().size();
   velmar::SubOutfitLoader subs(assets, base);
-  subs.load();
+  subs.load(definitions);
   n += subs.subOutfits().size();
   velmar::AuraLoader auras(base);
-  auras.load();
+  auras.load(definitions);
   for (const auto& [id, aura] : auras.auras()) n += auras.getAura(id) != nullptr;
   return n;
 }
@@ -116,43 +137,75 @@ void report(benchmark::State& state, size_t sprites) {
       benchmark::Counter(static_cast<double>(sprites), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Lists the definition files and reads and parses each once with pugixml.
+size_t parseWithPugixml(const std::string& base) {
+  size_t nodes = 0;
+  for (const auto& file : velmar::PackDefinitions::listFiles(base)) {
+    std::string text = file.handle.readString();
+    pugi::xml_document document;
+    if (document.load_buffer(text.data(), text.size())) nodes += !document.document_element().empty();
+  }
+  return nodes;
+}
+
+template <typename Run>
+double secondsFor(Run run, int times) {
+  auto begin = std::chrono::steady_clock::now();
+  for (int i = 0; i < times; ++i) benchmark::DoNotOptimize(run());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / times;
+}
+
+void BM_ParseDefinitionsPugixml(benchmark::State& state) {
+  const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(parseWithPugixml(set.base));
+  report(state, set.manifest.spriteCount());
+}
+
 void BM_ParseDefinitionsXmlOnly(benchmark::State& state) {
-  Packs& p = packs();
-  auto files = velmar::PackDefinitions::listFiles(p.base);
+  const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
+  auto files = velmar::PackDefinitions::listFiles(set.base);
   for (auto _ : state) {
     for (const auto& file : files) benchmark::DoNotOptimize(velmar::PackDefinitions::read(file.handle));
   }
-  report(state, p.manifest.spriteCount());
+  report(state, set.manifest.spriteCount());
 }
 
 void BM_LoadDefinitionsSheetsCached(benchmark::State& state) {
-  Packs& p = packs();
+  int packCount = static_cast<int>(state.range(0));
+  const PackSet& set = packs().withPacks(packCount);
   auto assets = newAssets();
-  size_t sprites = loadAll(*assets, p.base);
-  for (auto _ : state) benchmark::DoNotOptimize(loadAll(*assets, p.base));
-  if (sprites != p.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
+  size_t sprites = loadAll(*assets, set.base);
+  for (auto _ : state) benchmark::DoNotOptimize(loadAll(*assets, set.base));
+  if (sprites != set.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
   report(state, sprites);
+  // Both timed again side by side, so the ratio compares one run's figures.
+  double reload = secondsFor([&] { return loadAll(*assets, set.base); }, 5);
+  double parse = secondsFor([&] { return parseWithPugixml(set.base); }, 5);
+  state.counters["ratio_to_pugixml_parse"] = reload / parse;
+  state.counters["ms_per_pack"] = reload * 1000.0 / packCount;
 }
 
 void BM_LoadDefinitionsWithTextures(benchmark::State& state) {
-  Packs& p = packs();
+  const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
   size_t sprites = 0;
   for (auto _ : state) {
     auto assets = newAssets();
-    sprites = loadAll(*assets, p.base);
+    sprites = loadAll(*assets, set.base);
     state.PauseTiming();
     assets->dispose();
     assets.reset();
     state.ResumeTiming();
   }
-  if (sprites != p.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
-  state.counters["gl"] = p.gl ? 1 : 0;
+  if (sprites != set.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
+  state.counters["gl"] = packs().gl ? 1 : 0;
   report(state, sprites);
 }
 
-BENCHMARK(BM_ParseDefinitionsXmlOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDefinitionsSheetsCached)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadDefinitionsWithTextures)->Unit(benchmark::kMillisecond);
+// Pack counts 4, 8 and 16: a reload should grow linearly with them.
+BENCHMARK(BM_ParseDefinitionsPugixml)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseDefinitionsXmlOnly)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefinitionsSheetsCached)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDefinitionsWithTextures)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

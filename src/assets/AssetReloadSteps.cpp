@@ -32,13 +32,18 @@ AssetReloadSteps::Action loaderAction(void (*store)(std::shared_ptr<Loader>), Ar
   return [store, args...](const ReloadContext& context) {
     auto loader = std::make_shared<Loader>(*context.manager, context.baseFolder, args(context)...);
     store(loader);
-    loader->load();
+    loader->load(context.definitionSet());
   };
 }
 
 int tileSize(const ReloadContext& context) { return context.settings.getTileSize(); }
 
 }  // namespace
+
+PackDefinitionSet& ReloadContext::definitionSet() const {
+  if (!definitions) definitions = std::make_shared<PackDefinitionSet>(baseFolder);
+  return *definitions;
+}
 
 AssetReloadSteps::AssetReloadSteps() {
   // The spell-effect registry belongs to the world drawing; its action is
@@ -51,7 +56,7 @@ AssetReloadSteps::AssetReloadSteps() {
        [](const ReloadContext& context) {
          auto loader = std::make_shared<AuraLoader>(context.baseFolder);
          Assets::setAuraLoader(loader);
-         loader->load();
+         loader->load(context.definitionSet());
        }},
       {"SpellFx failed", {}},
       {"TileLoader falhou", loaderAction<TileLoader>(&Assets::setTileLoader)},
@@ -64,7 +69,7 @@ AssetReloadSteps::AssetReloadSteps() {
          auto loader = std::make_shared<OutfitLoader>(*context.manager, context.baseFolder, size, size,
                                                       [] { return Assets::getMaxTextureSize(); });
          Assets::setOutfitLoader(loader);
-         loader->load();
+         loader->load(context.definitionSet());
        }},
   };
   steps_[AssetKind::UI] = {};

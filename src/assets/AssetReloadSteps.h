@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/AssetKind.h"
+#include "assets/PackDefinitionSet.h"
 
 namespace fw {
 class AssetManager;
@@ -17,11 +18,16 @@ namespace velmar {
 class ClientSettings;
 
 // What a reload action is given: the asset manager, the absolute path of
-// the local "VELMAR" folder and the settings.
+// the local "VELMAR" folder, the settings and the definition files of that
+// folder, each parsed once for all the loaders of the reload.
 struct ReloadContext {
   std::shared_ptr<fw::AssetManager> manager;
   std::string baseFolder;
   ClientSettings& settings;
+  mutable std::shared_ptr<PackDefinitionSet> definitions;
+
+  // The shared set; one of its own for a context made without it.
+  PackDefinitionSet& definitionSet() const;
 };
 
 // The actions that rebuild each asset kind, in order, each with the text

@@ -894,7 +894,9 @@ void Assets::reloadAssets(const std::vector<AssetKind>& kinds, ClientSettings& s
   logGlLimits();
   fw::FileHandle folder = fw::Application::current().getFiles().local("VELMAR");
   std::filesystem::create_directories(folder.file());
-  ReloadContext context{manager, std::filesystem::absolute(folder.file()).string(), settings};
+  std::string base = std::filesystem::absolute(folder.file()).string();
+  // Listed and parsed lazily, once for every loader of this reload.
+  ReloadContext context{manager, base, settings, std::make_shared<PackDefinitionSet>(base)};
   for (AssetKind kind : kinds) {
     if (s.loadedKinds.count(kind)) continue;
     for (const auto& step : s.reloadSteps.steps(kind)) {

@@ -37,10 +37,14 @@ AuraLoader::AuraLoader(const std::string& baseFolder) : folder_(baseFolder) {
 }
 
 void AuraLoader::load() {
+  PackDefinitionSet definitions(folder_);
+  load(definitions);
+}
+
+void AuraLoader::load(PackDefinitionSet& definitions) {
   fw::FileHandle file = PackFileAccess::open(folder_ + "46.xml");
   if (!file.exists()) return;
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* auras = root->getChildByName("auras");
+  const fw::XmlElement* auras = definitions.document(file).getChildByName("auras");
   if (auras == nullptr) return;
   for (const fw::XmlElement* element : auras->getChildrenByName("aura")) {
     AuraDef aura;

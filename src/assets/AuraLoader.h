@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/AuraDef.h"
+#include "assets/PackDefinitionSet.h"
 #include "framework/core/XmlElement.h"
 
 namespace velmar {
@@ -18,6 +19,8 @@ class AuraLoader {
 
   // Failures of the file reach the caller; auras read before stay.
   void load();
+  // Takes the file from a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // The aura with its texture loaded, or nullptr when there is none or its
   // texture failed to load.
   AuraDef* getAura(int id);

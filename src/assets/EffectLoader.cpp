@@ -125,13 +125,18 @@ SheetReader::Options EffectLoader::sheetOptions(const std::string& base, int fol
 }
 
 void EffectLoader::load() {
-  PackDefinitions::readEach(PackDefinitions::listFilesSorted(baseFolder_), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(file.handle, file.folderPack); });
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
 }
 
-void EffectLoader::readFile(const fw::FileHandle& file, int folderPack) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("effects");
+void EffectLoader::load(PackDefinitionSet& definitions) {
+  PackDefinitions::readEach(definitions.sortedFiles(), kTag, [&](const PackDefinitions::File& file) {
+    readFile(definitions.document(file.handle), file.folderPack);
+  });
+}
+
+void EffectLoader::readFile(const fw::XmlElement& root, int folderPack) {
+  const fw::XmlElement* section = root.getChildByName("effects");
   if (section == nullptr) return;
   int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
   std::string base = baseFolder_;
@@ -140,7 +145,7 @@ void EffectLoader::readFile(const fw::FileHandle& file, int folderPack) {
            (packId == lookup.firstPack ? std::string() : ", fallback=" + std::to_string(packId)) + " file=\"" +
            lookup.name + "\" base=" + base;
   });
-  std::map<int, EffectFrame> images = SheetReader::read(assets_, *root, options);
+  std::map<int, EffectFrame> images = SheetReader::read(assets_, root, options);
 
   for (const fw::XmlElement* x : section->getChildrenByName("x")) {
     int si = PackDefinitions::requiredInt(*x, "si");

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/EffectAnimation.h"
 #include "assets/SheetReader.h"
 #include "assets/SpriteFrame.h"
@@ -33,7 +34,10 @@ class EffectLoader {
 
   EffectLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no effect has the id.
   const EffectAnimation* getEffect(int id) const;
   const std::map<int, EffectAnimation>& effects() const { return effects_; }
@@ -57,7 +61,7 @@ class EffectLoader {
                                            std::function<std::string(const Lookup&)> missingText);
 
  private:
-  void readFile(const fw::FileHandle& file, int folderPack);
+  void readFile(const fw::XmlElement& root, int folderPack);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -19,16 +19,20 @@ const IconAnimation* IconLoader::getIcon(int spriteId) const {
 }
 
 void IconLoader::load() {
-  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
 }
 
-void IconLoader::readFile(const fw::FileHandle& file) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("icons");
+void IconLoader::load(PackDefinitionSet& definitions) {
+  PackDefinitions::readEach(definitions.files(), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+}
+
+void IconLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* section = root.getChildByName("icons");
   if (section == nullptr) return;
   int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, IconFrame> images = loadSheets(*root, packId);
+  std::map<int, IconFrame> images = loadSheets(root, packId);
   SpriteSectionReader::read(*section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);

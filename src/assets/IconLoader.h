@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/IconAnimation.h"
 #include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
@@ -22,7 +23,10 @@ class IconLoader {
 
   IconLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the identifier.
   const IconAnimation* getIcon(int spriteId) const;
   const IconAnimation* findIcon(int spriteId) const { return getIcon(spriteId); }
@@ -42,7 +46,7 @@ class IconLoader {
                                                     int packNumber);
 
  private:
-  void readFile(const fw::FileHandle& file);
+  void readFile(const fw::XmlElement& root);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -17,16 +17,20 @@ const ItemAnimation* ItemLoader::getItem(int spriteId) const {
 }
 
 void ItemLoader::load() {
-  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
 }
 
-void ItemLoader::readFile(const fw::FileHandle& file) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("items");
+void ItemLoader::load(PackDefinitionSet& definitions) {
+  PackDefinitions::readEach(definitions.files(), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+}
+
+void ItemLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* section = root.getChildByName("items");
   if (section == nullptr) return;
   int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, ItemFrame> images = loadSheets(*root, packId);
+  std::map<int, ItemFrame> images = loadSheets(root, packId);
   SpriteSectionReader::read(*section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);

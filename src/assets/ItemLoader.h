@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/ItemAnimation.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/XmlElement.h"
@@ -20,7 +21,10 @@ class ItemLoader {
 
   ItemLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the identifier.
   const ItemAnimation* getItem(int spriteId) const;
   const std::map<int, ItemAnimation>& items() const { return items_; }
@@ -28,7 +32,7 @@ class ItemLoader {
   std::map<int, ItemFrame> loadSheets(const fw::XmlElement& root, int packNumber);
 
  private:
-  void readFile(const fw::FileHandle& file);
+  void readFile(const fw::XmlElement& root);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -17,16 +17,20 @@ const LightSource* LightLoader::getLightSource(int spriteId) const {
 }
 
 void LightLoader::load() {
-  PackDefinitions::readEach(PackDefinitions::listFiles(baseFolder_), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(file.handle); });
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
 }
 
-void LightLoader::readFile(const fw::FileHandle& file) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("lightsources");
+void LightLoader::load(PackDefinitionSet& definitions) {
+  PackDefinitions::readEach(definitions.files(), kTag,
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+}
+
+void LightLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* section = root.getChildByName("lightsources");
   if (section == nullptr) return;
   int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, LightFrame> images = loadSheets(*root, packId);
+  std::map<int, LightFrame> images = loadSheets(root, packId);
   // A light source casts no light of its own: its "light" child is not read.
   SpriteSectionReader::read(*section, images, false,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light&) {

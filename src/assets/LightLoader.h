@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/LightSource.h"
 #include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
@@ -21,7 +22,10 @@ class LightLoader {
 
   LightLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the identifier.
   const LightSource* getLightSource(int spriteId) const;
   const LightSource* findLightSource(int spriteId) const { return getLightSource(spriteId); }
@@ -35,7 +39,7 @@ class LightLoader {
   }
 
  private:
-  void readFile(const fw::FileHandle& file);
+  void readFile(const fw::XmlElement& root);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

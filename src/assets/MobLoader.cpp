@@ -19,9 +19,14 @@ const OutfitAnimationSet* MobLoader::getAnimationSet(int id) const {
 }
 
 void MobLoader::load() {
-  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
+}
+
+void MobLoader::load(PackDefinitionSet& definitions) {
+  for (const auto& file : definitions.files()) {
     try {
-      readFile(file.handle);
+      readFile(definitions.document(file.handle));
     } catch (const std::exception& e) {
       fw::Log::error(kTag, std::string("Falha ao parsear XML: ") + e.what());
     } catch (...) {
@@ -30,9 +35,8 @@ void MobLoader::load() {
   }
 }
 
-void MobLoader::readFile(const fw::FileHandle& file) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("creatures");
+void MobLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* section = root.getChildByName("creatures");
   if (section == nullptr) return;
   int packId = PackDefinitions::requiredInt(*section, "packid");
 
@@ -45,7 +49,7 @@ void MobLoader::readFile(const fw::FileHandle& file) {
     }
     return SheetReader::Sheet{found->file().string(), *found, 1.0f};
   };
-  std::map<int, CreatureFrame> images = SheetReader::read(assets_, *root, options);
+  std::map<int, CreatureFrame> images = SheetReader::read(assets_, root, options);
 
   for (const fw::XmlElement* x : section->getChildrenByName("x")) {
     int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(*x, "si"));

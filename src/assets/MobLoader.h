@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/OutfitAnimationSet.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/FileHandle.h"
@@ -22,14 +23,17 @@ class MobLoader {
 
   MobLoader(fw::AssetManager& assets, std::string baseFolder, int tileSize);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the id.
   const OutfitAnimationSet* getAnimationSet(int id) const;
   const OutfitAnimationSet* findAnimationSet(int id) const { return getAnimationSet(id); }
   const std::map<int, OutfitAnimationSet>& sets() const { return sets_; }
 
  private:
-  void readFile(const fw::FileHandle& file);
+  void readFile(const fw::XmlElement& root);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

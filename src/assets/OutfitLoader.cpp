@@ -22,9 +22,14 @@ const OutfitDefinition* OutfitLoader::getOutfit(int id) const {
 }
 
 void OutfitLoader::load() {
-  for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
+}
+
+void OutfitLoader::load(PackDefinitionSet& definitions) {
+  for (const auto& file : definitions.files()) {
     try {
-      readFile(file.handle);
+      readFile(definitions.document(file.handle));
     } catch (...) {
       std::exception_ptr failure = std::current_exception();
       fw::Log::error(kTag, "Falha ao parsear XML: " + fw::Log::describe(failure), failure);
@@ -48,9 +53,8 @@ void OutfitLoader::checkSize(const std::string& key, const fw::FileHandle& file)
   }
 }
 
-void OutfitLoader::readFile(const fw::FileHandle& file) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("outfits");
+void OutfitLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* section = root.getChildByName("outfits");
   if (section == nullptr) return;
   int packId = PackDefinitions::requiredInt(*section, "packid");
 
@@ -62,7 +66,7 @@ void OutfitLoader::readFile(const fw::FileHandle& file) {
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
   options.onQueued = [&](const SheetReader::Sheet& sheet) { checkSize(sheet.key, sheet.file); };
-  std::map<int, OutfitFrame> images = SheetReader::read(assets_, *root, options);
+  std::map<int, OutfitFrame> images = SheetReader::read(assets_, root, options);
 
   int64_t frameBudget = kMaxFramesPerFile;
   for (const fw::XmlElement* x : section->getChildrenByName("x")) {

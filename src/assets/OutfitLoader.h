@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/OutfitDefinition.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/FileHandle.h"
@@ -44,14 +45,17 @@ class OutfitLoader {
   OutfitLoader(fw::AssetManager& assets, std::string baseFolder, int tileWidth, int tileHeight,
                MaxTextureSize maxTextureSize = {});
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the id.
   const OutfitDefinition* getOutfit(int id) const;
   const OutfitDefinition* findOutfit(int id) const { return getOutfit(id); }
   const std::map<int, OutfitDefinition>& outfits() const { return outfits_; }
 
  private:
-  void readFile(const fw::FileHandle& file);
+  void readFile(const fw::XmlElement& root);
   void checkSize(const std::string& key, const fw::FileHandle& file) const;
 
   fw::AssetManager& assets_;

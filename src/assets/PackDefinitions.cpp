@@ -83,7 +83,10 @@ std::vector<PackDefinitions::File> PackDefinitions::listFiles(const std::string&
 }
 
 std::vector<PackDefinitions::File> PackDefinitions::listFilesSorted(const std::string& base) {
-  std::vector<File> out = listFiles(base);
+  return sortFiles(listFiles(base));
+}
+
+std::vector<PackDefinitions::File> PackDefinitions::sortFiles(std::vector<File> out) {
   std::stable_sort(out.begin(), out.end(), [](const File& a, const File& b) {
     if (a.folderPack != b.folderPack) return a.folderPack < b.folderPack;
     // Folders of the same number keep their listing order.

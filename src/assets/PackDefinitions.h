@@ -48,6 +48,8 @@ class PackDefinitions {
   // The same files, folders by ascending pack number and files by ascending
   // number; equal numbers keep the listing order.
   static std::vector<File> listFilesSorted(const std::string& base);
+  // A listing put in that order.
+  static std::vector<File> sortFiles(std::vector<File> files);
   // Reads each file on its own: one that fails is logged under tag as
   // "Erro ao parsear <path>" and the rest still load.
   static void readEach(const std::vector<File>& files, const std::string& tag,

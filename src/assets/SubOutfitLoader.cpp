@@ -20,13 +20,18 @@ const SubOutfitAnimation* SubOutfitLoader::getSubOutfit(int id) const {
 }
 
 void SubOutfitLoader::load() {
-  PackDefinitions::readEach(PackDefinitions::listFilesSorted(baseFolder_), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(file.handle, file.folderPack); });
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
 }
 
-void SubOutfitLoader::readFile(const fw::FileHandle& file, int folderPack) {
-  auto root = PackDefinitions::read(file);
-  const fw::XmlElement* section = root->getChildByName("suboutfits");
+void SubOutfitLoader::load(PackDefinitionSet& definitions) {
+  PackDefinitions::readEach(definitions.sortedFiles(), kTag, [&](const PackDefinitions::File& file) {
+    readFile(definitions.document(file.handle), file.folderPack);
+  });
+}
+
+void SubOutfitLoader::readFile(const fw::XmlElement& root, int folderPack) {
+  const fw::XmlElement* section = root.getChildByName("suboutfits");
   if (section == nullptr) return;
   int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
   std::string base = baseFolder_;
@@ -37,7 +42,7 @@ void SubOutfitLoader::readFile(const fw::FileHandle& file, int folderPack) {
   });
   options.inset = 0.0f;
   options.scaleRectangles = true;
-  std::map<int, SubOutfitFrame> images = SheetReader::read(assets_, *root, options);
+  std::map<int, SubOutfitFrame> images = SheetReader::read(assets_, root, options);
 
   for (const fw::XmlElement* x : section->getChildrenByName("x")) {
     int si = PackDefinitions::requiredInt(*x, "si");

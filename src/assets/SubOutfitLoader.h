@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/SpriteFrame.h"
 #include "assets/SubOutfitAnimation.h"
 #include "framework/core/FileHandle.h"
@@ -21,14 +22,17 @@ class SubOutfitLoader {
 
   SubOutfitLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no sub-outfit has the id.
   const SubOutfitAnimation* getSubOutfit(int id) const;
   const SubOutfitAnimation* findSubOutfit(int id) const { return getSubOutfit(id); }
   const std::map<int, SubOutfitAnimation>& subOutfits() const { return subOutfits_; }
 
  private:
-  void readFile(const fw::FileHandle& file, int folderPack);
+  void readFile(const fw::XmlElement& root, int folderPack);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

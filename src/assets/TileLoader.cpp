@@ -32,9 +32,14 @@ const TileSprite* TileLoader::getTileSprite(int spriteId) const {
 }
 
 void TileLoader::load() {
+  PackDefinitionSet definitions(baseFolder_);
+  load(definitions);
+}
+
+void TileLoader::load(PackDefinitionSet& definitions) {
   std::vector<Source> sources;
   if (!baseFolder_.empty()) {
-    for (const auto& file : PackDefinitions::listFiles(baseFolder_)) {
+    for (const auto& file : definitions.files()) {
       sources.push_back(Source{file.handle.path(), file.handle, {}});
     }
   } else {
@@ -59,7 +64,7 @@ void TileLoader::load() {
 
   for (const auto& source : sources) {
     try {
-      readFile(source.file ? source.file->readString() : source.text);
+      readFile(source.file ? definitions.document(*source.file) : *PackDefinitions::parse(source.text));
     } catch (...) {
       fw::Log::error(kTag, "Failed to parse " + source.path, std::current_exception());
     }
@@ -73,12 +78,11 @@ void TileLoader::load() {
                           " tile sprites, " + std::to_string(blocking) + " of them blocking");
 }
 
-void TileLoader::readFile(const std::string& text) {
-  auto root = PackDefinitions::parse(text);
-  const fw::XmlElement* statics = root->getChildByName("statics");
+void TileLoader::readFile(const fw::XmlElement& root) {
+  const fw::XmlElement* statics = root.getChildByName("statics");
   if (statics == nullptr || statics->getChildCount() == 0) return;
   int packId = PackDefinitions::requiredInt(*statics, "packid");
-  std::map<int, TileFrame> sheet = loadSheets(*root, packId);
+  std::map<int, TileFrame> sheet = loadSheets(root, packId);
 
   for (const fw::XmlElement* x : statics->getChildrenByName("x")) {
     int si = PackDefinitions::requiredInt(*x, "si");

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/PackDefinitions.h"
 #include "assets/SpriteFrame.h"
 #include "assets/TileSprite.h"
@@ -26,7 +27,10 @@ class TileLoader {
 
   TileLoader(fw::AssetManager& assets, std::string baseFolder);
 
+  // Lists and parses the definition files itself.
   void load();
+  // Reads the files of a set shared with the other loaders of one load.
+  void load(PackDefinitionSet& definitions);
   // nullptr when no file defined the identifier.
   const TileSprite* getTileSprite(int spriteId) const;
   const std::map<int, TileSprite>& sprites() const { return sprites_; }
@@ -44,7 +48,7 @@ class TileLoader {
     std::string key;
   };
   std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber) const;
-  void readFile(const std::string& text);
+  void readFile(const fw::XmlElement& root);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

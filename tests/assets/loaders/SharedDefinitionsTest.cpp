@@ -1,0 +1,108 @@
+#include <functional>
+
+#include "LoaderFixture.h"
+#include "LoaderSnapshot.h"
+#include "assets/PackAssetResolver.h"
+#include "assets/PackDefinitionSet.h"
+#include "assets/PackFileResolver.h"
+
+namespace velmar::test {
+namespace {
+
+using packgen::PackFault;
+using packgen::PackGenOptions;
+
+// The loaders reading one shared set of parsed definition files must end
+// up exactly where each loader reading the files on its own does: same
+// records, same regions, same log lines, broken files included.
+class SharedDefinitionsTest : public LoaderFixture {
+ protected:
+  struct Outcome {
+    std::string records;
+    std::string logs;
+  };
+
+  // Every loader, in reload order, each loaded through `load`; a fresh asset
+  // manager and resolver index, so sheet loading logs the same each time.
+  Outcome loadAll(const std::function<void(std::function<void(PackDefinitionSet*)>)>& each) {
+    PackFileResolver::clearIndexes();
+    log_.sink().clear();
+    fw::AssetManager assets([](const std::string& key) { return PackAssetResolver().resolve(key); });
+    LoaderSnapshot snapshot;
+    IconLoader icons(assets, base());
+    EffectLoader effects(assets, base());
+    LightLoader lights(assets, base());
+    AuraLoader auras(base());
+    TileLoader tiles(assets, base());
+    ItemLoader items(assets, base());
+    MobLoader mobs(assets, base(), 64);
+    SubOutfitLoader subs(assets, base());
+    OutfitLoader outfits(assets, base(), 64, 64);
+    auto run = [&](auto& loader) {
+      each([&](PackDefinitionSet* set) { set ? loader.load(*set) : loader.load(); });
+      snapshot.add(loader);
+    };
+    run(icons);
+    run(effects);
+    run(lights);
+    run(auras);
+    run(tiles);
+    run(items);
+    run(mobs);
+    run(subs);
+    run(outfits);
+    Outcome out{snapshot.text(), {}};
+    for (const auto& r : log_.sink().records()) {
+      out.logs += std::to_string(static_cast<int>(r.level)) + " " + r.tag + ": " + r.text + " / " + r.failure + "\n";
+    }
+    return out;
+  }
+  Outcome loadAlone() {
+    return loadAll([](const std::function<void(PackDefinitionSet*)>& load) { load(nullptr); });
+  }
+  Outcome loadShared(PackDefinitionSet& set) {
+    return loadAll([&](const std::function<void(PackDefinitionSet*)>& load) { load(&set); });
+  }
+};
+
+TEST_F(SharedDefinitionsTest, SharedParsesGiveWhatSeparateParsesGave) {
+  struct Case {
+    const char* name;
+    std::vector<int> packs;
+    int sprites;
+    std::set<PackFault> faults;
+  };
+  const std::vector<Case> cases = {
+      {"one pack", {10}, 3, {}},
+      // Folders out of number order: effects and sub-outfits read them sorted.
+      {"several packs listed unsorted", {40, 12, 10, 11}, 6, {}},
+      {"every broken file",
+       {10, 11},
+       4,
+       {PackFault::MalformedXml, PackFault::MissingAttribute, PackFault::NonNumeric, PackFault::HugeRectangle,
+        PackFault::UndecodableSheet, PackFault::MissingSheet, PackFault::EscapingSheetPath, PackFault::ByteOrderMark}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(data());
+    PackGenOptions options;
+    options.packs = c.packs;
+    options.spritesPerSection = c.sprites;
+    options.faults = c.faults;
+    packgen::PackGenerator(options).write(data());
+
+    Outcome alone = loadAlone();
+    ASSERT_FALSE(alone.records.empty());
+    PackDefinitionSet set(base());
+    Outcome shared = loadShared(set);
+    EXPECT_EQ(shared.records, alone.records);
+    EXPECT_EQ(shared.logs, alone.logs);
+    // The aura file is one of the listed files: nothing was parsed twice.
+    EXPECT_EQ(set.parsedCount(), set.files().size());
+    // A second pass over the same documents: no loader changed them.
+    EXPECT_EQ(loadShared(set).records, alone.records);
+  }
+}
+
+}  // namespace
+}  // namespace velmar::test
