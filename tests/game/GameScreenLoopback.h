@@ -145,13 +145,17 @@ class GameScreenLoopback : public ::testing::Test {
     return condition();
   }
 
-  std::shared_ptr<test::FakeGameConnection> enterWorld() {
-    client->connect(server.host(), server.port());
-    auto connection = server.waitForConnection();
+  std::shared_ptr<test::FakeGameConnection> enterWorld() { return enterWorld(server, {{1, 2, 3}}); }
+  // On another server; the initial data carries the tile list (the map
+  // stream's ranking goes on from it).
+  std::shared_ptr<test::FakeGameConnection> enterWorld(test::FakeGameServer& on,
+                                                       const std::vector<std::vector<int>>& initialTiles) {
+    client->connect(on.host(), on.port());
+    auto connection = on.waitForConnection();
     if (!connection || !waitFor([&] { return connection->clientEnciphers(); })) return nullptr;
     encoder = std::make_unique<mapgen::MapStreamEncoder>(generated);
     const size_t before = game.screens.size();
-    connection->send(mapgen::payloadOf({msg(13).bytes(encoder->tiles({{1, 2, 3}})).u8(0).u8(0).u8(0)}));
+    connection->send(mapgen::payloadOf({msg(13).bytes(encoder->tiles(initialTiles)).u8(0).u8(0).u8(0)}));
     if (!waitFor([&] { return game.screens.size() == before + 1 && game.current() != nullptr; })) return nullptr;
     return connection;
   }
