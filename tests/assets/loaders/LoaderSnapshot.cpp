@@ -50,22 +50,19 @@ void LoaderSnapshot::add(const TileLoader& loader) {
   }
 }
 
+void LoaderSnapshot::lit(const char* kind, int key, const LitSpriteAnimation& sprite) {
+  out_ << kind << ' ' << key << ' ' << sprite.getId();
+  light(sprite.getLightSourceId(), sprite.getLightColor());
+  frames(sprite.frames());
+  out_ << '\n';
+}
+
 void LoaderSnapshot::add(const ItemLoader& loader) {
-  for (const auto& [id, item] : loader.items()) {
-    out_ << "item " << id << ' ' << item.getId();
-    light(item.getLightSourceId(), item.getLightColor());
-    frames(item.frames());
-    out_ << '\n';
-  }
+  for (const auto& [id, item] : loader.items()) lit("item", id, item);
 }
 
 void LoaderSnapshot::add(const IconLoader& loader) {
-  for (const auto& [id, icon] : loader.icons()) {
-    out_ << "icon " << id << ' ' << icon.getId();
-    light(icon.getLightSourceId(), icon.getLightColor());
-    frames(icon.frames());
-    out_ << '\n';
-  }
+  for (const auto& [id, icon] : loader.icons()) lit("icon", id, icon);
 }
 
 void LoaderSnapshot::add(const LightLoader& loader) {
@@ -118,12 +115,7 @@ void LoaderSnapshot::add(const OutfitLoader& loader) {
 }
 
 void LoaderSnapshot::add(const SubOutfitLoader& loader) {
-  for (const auto& [id, sub] : loader.subOutfits()) {
-    out_ << "suboutfit " << id << ' ' << sub.getId();
-    light(sub.getLightSourceId(), sub.getLightColor());
-    frames(sub.frames());
-    out_ << '\n';
-  }
+  for (const auto& [id, sub] : loader.subOutfits()) lit("suboutfit", id, sub);
 }
 
 void LoaderSnapshot::add(AuraLoader& loader) {

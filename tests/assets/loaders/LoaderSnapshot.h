@@ -37,6 +37,7 @@ class LoaderSnapshot {
 
  private:
   void region(const fw::TextureRegion& region);
+  void lit(const char* kind, int key, const LitSpriteAnimation& sprite);
   void frames(const FrameSequence& frames);
   void light(int sourceId, const std::optional<fw::Color>& color);
   void floats(const std::vector<float>& values);
