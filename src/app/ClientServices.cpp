@@ -3,6 +3,8 @@
 #include "assets/Assets.h"
 #include "app/ClientNetworkHost.h"
 #include "app/ClientUi.h"
+#include "app/CrashReporter.h"
+#include "app/CrashSession.h"
 #include "net/ClientSettingsGameView.h"
 #include "net/ClientDispatchEnvironment.h"
 #include "net/ClientLoginSettings.h"
@@ -23,6 +25,9 @@ ClientServices::~ClientServices() {
   // The login reader may be handing a game server over: it ends first. The
   // game connection refers to the login connection, so it goes next.
   if (loginClient_) loginClient_->shutdown();
+  // A crash-report upload that has finished is reaped here: the process-wide
+  // crash session outlives every client and would never join it.
+  CrashReporter::session().joinDeferredUpload(0);
   gameClient_.reset();
   loginClient_.reset();
 }

@@ -15,13 +15,22 @@ int64_t SystemClock::nanoTime() const {
 }
 
 namespace {
-const SystemClock systemClock;
-std::atomic<const Clock*> currentClock{&systemClock};
+// Never destroyed: a worker thread still finishing while the process exits
+// may ask the time after static destructors have begun.
+const Clock& systemClock() {
+  static const Clock* const clock = new SystemClock();
+  return *clock;
+}
+std::atomic<const Clock*> testClock{nullptr};
+const Clock& currentClock() {
+  const Clock* clock = testClock.load();
+  return clock ? *clock : systemClock();
+}
 }  // namespace
 
-int64_t Time::currentTimeMillis() { return currentClock.load()->currentTimeMillis(); }
-int64_t Time::nanoTime() { return currentClock.load()->nanoTime(); }
-const Clock& Time::clock() { return *currentClock.load(); }
-void Time::setClockForTesting(const Clock* clock) { currentClock.store(clock ? clock : &systemClock); }
+int64_t Time::currentTimeMillis() { return currentClock().currentTimeMillis(); }
+int64_t Time::nanoTime() { return currentClock().nanoTime(); }
+const Clock& Time::clock() { return currentClock(); }
+void Time::setClockForTesting(const Clock* clock) { testClock.store(clock); }
 
 }  // namespace fw
