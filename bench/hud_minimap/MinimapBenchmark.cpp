@@ -103,12 +103,12 @@ void BM_MinimapRedraw(benchmark::State& state) {
 }
 
 void BM_SaveRecords(benchmark::State& state) {
-  MinimapFile file(fw::FileHandle("map", fw::FileType::Absolute, folder().path), "Bencher");
+  MinimapFile file(fw::FileHandle((folder().path / "map").string(), fw::FileType::Absolute, {}), "Bencher");
   for (auto _ : state) benchmark::DoNotOptimize(file.write(explored()));
 }
 
 void BM_LoadRecords(benchmark::State& state) {
-  MinimapFile file(fw::FileHandle("map", fw::FileType::Absolute, folder().path), "Bencher");
+  MinimapFile file(fw::FileHandle((folder().path / "map").string(), fw::FileType::Absolute, {}), "Bencher");
   file.write(explored());
   ExplorationMap loaded([](int) { return -1; });
   for (auto _ : state) {
