@@ -11,6 +11,7 @@
 #include "assets/TileDictionary.h"
 #include "core/ConfigManager.h"
 #include "core/MemoryCredentialStore.h"
+#include "e2e/LoopbackFrontEnd.h"
 #include "e2e/WindowDriver.h"
 #include "framework/core/Application.h"
 #include "game/GameScreen.h"
@@ -33,17 +34,9 @@ std::function<bool()> showing(WindowDriver& driver) {
   return [&driver] { return driver.currentScreenAs<T>() != nullptr; };
 }
 
-class GameUILogoutWindow : public ::testing::Test {
+class GameUILogoutWindow : public ::testing::Test, public e2e::LoopbackFrontEnd {
  protected:
-  GameUILogoutWindow() {
-    FakeGameServerOptions gameOptions;
-    gameOptions.secrets = ProtocolSecrets::fromEnvironment();
-    gameServer = std::make_unique<FakeGameServer>(gameOptions);
-    FakeLoginScript script;
-    script.secrets = ProtocolSecrets::fromEnvironment();
-    script.gamePort = gameServer->port();
-    script.motd = "Welcome";
-    loginServer = std::make_unique<FakeLoginServer>(std::move(script));
+  GameUILogoutWindow() : LoopbackFrontEnd("Welcome") {
     // The map dictionary the client decodes the world with, where a pack
     // download would have put it.
     const std::filesystem::path file =
@@ -54,21 +47,7 @@ class GameUILogoutWindow : public ::testing::Test {
                static_cast<std::streamsize>(generated.fileBytes.size()));
   }
 
-  WindowDriver::Options options() const {
-    WindowDriver::Options o;
-    o.config = ClientConfig::defaults();
-    o.config.loginHost = "127.0.0.1";
-    o.config.loginPort = loginServer->port();
-    o.internalRoot = VELMAR_ASSETS_DIR;
-    o.localRoot = data.path();
-    o.credentials = std::make_shared<MemoryCredentialStore>();
-    return o;
-  }
-
-  TempDir data;
   mapgen::GeneratedDictionary generated = mapgen::DictionaryGenerator::generate(1400);
-  std::unique_ptr<FakeGameServer> gameServer;
-  std::unique_ptr<FakeLoginServer> loginServer;
 };
 
 TEST_F(GameUILogoutWindow, EscapeThenYesLogsOutOnceAndShowsTheMainMenu) {

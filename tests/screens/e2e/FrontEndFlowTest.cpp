@@ -8,6 +8,7 @@
 #include "TempDir.h"
 #include "core/ClientUtils.h"
 #include "core/MemoryCredentialStore.h"
+#include "e2e/LoopbackFrontEnd.h"
 #include "e2e/WindowDriver.h"
 #include "framework/scene/TextField.h"
 #include "net/PacketReader.h"
@@ -58,33 +59,9 @@ bool saw(const std::shared_ptr<FakeLoginSession>& session, int opcode) {
   return std::find(seen.begin(), seen.end(), opcode) != seen.end();
 }
 
-class FrontEndFlowTest : public ::testing::Test {
+class FrontEndFlowTest : public ::testing::Test, public e2e::LoopbackFrontEnd {
  protected:
-  FrontEndFlowTest() {
-    FakeGameServerOptions gameOptions;
-    gameOptions.secrets = ProtocolSecrets::fromEnvironment();
-    gameServer = std::make_unique<FakeGameServer>(gameOptions);
-    FakeLoginScript script;
-    script.secrets = ProtocolSecrets::fromEnvironment();
-    script.gamePort = gameServer->port();
-    script.motd = "Welcome to the meadow";
-    loginServer = std::make_unique<FakeLoginServer>(std::move(script));
-  }
-
-  WindowDriver::Options options() const {
-    WindowDriver::Options o;
-    o.config = ClientConfig::defaults();
-    o.config.loginHost = "127.0.0.1";
-    o.config.loginPort = loginServer->port();
-    o.internalRoot = VELMAR_ASSETS_DIR;
-    o.localRoot = data.path();
-    o.credentials = std::make_shared<MemoryCredentialStore>();
-    return o;
-  }
-
-  TempDir data;
-  std::unique_ptr<FakeGameServer> gameServer;
-  std::unique_ptr<FakeLoginServer> loginServer;
+  FrontEndFlowTest() : LoopbackFrontEnd("Welcome to the meadow") {}
 };
 
 template <class T>
