@@ -5,13 +5,13 @@
 
 #include "FakeGameServer.h"
 #include "FakeLoginServer.h"
+#include "GameLogin.h"
 #include "TempDir.h"
 #include "core/ClientUtils.h"
 #include "core/MemoryCredentialStore.h"
 #include "e2e/LoopbackFrontEnd.h"
 #include "e2e/WindowDriver.h"
 #include "framework/scene/TextField.h"
-#include "net/PacketReader.h"
 #include "net/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
@@ -35,24 +35,6 @@ namespace velmar::test {
 namespace {
 
 using e2e::WindowDriver;
-
-struct GameLogin {
-  std::string name;
-  std::string password;
-};
-
-// The name and password of a game login request (12).
-GameLogin readGameLogin(const std::vector<uint8_t>& payload) {
-  PacketReader in(payload);
-  in.readU8();
-  in.readString();
-  in.readI32();
-  in.readI32();
-  GameLogin login;
-  login.name = in.readString();
-  login.password = in.readString();
-  return login;
-}
 
 bool saw(const std::shared_ptr<FakeLoginSession>& session, int opcode) {
   auto seen = session->opcodes();

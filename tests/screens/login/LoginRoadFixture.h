@@ -9,32 +9,14 @@
 
 #include "FakeGameServer.h"
 #include "FakeLoginServer.h"
+#include "GameLogin.h"
 #include "core/ConfigManager.h"
 #include "framework/scene/TextField.h"
-#include "net/PacketReader.h"
 #include "net/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
 
 namespace velmar::test {
-
-// The game server's view of a login request (12).
-struct GameLogin {
-  std::string name;
-  std::string password;
-};
-
-inline GameLogin readGameLogin(const std::vector<uint8_t>& payload) {
-  PacketReader in(payload);
-  in.readU8();
-  in.readString();
-  in.readI32();
-  in.readI32();
-  GameLogin login;
-  login.name = in.readString();
-  login.password = in.readString();
-  return login;
-}
 
 // A port that was open a moment ago and is closed now.
 inline int closedLoopbackPort() {
