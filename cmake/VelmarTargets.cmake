@@ -14,6 +14,13 @@ if(VELMAR_TSAN)
   target_link_options(velmar_options INTERFACE -fsanitize=thread)
 endif()
 target_include_directories(velmar_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# Every test binary links the whole chain with its debug information; compressed,
+# a sanitizer build takes a fraction of the disk and still symbolises.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" VELMAR_LINKER_COMPRESSES_DEBUG)
+if(VELMAR_LINKER_COMPRESSES_DEBUG)
+  target_link_options(velmar_options INTERFACE "-Wl,--compress-debug-sections=zlib")
+endif()
 
 # velmar_add_library(<name> DEPS <targets...>)
 # A static library of every .cpp in the calling folder and its sub-folders.
