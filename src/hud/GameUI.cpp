@@ -36,7 +36,11 @@
 #include "framework/scene/Container.h"
 #include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
+#include "hud/GameMenuPanel.h"
+#include "hud/InfoTextBox.h"
 #include "hud/ShopWindow.h"
+#include "hud/TopButtons.h"
+#include "framework/scene/Stack.h"
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
 #include "hud/StatusIconSlots.h"
@@ -497,6 +501,15 @@ void GameUI::layoutShopWindow(float width, float height) {
 }
 
 void GameUI::setHudTouchable(fw::Touchable touchable) {
+  if (topButtons_) {
+    topButtons_->menuButton()->setTouchable(touchable);
+    topButtons_->marketplaceButton()->setTouchable(touchable);
+    topButtons_->chatButton()->setTouchable(touchable);
+  }
+  if (infoText_) {
+    infoText_->background()->setTouchable(touchable);
+    infoText_->container()->setTouchable(touchable);
+  }
   if (minimap_) {
     if (fw::Actor* box = minimap_->box()) box->setTouchable(touchable);
     if (fw::Actor* image = minimap_->image()) image->setTouchable(touchable);
@@ -579,7 +592,9 @@ void GameUI::sendCraftAction(int action, int argument) {
 }
 
 
-void GameUI::setInfoText(const std::string&) {}
+void GameUI::setInfoText(const std::string& text) {
+  if (infoText_) infoText_->setText(text);
+}
 // ---------------------------------------------------------------- minimap and world map
 
 void GameUI::buildMinimap() {
@@ -648,6 +663,48 @@ void GameUI::closeWorldMap() {
 }
 
 bool GameUI::isWorldMapOpen() const { return worldMap_ && worldMap_->isWorldMapOpen(); }
+
+// ---------------------------------------------------------------- game menu, text box, top buttons
+
+void GameUI::buildTextBox() { infoText_ = std::make_unique<InfoTextBox>(*this, stage_); }
+
+void GameUI::buildTopButtons() {
+  topButtons_ = std::make_unique<TopButtons>(*this, stage_, settings_);
+  gameMenu_ = std::make_unique<GameMenuPanel>(*this, stage_, settings_);
+}
+
+void GameUI::layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {
+  if (!topButtons_) return;
+  float boxX = gridX, boxTop = height;
+  if (minimap_ && minimap_->box()) {
+    boxX = minimap_->box()->getX();
+    boxTop = minimap_->box()->getTop();
+  }
+  topButtons_->layout(gridX, height, tile, lowWindow, boxX, boxTop);
+}
+
+void GameUI::layoutTextBox(float gridX, float backpackTop, float tile) {
+  if (!infoText_) return;
+  const float boxY = minimap_ && minimap_->box() ? minimap_->box()->getY() : stage_.getHeight();
+  const float space = boxY - 2 - backpackTop;
+  fw::Stack& box = *infoText_->box();
+  box.setVisible(space > 0);
+  if (space > 0) box.setBounds(gridX, backpackTop, 3 * tile, space);
+}
+
+void GameUI::openGameMenu() {
+  if (gameMenu_) gameMenu_->openGameMenu();
+}
+
+void GameUI::openSettingsPanel() {
+  if (gameMenu_) gameMenu_->openSettingsPanel();
+}
+
+void GameUI::applyHpMpPercent(bool on) {
+  settings_.setHpMpShownAsPercent(on);
+  ConfigManager::save(settings_);
+  if (statusPanel_) statusPanel_->showBarTexts();
+}
 
 // ---------------------------------------------------------------- slots
 

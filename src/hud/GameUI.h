@@ -41,6 +41,9 @@ class PlayerAvatar;
 class PlayerStatusPanel;
 class ShopWindow;
 class SlotBar;
+class GameMenuPanel;
+class InfoTextBox;
+class TopButtons;
 class SlotMenu;
 class StatusIconSlots;
 class TimerBarColumn;
@@ -132,6 +135,14 @@ class GameUI : public GameUiPort {
   // The HUD parts that stay on screen beside the shop window.
   virtual void setHudTouchable(fw::Touchable touchable);
   ShopWindow* shopWindow() const { return shop_.get(); }
+
+  // --- game menu, settings panel, text box, top buttons ---
+  virtual void openGameMenu();
+  virtual void openSettingsPanel();
+  // The settings row "Show HP/MP as %": stored, saved and shown at once.
+  virtual void applyHpMpPercent(bool on);
+  InfoTextBox* infoTextBox() const { return infoText_.get(); }
+  TopButtons* topButtons() const { return topButtons_.get(); }
   void hideTradeWindow() override;
   void showTradeRequest(const std::string& partnerName, const std::string& text) override;
   void updateTradeOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
@@ -287,13 +298,13 @@ class GameUI : public GameUiPort {
 
   // Panels in construction order. Empty steps are filled by their panels.
   virtual void buildSlotBar();
-  virtual void buildTextBox() {}
+  virtual void buildTextBox();
   virtual void buildStatusPanel();
   virtual void buildCreatureBar();
   virtual void buildCounterBar();
   virtual void buildMinimap();
   virtual void buildWorldMapWindow();
-  virtual void buildTopButtons() {}
+  virtual void buildTopButtons();
   virtual void buildChat();
   virtual void buildStatusIconSlots();
 
@@ -303,8 +314,8 @@ class GameUI : public GameUiPort {
   virtual void layoutCounterBar(int width, int height);
   virtual void layoutEquipment(float gridX, float gridY, float tile);
   virtual void layoutMinimap(float width, float height, float tile, bool lowWindow);
-  virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow) {}
-  virtual void layoutTextBox(float gridX, float backpackTop, float tile) {}
+  virtual void layoutTopButtons(float gridX, float height, float tile, bool lowWindow);
+  virtual void layoutTextBox(float gridX, float backpackTop, float tile);
   virtual void layoutChat(float width, float height);
   virtual void layoutStatusIcons(float width, float height);
   virtual void layoutShopWindow(float width, float height);
@@ -349,6 +360,9 @@ class GameUI : public GameUiPort {
   std::unique_ptr<SlotBar> slots_;
   std::unique_ptr<SlotMenu> slotMenu_;
   std::unique_ptr<ShopWindow> shop_;
+  std::unique_ptr<InfoTextBox> infoText_;
+  std::unique_ptr<TopButtons> topButtons_;
+  std::unique_ptr<GameMenuPanel> gameMenu_;
   std::shared_ptr<fw::Table> statusInfoTable_;
   std::shared_ptr<fw::Actor> inputCatcher_;
   std::unique_ptr<fw::DragAndDrop> dragAndDrop_;

@@ -44,6 +44,8 @@ class PlayerStatusPanel {
   // the percent setting.
   void setCurrentHealth(int32_t current);
   void setCurrentMana(int32_t current);
+  // The health and mana texts again, by the percent setting.
+  void showBarTexts() { setTexts(true); }
   // The mana bar greys out while a cooldown runs.
   void setManaCooldown(int32_t value);
   // The bars and texts of a whole stats message (the stored cooldown flag
