@@ -18,12 +18,10 @@
 #include "framework/graphics/Texture.h"
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Cell.h"
-#include "framework/scene/ClickListener.h"
 #include "framework/scene/Container.h"
 #include "framework/scene/Group.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageButton.h"
-#include "framework/scene/InputEvent.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/ScrollPane.h"
 #include "framework/scene/Stack.h"
@@ -31,9 +29,11 @@
 #include "framework/scene/Table.h"
 #include "framework/scene/TextField.h"
 #include "hud/ChatChannelCommand.h"
+#include "hud/ChatDismissClickListener.h"
 #include "hud/ChatInputChangeListener.h"
 #include "hud/ChatInputFocusListener.h"
 #include "hud/ChatInputKeyListener.h"
+#include "hud/ChatRecipientClickListener.h"
 #include "hud/ChatTabListener.h"
 #include "hud/ChatText.h"
 #include "hud/GameUI.h"
@@ -178,9 +178,7 @@ void ChatPanel::buildChatPanel() {
   recipientBox_->setBackground(drawableOf(Assets::getCurrencyStatusBackdrop()));
   recipientBox_->pad(4, 8, 4, 8);
   recipientBox_->setTouchable(fw::Touchable::enabled);
-  // A click on the private recipient's box: type another name.
-  recipientBox_->addListener(
-      std::make_shared<fw::ClickListener>([this](fw::InputEvent&, float, float) { onRecipientClicked(); }));
+  recipientBox_->addListener(std::make_shared<ChatRecipientClickListener>(*this));
 
   const float capHeight = defaultFont ? defaultFont->getCapHeight() : 12.0f;
   cursorTexture_ = filledTexture(1, static_cast<int>(std::floor(capHeight)), fw::Color(1, 1, 1, 1));
@@ -221,9 +219,7 @@ void ChatPanel::buildChatPanel() {
   chatBar_->addActor(recipientBox_);
   recipientBox_->setVisible(false);
 
-  // A click on the bar outside the input, tabs and recipient box opens or closes the input.
-  chatBar_->addListener(std::make_shared<fw::ClickListener>(
-      [this](fw::InputEvent& event, float, float) { onBarClicked(event.getTarget()); }));
+  chatBar_->addListener(std::make_shared<ChatDismissClickListener>(*this));
   updateChatPlaceholder();
   updateChatPlaceholderVisibility();
 }

@@ -1,0 +1,12 @@
+#include "hud/ChatDismissClickListener.h"
+
+#include "framework/scene/InputEvent.h"
+#include "hud/ChatPanel.h"
+
+namespace velmar {
+
+ChatDismissClickListener::ChatDismissClickListener(ChatPanel& panel) : panel_(panel) {}
+
+void ChatDismissClickListener::clicked(fw::InputEvent& event, float, float) { panel_.onBarClicked(event.getTarget()); }
+
+}  // namespace velmar
