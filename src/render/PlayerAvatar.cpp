@@ -67,7 +67,7 @@ int PlayerAvatar::walkAnimationFor(int direction) {
 }
 
 void PlayerAvatar::setFacing(int direction) {
-  if (actionRunning_ || walking_) return;
+  if (timing_.isActionRunning() || walking_) return;
   idleAnimation_ = facingIdle(direction);
   currentAnimation_ = idleAnimation_;
   animationTime_ = 0;
@@ -104,12 +104,10 @@ void PlayerAvatar::updateWalkSpeed() {
 }
 
 void PlayerAvatar::playAction(int type) {
-  if (actionRunning_ || walking_) return;
-  actionTime_ = 0;
+  if (timing_.isActionRunning() || walking_) return;
   animationTime_ = 0;
-  actionRunning_ = true;
   currentAnimation_ = type >= 10 && type <= 13 ? type : 1;
-  actionLength_ = actionDuration(currentAnimation_);
+  timing_.startAction(actionDuration(currentAnimation_));
 }
 
 float PlayerAvatar::animationDuration(int key) const {
@@ -138,29 +136,17 @@ void PlayerAvatar::warmUpWalkAnimations() {
 
 void PlayerAvatar::update(float delta) {
   animationTime_ += speedFactor_ * delta;
-  if (speechText_) {
-    speechAge_ += delta;
-    if (speechAge_ >= kSpeechSeconds) {
-      speechText_.reset();
-      speechAge_ = 0;
-    }
-  }
-  if (actionRunning_) {
-    actionTime_ += delta;
-    if (actionTime_ >= actionLength_) {
-      actionRunning_ = false;
-      bool facingIdleKey = idleAnimation_ >= 2 && idleAnimation_ <= 5;
-      currentAnimation_ = walking_ && facingIdleKey ? idleAnimation_ + 4 : idleAnimation_;
-      animationTime_ = 0;
-    }
+  if (timing_.advance(delta)) {
+    bool facingIdleKey = idleAnimation_ >= 2 && idleAnimation_ <= 5;
+    currentAnimation_ = walking_ && facingIdleKey ? idleAnimation_ + 4 : idleAnimation_;
+    animationTime_ = 0;
   }
 }
 
 void PlayerAvatar::setSpeech(const std::string& speaker, const std::string& text, int kind) {
   speakerName_ = speaker;
-  speechText_ = text;
+  timing_.setSpeech(text);
   speechKind_ = kind;
-  speechAge_ = 0;
 }
 
 const OutfitLayerModel::LayerOrder& PlayerAvatar::layerOrderForAnimation(int key) {
@@ -200,7 +186,7 @@ void PlayerAvatar::drawBehindAura(fw::Batch& batch, const fw::OrthographicCamera
 
 void PlayerAvatar::draw(fw::Batch& batch, const fw::OrthographicCamera& camera, float delta) {
   update(delta);
-  const float t = actionRunning_ && currentAnimation_ >= 10 && currentAnimation_ <= 13 ? actionTime_ : animationTime_;
+  const float t = timing_.isActionRunning() && currentAnimation_ >= 10 && currentAnimation_ <= 13 ? timing_.actionElapsed() : animationTime_;
   const float ts = static_cast<float>(settings_.getTileSize());
   const float x = camera.position.x - screenOffsetX_ * ts;
   const float y = camera.position.y - screenOffsetY_ * ts;
@@ -251,17 +237,18 @@ void PlayerAvatar::drawStackMarker(fw::Batch& batch, float x, float y, float t) 
 }
 
 void PlayerAvatar::drawSpeech(fw::Batch& batch, const ClientSettings& settings) {
-  if (!speechText_ || speechText_->empty()) return;
+  const std::optional<std::string>& speech = timing_.speech();
+  if (!speech || speech->empty()) return;
   const float ts = static_cast<float>(settings.getTileSize());
   const float wrap = 5 * ts;
-  if (!speechFont_ || cachedSpeech_ != *speechText_ || cachedSpeaker_ != speakerName_ || cachedWrap_ != wrap) {
-    cachedSpeech_ = *speechText_;
+  if (!speechFont_ || cachedSpeech_ != *speech || cachedSpeaker_ != speakerName_ || cachedWrap_ != wrap) {
+    cachedSpeech_ = *speech;
     cachedSpeaker_ = speakerName_;
     cachedWrap_ = wrap;
     std::string prefix = speakerName_.empty() ? std::string() : speakerName_ + ":";
-    speechFont_ = Assets::fontFor(prefix.empty() ? *speechText_ : prefix + " " + *speechText_);
+    speechFont_ = Assets::fontFor(prefix.empty() ? *speech : prefix + " " + *speech);
     if (!speechFont_) return;
-    speechLayout_.setText(*speechFont_, *speechText_, fw::Color(1, 1, 1, 1), wrap, fw::Align::center, true);
+    speechLayout_.setText(*speechFont_, *speech, fw::Color(1, 1, 1, 1), wrap, fw::Align::center, true);
     if (prefix.empty()) {
       prefixLayout_.reset();
     } else {

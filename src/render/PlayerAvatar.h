@@ -10,6 +10,7 @@
 #include "framework/graphics/GlyphLayout.h"
 #include "render/OutfitLayer.h"
 #include "render/OutfitLayerModel.h"
+#include "world/SpeechAndActionTiming.h"
 
 namespace fw {
 class Batch;
@@ -38,7 +39,7 @@ class PlayerAvatar {
   using Outfit = std::array<int, 11>;
   static constexpr Outfit kDefaultOutfit{0, 0, 0, 0, 0, 0, 0x884C03, 0xFFB496, 0x373A45, 0x167DD6, 0};
   static constexpr int kDefaultStepDurationMs = 500;
-  static constexpr float kSpeechSeconds = 8.0f;
+  static constexpr float kSpeechSeconds = SpeechAndActionTiming::kSpeechSeconds;
   static constexpr float kMinSpeedFactor = 0.25f;
   static constexpr float kMaxSpeedFactor = 5.0f;
   static constexpr int kMarkerIcon = 593;
@@ -80,10 +81,10 @@ class PlayerAvatar {
   int getAuraId() const { return auraId_; }
 
   void setSpeech(const std::string& speaker, const std::string& text, int kind);
-  const std::optional<std::string>& getSpeechText() const { return speechText_; }
+  const std::optional<std::string>& getSpeechText() const { return timing_.speech(); }
   const std::string& getSpeakerName() const { return speakerName_; }
   int getSpeechKind() const { return speechKind_; }
-  float getSpeechAge() const { return speechAge_; }
+  float getSpeechAge() const { return timing_.speechAge(); }
 
   void setStackMarker(bool on) { stackMarker_ = on; }
   bool hasStackMarker() const { return stackMarker_; }
@@ -117,9 +118,9 @@ class PlayerAvatar {
   int getIdleAnimation() const { return idleAnimation_; }
   int getCurrentAnimation() const { return currentAnimation_; }
   int getWalkAnimation() const { return walkAnimation_; }
-  bool isActionRunning() const { return actionRunning_; }
-  float getActionTime() const { return actionTime_; }
-  float getActionLength() const { return actionLength_; }
+  bool isActionRunning() const { return timing_.isActionRunning(); }
+  float getActionTime() const { return timing_.actionElapsed(); }
+  float getActionLength() const { return timing_.actionLength(); }
   float getAnimationTime() const { return animationTime_; }
   float getSpeedFactor() const { return speedFactor_; }
 
@@ -136,17 +137,13 @@ class PlayerAvatar {
   int currentAnimation_ = 3;
   int walkAnimation_ = -1;
   bool walking_ = false;
-  bool actionRunning_ = false;
-  float actionTime_ = 0;
-  float actionLength_ = 0;
+  SpeechAndActionTiming timing_;
   float animationTime_ = 0;
   float speedFactor_ = 1.0f;
   int stepDurationMs_ = kDefaultStepDurationMs;
   int auraId_ = 0;
   std::string speakerName_;
-  std::optional<std::string> speechText_;
   int speechKind_ = 0;
-  float speechAge_ = 0;
   bool stackMarker_ = false;
   float screenOffsetX_ = 2.0f;
   float screenOffsetY_ = 0.0f;

@@ -101,8 +101,7 @@ void Creature::finishStep() {
 
 void Creature::startStep(int direction, int tileSize, float stepSeconds) {
   if (dying_) return;
-  actionRunning_ = false;
-  actionElapsed_ = 0;
+  timing_.stopAction();
   if (walking_) finishStep();
   idleAnimation_ = idleKeyOf(direction);
   WalkStep step = walkStepOf(direction, idleAnimation_);
@@ -140,7 +139,7 @@ void Creature::setFacing(int direction) {
 
 void Creature::playAction(int type) {
   if (dying_ || walking_) return;
-  if (type <= 13 && actionRunning_) return;
+  if (type <= 13 && timing_.isActionRunning()) return;
   int key = 1;
   if (type >= 10 && type <= 13) {
     key = type;
@@ -149,15 +148,13 @@ void Creature::playAction(int type) {
   }
   currentAnimation_ = key;
   animationTime_ = 0;
-  actionRunning_ = true;
-  actionElapsed_ = 0;
-  actionLength_ = clipSeconds(key);
+  timing_.startAction(clipSeconds(key));
 }
 
 bool Creature::startDying(int animation) {
   if (!spriteSetHas(animation)) return false;
   dying_ = true;
-  actionRunning_ = false;
+  timing_.stopAction();
   walking_ = false;
   currentAnimation_ = animation;
   animationTime_ = 0;
@@ -169,8 +166,7 @@ bool Creature::startDying(int animation) {
 bool Creature::isDeathAnimationOver() const { return dying_ && dyingElapsed_ >= deathLength_ + kDeathLingerSeconds; }
 
 void Creature::setSpeech(std::optional<std::string> text) {
-  speech_ = std::move(text);
-  speechAge_ = 0;
+  timing_.setSpeech(std::move(text));
 }
 
 void Creature::setStepDuration(int millis) { stepDurationMs_ = std::max(0, millis); }
@@ -219,20 +215,9 @@ void Creature::update(float delta) {
     dyingElapsed_ += delta;
     return;
   }
-  if (speech_) {
-    speechAge_ += delta;
-    if (speechAge_ >= kSpeechSeconds) {
-      speech_.reset();
-      speechAge_ = 0;
-    }
-  }
-  if (actionRunning_) {
-    actionElapsed_ += delta;
-    if (actionElapsed_ >= actionLength_) {
-      actionRunning_ = false;
-      currentAnimation_ = idleAnimation_;
-      animationTime_ = 0;
-    }
+  if (timing_.advance(delta)) {
+    currentAnimation_ = idleAnimation_;
+    animationTime_ = 0;
   }
   if (walking_) {
     stepElapsed_ = std::min(stepElapsed_ + delta, stepSeconds_);

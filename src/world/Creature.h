@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/TilePosition.h"
+#include "world/SpeechAndActionTiming.h"
 
 namespace velmar {
 
@@ -22,7 +23,7 @@ class OutfitAnimationSet;
 class Creature {
  public:
   static constexpr int kDefaultStepDurationMs = 700;
-  static constexpr float kSpeechSeconds = 8.0f;
+  static constexpr float kSpeechSeconds = SpeechAndActionTiming::kSpeechSeconds;
   // A removed dying creature stays drawn this long after its death clip.
   static constexpr float kDeathLingerSeconds = 1.2f;
 
@@ -82,8 +83,8 @@ class Creature {
   bool isWalking() const { return walking_; }
   bool isDying() const { return dying_; }
   bool isDeathAnimationOver() const;
-  bool isActionRunning() const { return actionRunning_; }
-  float getActionLength() const { return actionLength_; }
+  bool isActionRunning() const { return timing_.isActionRunning(); }
+  float getActionLength() const { return timing_.actionLength(); }
   float getDeathLength() const { return deathLength_; }
   // The sprite set of the look type in the catalogue, or none.
   const OutfitAnimationSet* getSpriteSet() const;
@@ -107,8 +108,8 @@ class Creature {
   float getAnimationTime() const { return animationTime_; }
   float getAnimationSpeed() const { return animationSpeed_; }
 
-  const std::optional<std::string>& getSpeech() const { return speech_; }
-  float getSpeechAge() const { return speechAge_; }
+  const std::optional<std::string>& getSpeech() const { return timing_.speech(); }
+  float getSpeechAge() const { return timing_.speechAge(); }
 
   float getHealthFraction() const { return healthFraction_; }
   float getSecondFraction() const { return secondFraction_; }
@@ -150,16 +151,11 @@ class Creature {
   float animationTime_ = 0;
   float animationSpeed_ = 1;
 
-  bool actionRunning_ = false;
-  float actionElapsed_ = 0;
-  float actionLength_ = 0.4f;
+  SpeechAndActionTiming timing_;
 
   bool dying_ = false;
   float dyingElapsed_ = 0;
   float deathLength_ = 0;
-
-  std::optional<std::string> speech_;
-  float speechAge_ = 0;
 
   bool visible_ = true;
   bool stackMarker_ = false;
