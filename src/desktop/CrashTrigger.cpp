@@ -6,9 +6,10 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "app/BlankScreen.h"
 #include "framework/core/Numbers.h"
+#include "framework/core/Screen.h"
 
 namespace velmar::desktop {
 
@@ -37,17 +38,14 @@ class FailingScreen : public fw::Screen {
 
 }  // namespace
 
-ClientGame::StartupSteps CrashTrigger::apply(ClientGame::StartupSteps steps) {
+ClientLauncher::Platform CrashTrigger::apply(ClientLauncher::Platform platform) {
   const char* text = std::getenv(kEnvFrames);
   int32_t frames = 0;
-  if (text == nullptr || !fw::Numbers::parseInt(text, frames) || frames <= 0) return steps;
-  auto first = steps.makeFirstScreen;
-  steps.makeFirstScreen = [first, frames](ClientGame& game) -> std::shared_ptr<fw::Screen> {
-    std::shared_ptr<fw::Screen> inner = first ? first(game) : nullptr;
-    if (!inner) inner = std::make_shared<BlankScreen>();
-    return std::make_shared<FailingScreen>(inner, frames);
+  if (text == nullptr || !fw::Numbers::parseInt(text, frames) || frames <= 0) return platform;
+  platform.wrapFirstScreen = [frames](std::shared_ptr<fw::Screen> first) -> std::shared_ptr<fw::Screen> {
+    return std::make_shared<FailingScreen>(std::move(first), frames);
   };
-  return steps;
+  return platform;
 }
 
 }  // namespace velmar::desktop
@@ -56,7 +54,7 @@ ClientGame::StartupSteps CrashTrigger::apply(ClientGame::StartupSteps steps) {
 
 namespace velmar::desktop {
 
-ClientGame::StartupSteps CrashTrigger::apply(ClientGame::StartupSteps steps) { return steps; }
+ClientLauncher::Platform CrashTrigger::apply(ClientLauncher::Platform platform) { return platform; }
 
 }  // namespace velmar::desktop
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClientGame.h"
+#include "app/ClientLauncher.h"
 
 namespace velmar::desktop {
 
@@ -10,7 +10,7 @@ namespace velmar::desktop {
 class CrashTrigger {
  public:
   static constexpr const char* kEnvFrames = "VELMAR_TEST_CRASH_AFTER_FRAMES";
-  static ClientGame::StartupSteps apply(ClientGame::StartupSteps steps);
+  static ClientLauncher::Platform apply(ClientLauncher::Platform platform);
 };
 
 }  // namespace velmar::desktop

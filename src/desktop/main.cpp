@@ -1,10 +1,11 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/ClientGame.h"
-#include "app/ClientStartup.h"
+#include "app/ClientLauncher.h"
 #include "core/SecretServiceCredentialStore.h"
 #include "desktop/CrashTrigger.h"
 #include "desktop/DesktopOptions.h"
@@ -43,12 +44,12 @@ int main(int argc, char** argv) {
     clientConfig.loginHost = options.host;
   }
   if (options.port != 0) clientConfig.loginPort = options.port;
-  velmar::ClientGame::StartupSteps steps = velmar::ClientStartup::standardSteps(
-      [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); });
+  velmar::ClientLauncher::Platform platform;
+  platform.credentialStore = [] { return std::make_shared<velmar::SecretServiceCredentialStore>(); };
+  platform.config = clientConfig;
 #ifdef VELMAR_TEST_HOOKS
-  steps = velmar::desktop::CrashTrigger::apply(std::move(steps));
+  platform = velmar::desktop::CrashTrigger::apply(std::move(platform));
 #endif
-  velmar::ClientGame game(std::move(steps), clientConfig);
 
   fw::SdlConfig config;
   config.internalRoot = options.assetsDir.empty() ? programFolder() / "assets" : std::filesystem::path(options.assetsDir);
@@ -66,7 +67,9 @@ int main(int argc, char** argv) {
       }
     };
   }
-  fw::SdlApplication app(game, config);
-  running = &app;
-  return app.run();
+  return velmar::ClientLauncher::run(std::move(platform), [&](fw::ApplicationListener& client) {
+    fw::SdlApplication app(client, config);
+    running = &app;
+    return app.run();
+  });
 }

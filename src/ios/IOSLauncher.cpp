@@ -1,8 +1,7 @@
 #include "ios/IOSLauncher.h"
 
-#include "app/ClientGame.h"
+#include "app/ClientLauncher.h"
 #include "core/ClientSettings.h"
-#include "app/ClientStartup.h"
 #include "core/PlatformHooks.h"
 #include "framework/core/TextUtil.h"
 #include "ios/IOSGuideLinkHook.h"
@@ -48,10 +47,12 @@ std::unique_ptr<IOSApplication> IOSLauncher::createApplication() {
   config.hdpiMode = HdpiMode::Pixels;
   registerDevices(config, UIKitStandIn::environmentVariable("SIMULATOR_MODEL_IDENTIFIER"));
 
-  auto game = std::make_unique<ClientGame>(ClientStartup::standardSteps([] { return std::make_shared<IOSKeychainCredentialStore>(); }));
+  ClientLauncher::Platform platform;
+  platform.credentialStore = [] { return std::make_shared<IOSKeychainCredentialStore>(); };
+  std::unique_ptr<fw::ApplicationListener> game = ClientLauncher::newClient(std::move(platform));
   try {
     if (auto vendor = UIKitStandIn::identifierForVendor()) {
-      game->getSettings().setDeviceIdOverride("ios-" + fw::TextUtil::toLowerAscii(*vendor));
+      ClientSettings::setDeviceIdOverride("ios-" + fw::TextUtil::toLowerAscii(*vendor));
     }
   } catch (...) {
     // Other identifier sources take over.

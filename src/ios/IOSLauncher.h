@@ -6,10 +6,6 @@
 #include "ios/IOSApplication.h"
 #include "ios/IOSApplicationConfiguration.h"
 
-namespace velmar {
-class ClientGame;
-}
-
 namespace velmar::ios {
 
 // The iOS entry point: configures the iOS application, stores the device
@@ -31,11 +27,11 @@ class IOSLauncher {
   // simulator entries.
   static void registerDevices(IOSApplicationConfiguration& config, const std::string& simulatorModel);
 
-  ClientGame* game() const { return game_; }
+  fw::ApplicationListener* game() const { return game_; }
   void openGuidePage();
 
  private:
-  ClientGame* game_ = nullptr;
+  fw::ApplicationListener* game_ = nullptr;
 };
 
 }  // namespace velmar::ios
