@@ -174,12 +174,18 @@ struct Wanderer {
   const char* name;
   int x;
   int y;
+  int kind;  // what a tap on it means to the client: 1 a player, 2 a monster, 3 an NPC
 };
-constexpr Wanderer kWanderers[] = {{2, "Woolly", 97, 98}, {3, "Bramble", 104, 103}};
-// Who stands still by the crossing: the elder to talk to and the pedlar to trade with.
-constexpr Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY},
+constexpr int kPlayerKind = 1;
+constexpr int kMonsterKind = 2;
+constexpr int kNpcKind = 3;
+constexpr Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind}, {3, "Bramble", 104, 103, kMonsterKind}};
+// Who stands still by the crossing: the elder to talk to (an NPC, so a tap
+// on her opens the talk) and the pedlar to trade with (a player, so private
+// messages reach him).
+constexpr Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind},
                                    {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
-                                    LocalTradePartner::kY}};
+                                    LocalTradePartner::kY, kPlayerKind}};
 
 }  // namespace
 
@@ -192,7 +198,7 @@ void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
     int row = w.y - (player.getY() - viewHeight_ / 2);
     if (column < 0 || row < 0 || column >= viewWidth_ || row >= viewHeight_) continue;
     MessageBytes m = message(127);
-    m.u8(w.id).u8(column).u8(row).u8(2).text(w.name).u8(2).u8(0).u16(128);
+    m.u8(w.id).u8(column).u8(row).u8(2).text(w.name).u8(w.kind).u8(0).u16(128);
     m.outfit({LocalMap::kOutfitPack * 256, LocalMap::kOutfitPack * 256 + 1, LocalMap::kOutfitPack * 256 + 2,
               LocalMap::kOutfitPack * 256 + 3},
              {0xE0E0E0, 0x806040, 0x404040, 0x202020, 0x000000});

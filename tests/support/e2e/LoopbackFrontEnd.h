@@ -7,8 +7,6 @@
 #include "FakeGameServer.h"
 #include "FakeLoginServer.h"
 #include "TempDir.h"
-#include "core/ClientConfig.h"
-#include "core/MemoryCredentialStore.h"
 #include "e2e/WindowDriver.h"
 #include "net/ProtocolSecrets.h"
 
@@ -31,16 +29,7 @@ class LoopbackFrontEnd {
     loginServer = std::make_unique<test::FakeLoginServer>(std::move(script));
   }
 
-  WindowDriver::Options options() const {
-    WindowDriver::Options o;
-    o.config = ClientConfig::defaults();
-    o.config.loginHost = "127.0.0.1";
-    o.config.loginPort = loginServer->port();
-    o.internalRoot = VELMAR_ASSETS_DIR;
-    o.localRoot = data.path();
-    o.credentials = std::make_shared<MemoryCredentialStore>();
-    return o;
-  }
+  WindowDriver::Options options() const { return WindowDriver::Options::loopback(loginServer->port(), data.path()); }
 
   test::TempDir data;
   std::unique_ptr<test::FakeGameServer> gameServer;

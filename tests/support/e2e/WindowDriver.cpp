@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
+#include <optional>
 #include <thread>
 
 #include "app/ClientGame.h"
 #include "app/ClientStartup.h"
+#include "core/ClientSettings.h"
+#include "core/MemoryCredentialStore.h"
+#include "game/GameScreen.h"
 #include "framework/desktop/SdlApplication.h"
+#include "framework/graphics/OrthographicCamera.h"
+#include "framework/graphics/ScalingViewport.h"
 #include "framework/scene/Group.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
@@ -44,10 +53,45 @@ bool hasText(const fw::Actor& actor, const std::string& text) {
   return false;
 }
 
+using SavedVariables = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Sets the variables and returns what they were before.
+SavedVariables setEnvironment(const std::vector<std::pair<std::string, std::string>>& values) {
+  SavedVariables saved;
+  for (const auto& [name, value] : values) {
+    const char* before = getenv(name.c_str());
+    saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  return saved;
+}
+
+void restoreEnvironment(const SavedVariables& saved) {
+  for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+    if (it->second) {
+      setenv(it->first.c_str(), it->second->c_str(), 1);
+    } else {
+      unsetenv(it->first.c_str());
+    }
+  }
+}
+
 }  // namespace
+
+WindowDriver::Options WindowDriver::Options::loopback(int loginPort, const std::filesystem::path& localRoot) {
+  Options o;
+  o.config = ClientConfig::defaults();
+  o.config.loginHost = "127.0.0.1";
+  o.config.loginPort = loginPort;
+  o.internalRoot = VELMAR_ASSETS_DIR;
+  o.localRoot = localRoot;
+  o.credentials = std::make_shared<MemoryCredentialStore>();
+  return o;
+}
 
 void WindowDriver::run(Options options, const Script& script) {
   std::filesystem::create_directories(shotsFolder());
+  const SavedVariables savedEnvironment = setEnvironment(options.environment);
   auto credentials = options.credentials;
   ClientGame game(ClientStartup::standardSteps([credentials] { return credentials; }), options.config);
   WindowDriver driver(game);
@@ -83,6 +127,7 @@ void WindowDriver::run(Options options, const Script& script) {
   }
   driver.turn_.notify_all();
   scriptThread.join();
+  restoreEnvironment(savedEnvironment);
   EXPECT_TRUE(driver.scriptEnded_) << "the window closed before the script ended";
 }
 
@@ -97,6 +142,11 @@ void WindowDriver::afterFrame(int frame) {
   if (!pendingShot_.empty()) {
     test::GlTestContext::readPixels(0, 0, width_, height_).writePng(pendingShot_);
     pendingShot_.clear();
+  }
+  if (pendingCapture_) {
+    const SDL_Rect r = *pendingCapture_;
+    captured_ = test::GlTestContext::readPixels(r.x, height_ - r.y - r.h, r.w, r.h);
+    pendingCapture_.reset();
   }
 }
 
@@ -164,7 +214,7 @@ bool WindowDriver::click(const fw::Actor* actor) {
   return true;
 }
 
-void WindowDriver::clickAt(int x, int y) {
+void WindowDriver::clickAt(int x, int y, Uint8 button) {
   SDL_Event event{};
   event.type = SDL_MOUSEMOTION;
   event.motion.x = x;
@@ -173,7 +223,7 @@ void WindowDriver::clickAt(int x, int y) {
   for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
     event = SDL_Event{};
     event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.x = x;
@@ -182,6 +232,33 @@ void WindowDriver::clickAt(int x, int y) {
   }
   // Down and up land in separate frames, as a real click does.
   waitFrames(1);
+}
+
+std::optional<SDL_Point> WindowDriver::tileOnScreen(const TilePosition& tile) const {
+  auto* screen = dynamic_cast<GameScreen*>(currentScreen());
+  if (!screen) return std::nullopt;
+  const float size = static_cast<float>(screen->settings().getTileSize());
+  fw::Vector3 centre(static_cast<float>(tile.getX()) * size + size / 2, static_cast<float>(tile.getY()) * size + size / 2,
+                     0);
+  fw::ScalingViewport& viewport = screen->worldViewport();
+  screen->worldCamera().project(centre, static_cast<float>(viewport.getScreenX()),
+                                static_cast<float>(viewport.getScreenY()),
+                                static_cast<float>(viewport.getScreenWidth()),
+                                static_cast<float>(viewport.getScreenHeight()));
+  // The projection counts from the bottom, the window from the top.
+  const int x = static_cast<int>(centre.x);
+  const int y = height_ - static_cast<int>(centre.y);
+  if (x < viewport.getScreenX() || x >= viewport.getScreenX() + viewport.getScreenWidth() || y < 0 || y >= height_) {
+    return std::nullopt;
+  }
+  return SDL_Point{x, y};
+}
+
+bool WindowDriver::clickTile(const TilePosition& tile, Uint8 button) {
+  const std::optional<SDL_Point> at = tileOnScreen(tile);
+  if (!at) return false;
+  clickAt(at->x, at->y, button);
+  return true;
 }
 
 void WindowDriver::typeText(const std::string& utf8) {
@@ -213,6 +290,25 @@ std::filesystem::path WindowDriver::screenshot(const std::string& name) {
   // Taken when the loop resumes, from the frame the script has just looked at.
   yieldFrame();
   return path;
+}
+
+fw::Pixmap WindowDriver::capture(const fw::Actor* actor) {
+  if (!actor || !actor->getStage()) return fw::Pixmap(1, 1);
+  const fw::Stage& stage = *actor->getStage();
+  const fw::Vector2 a = stage.stageToScreenCoordinates(actor->localToStageCoordinates({0, 0}));
+  const fw::Vector2 b = stage.stageToScreenCoordinates(actor->localToStageCoordinates({actor->getWidth(), actor->getHeight()}));
+  const int left = std::clamp(static_cast<int>(std::min(a.x, b.x)), 0, width_);
+  const int right = std::clamp(static_cast<int>(std::max(a.x, b.x)), 0, width_);
+  const int top = std::clamp(static_cast<int>(std::min(a.y, b.y)), 0, height_);
+  const int bottom = std::clamp(static_cast<int>(std::max(a.y, b.y)), 0, height_);
+  if (right <= left || bottom <= top) return fw::Pixmap(1, 1);
+  {
+    std::lock_guard lock(mutex_);
+    pendingCapture_ = SDL_Rect{left, top, right - left, bottom - top};
+  }
+  // Read when the loop resumes, from the frame the script has just looked at.
+  yieldFrame();
+  return std::move(captured_);
 }
 
 std::filesystem::path WindowDriver::shotsFolder() { return VELMAR_E2E_SHOTS_DIR; }

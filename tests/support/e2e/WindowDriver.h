@@ -7,9 +7,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ClientConfig.h"
+#include "framework/graphics/Pixmap.h"
+#include "core/TilePosition.h"
 
 namespace fw {
 class Actor;
@@ -41,6 +46,14 @@ class WindowDriver {
     int height = 720;
     // The loop stops after this many frames even if the script never ends.
     int maxFrames = 6000;
+    // Set in the process environment while the client runs (as a launcher
+    // would hand them over), the earlier values put back afterwards.
+    std::vector<std::pair<std::string, std::string>> environment;
+
+    // The client's defaults pointed at a login server on 127.0.0.1, the
+    // program's own internal files, this data folder and a credential
+    // store in memory.
+    static Options loopback(int loginPort, const std::filesystem::path& localRoot);
   };
 
   using Script = std::function<void(WindowDriver&)>;
@@ -68,7 +81,11 @@ class WindowDriver {
 
   // A left click at the actor's centre; false if it is null or off screen.
   bool click(const fw::Actor* actor);
-  void clickAt(int x, int y);
+  void clickAt(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+  // The window point at the centre of a world tile while the game screen
+  // shows it; none off the world view or on another screen.
+  std::optional<SDL_Point> tileOnScreen(const TilePosition& tile) const;
+  bool clickTile(const TilePosition& tile, Uint8 button = SDL_BUTTON_LEFT);
   void typeText(const std::string& utf8);
   void pressKey(SDL_Keycode key);
 
@@ -76,6 +93,10 @@ class WindowDriver {
   // path.
   std::filesystem::path screenshot(const std::string& name);
   static std::filesystem::path shotsFolder();
+  // The last rendered frame inside the actor's bounds (clipped to the
+  // window), for a comparison with a golden; empty if the actor is null or
+  // not on a stage.
+  fw::Pixmap capture(const fw::Actor* actor);
 
   int frame() const { return frame_; }
 
@@ -96,6 +117,8 @@ class WindowDriver {
   int width_ = 0;
   int height_ = 0;
   std::string pendingShot_;
+  std::optional<SDL_Rect> pendingCapture_;  // window coordinates, from the top
+  fw::Pixmap captured_{1, 1};
 };
 
 }  // namespace velmar::e2e
