@@ -7,6 +7,7 @@
 #include "app/CrashReporter.h"
 #include "app/CrashScreenStyle.h"
 #include "app/WorldDrawingHooks.h"
+#include "hud/TouchHudStatics.h"
 #include "render/RenderStatics.h"
 #include "screens/MainMenuScreen.h"
 #include "ui/UiToolkit.h"
@@ -50,6 +51,7 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
   steps.makeFirstScreen = [](ClientGame& game) -> std::shared_ptr<fw::Screen> { return MainMenuScreen::create(game); };
   steps.disposeAssets = [] {
     RenderStatics::disposeAll();
+    TouchHudStatics::disposeAll();
     Assets::disposeAll();
     AudioManager::disposeAll();
   };

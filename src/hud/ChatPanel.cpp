@@ -251,14 +251,16 @@ std::string ChatPanel::colorSpeaker(std::string_view line) const {
 }
 
 void ChatPanel::addLine(ChatChannel channel, const std::string& line) {
-  const bool wholeLine = channel == ChatChannel::TRADE || channel == ChatChannel::PARTY;
-  std::string colored = wholeLine ? ChatText::colorChannelLine(line, channel) : colorSpeaker(line);
-  const std::string shownCopy = colored;
-  switch (history_.add(channel, std::move(colored))) {
+  switch (storeLine(channel, line)) {
     case ChatHistory::ViewChange::none: break;
-    case ChatHistory::ViewChange::appendLine: appendHistoryLine(shownCopy); break;
+    case ChatHistory::ViewChange::appendLine: appendHistoryLine(history_.lines(channel).back()); break;
     case ChatHistory::ViewChange::refill: refillChatHistory(); break;
   }
+}
+
+ChatHistory::ViewChange ChatPanel::storeLine(ChatChannel channel, const std::string& line) {
+  const bool wholeLine = channel == ChatChannel::TRADE || channel == ChatChannel::PARTY;
+  return history_.add(channel, wholeLine ? ChatText::colorChannelLine(line, channel) : colorSpeaker(line));
 }
 
 void ChatPanel::addThroughHud(ChatChannel channel, const std::string& line) {
@@ -332,6 +334,10 @@ void ChatPanel::rebuildChannelTabs() {
 
 void ChatPanel::refillChatHistory() {
   if (!historyTable_) return;
+  if (historyRefill_) {
+    historyRefill_();
+    return;
+  }
   historyTable_->clearChildren();
   for (const std::string& line : history_.lines(history_.shown())) appendHistoryLine(line);
   historyTable_->pack();

@@ -76,6 +76,11 @@ class ChatPanel {
   // --- channels and history ---
   // Colours the line for its channel, stores it and updates the view.
   void addLine(ChatChannel channel, const std::string& line);
+  // Colours and stores the line only; says what the view would need.
+  ChatHistory::ViewChange storeLine(ChatChannel channel, const std::string& line);
+  // Replaces the desktop refill of the history view (a HUD that draws the
+  // rows its own way); unset: the desktop rows.
+  void setHistoryRefill(std::function<void()> refill) { historyRefill_ = std::move(refill); }
   std::string colorSpeaker(std::string_view line) const;
   void applyChannelCommand(std::optional<std::string_view> command);
   void setChannelTabVisible(ChatChannel channel, bool visible);
@@ -111,6 +116,8 @@ class ChatPanel {
   // The desktop place of the bar: right of the chat toggle button at
   // (toggleX, toggleY), up to 10 left of the slot panel.
   void layoutDesktop(float toggleX, float toggleY, float slotPanelX, float tile);
+  // Edge of each tab cell for the next rebuild of the tab column.
+  void setTabSize(float size) { tabSize_ = size; }
 
   // --- what layouts and tests read ---
   const ChatHistory& history() const { return history_; }
@@ -119,6 +126,8 @@ class ChatPanel {
   bool isEnteringRecipient() const { return enteringRecipient_; }
   const std::optional<std::string>& recipient() const { return recipient_; }
   fw::Group* chatBar() const { return chatBar_.get(); }
+  fw::Image* background() const { return background_.get(); }
+  fw::Container* placeholderBox() const { return placeholderBox_.get(); }
   fw::ScrollPane* tabPane() const { return tabPane_.get(); }
   fw::Table* tabColumn() const { return tabColumn_.get(); }
   fw::ScrollPane* historyPane() const { return historyPane_.get(); }
@@ -155,6 +164,7 @@ class ChatPanel {
   PlayerAvatar& avatar_;
   const WorldState& world_;
   ChatPanelHooks hooks_;
+  std::function<void()> historyRefill_;
 
   ChatHistory history_;
   float tabSize_ = 0;

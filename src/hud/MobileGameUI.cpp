@@ -17,14 +17,20 @@
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
+#include "framework/scene/ScrollPane.h"
+#include "hud/ChatPanel.h"
+#include "hud/ChatTabRowsListener.h"
 #include "hud/CounterBar.h"
 #include "hud/CreatureBar.h"
 #include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
+#include "hud/RecipientBoxTracker.h"
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
 #include "hud/StatusIconSlots.h"
 #include "hud/TimerBarColumn.h"
+#include "hud/TouchChatLayout.h"
+#include "hud/TouchChatRows.h"
 #include "hud/WorldMapWindow.h"
 
 namespace velmar {
@@ -57,9 +63,19 @@ float textureWidth(const fw::Image* image) {
 
 MobileGameUI::MobileGameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings,
                            WorldState& world, PlayerAvatar& avatar)
-    : GameUI(stage, host, client, settings, world, avatar, LayoutMode::touch) {}
+    : GameUI(stage, host, client, settings, world, avatar, LayoutMode::touch) {
+  if (ChatPanel* chat = chatPanel()) {
+    recipientTracker_ = std::make_unique<RecipientBoxTracker>(*chat, settings_);
+    chat->setHistoryRefill([this] { rebuildChatRows(true); });
+  }
+  installChatTouchHandling();
+  startRecipientTracking();
+}
 
 MobileGameUI::~MobileGameUI() {
+  // The chat outlives this part of the HUD for a moment.
+  if (ChatPanel* chat = chatPanel()) chat->setHistoryRefill(nullptr);
+  recipientTracker_.reset();
   if (leftPanel_) leftPanel_->remove();
 }
 
@@ -108,6 +124,146 @@ void MobileGameUI::setEquipmentShown(bool shown) {
   }
   if (fw::Image* outfit = slots->outfitPortrait()) outfit->setVisible(shown);
   if (fw::ImageButton* inventory = slots->inventoryButton()) inventory->setVisible(shown);
+}
+
+// ---------------------------------------------------------------- relayout
+
+void MobileGameUI::relayoutForStage() {
+  layoutHud(static_cast<int>(stage_.getWidth()), static_cast<int>(stage_.getHeight()));
+}
+
+void MobileGameUI::relayoutHud() { relayoutForStage(); }
+void MobileGameUI::positionStatusInfo() { relayoutForStage(); }
+
+void MobileGameUI::setCounterA(int64_t value) {
+  GameUI::setCounterA(value);
+  relayoutForStage();
+}
+
+void MobileGameUI::setCounterB(int64_t value) {
+  GameUI::setCounterB(value);
+  relayoutForStage();
+}
+
+void MobileGameUI::removeTimerBar(const std::string& key) {
+  GameUI::removeTimerBar(key);
+  relayoutForStage();
+}
+
+void MobileGameUI::showCreatureBar(int creatureId, float fraction) {
+  GameUI::showCreatureBar(creatureId, fraction);
+  if (fraction > 0) return;
+  if (fw::Group* group = creatureBar()) {
+    group->clearActions();
+    group->setVisible(false);
+  }
+}
+
+// ---------------------------------------------------------------- chat rows
+
+void MobileGameUI::openChatInput() {
+  GameUI::openChatInput();
+  rebuildChatRows(true);
+  startRecipientTracking();
+}
+
+void MobileGameUI::focusChatInput() {
+  GameUI::focusChatInput();
+  rebuildChatRows(false);
+  startRecipientTracking();
+}
+
+void MobileGameUI::closeChatInput() {
+  GameUI::closeChatInput();
+  rebuildChatRows(false);
+}
+
+void MobileGameUI::openPrivateChat(const std::string& name) {
+  GameUI::openPrivateChat(name);
+  startRecipientTracking();
+  rebuildChatRows(true);
+}
+
+void MobileGameUI::addLocalChatLine(const std::string& line) { addChatLine(ChatChannel::LOCAL, line); }
+void MobileGameUI::addPrivateChatLine(const std::string& line) { addChatLine(ChatChannel::PRIVATE, line); }
+void MobileGameUI::addGuildChatLine(const std::string& line) { addChatLine(ChatChannel::GUILD, line); }
+void MobileGameUI::addGlobalChatLine(const std::string& line) { addChatLine(ChatChannel::GLOBAL, line); }
+void MobileGameUI::addTradeChatLine(const std::string& line) { addChatLine(ChatChannel::TRADE, line); }
+void MobileGameUI::addPartyChatLine(const std::string& line) { addChatLine(ChatChannel::PARTY, line); }
+
+// Stored with the desktop's colours and cap; the rows are rebuilt whole,
+// and only when they are on screen.
+void MobileGameUI::addChatLine(ChatChannel channel, const std::string& line) {
+  ChatPanel* chat = chatPanel();
+  if (chat == nullptr) return;
+  if (chat->storeLine(channel, line) != ChatHistory::ViewChange::none && isChatBarShown()) rebuildChatRows(false);
+}
+
+bool MobileGameUI::isChatBarShown() const { return chatPanel() != nullptr && chatPanel()->isChatBarVisible(); }
+
+const std::deque<std::string>& MobileGameUI::shownChannelLines() const {
+  static const std::deque<std::string> kNone;
+  ChatPanel* chat = chatPanel();
+  return chat != nullptr ? chat->history().lines(chat->shownChannel()) : kNone;
+}
+
+void MobileGameUI::installChatTouchHandling() {
+  ChatPanel* chat = chatPanel();
+  if (chatTouchInstalled_ || chat == nullptr) return;
+  chatTouchInstalled_ = true;
+  for (ChatChannel channel : kAllChatChannels) {
+    if (fw::ImageButton* tab = chat->tabButton(channel)) {
+      tab->addListener(std::make_shared<ChatTabRowsListener>(*this));
+    }
+  }
+  if (fw::ScrollPane* tabs = chat->tabPane()) {
+    tabs->setFlickScroll(true);
+    tabs->setFadeScrollBars(true);
+    tabs->setScrollingDisabled(true, false);
+    tabs->setCancelTouchFocus(false);
+  }
+}
+
+void MobileGameUI::rebuildChatRows(bool scrollToBottom) {
+  ChatPanel* chat = chatPanel();
+  if (chat == nullptr || chat->historyPane() == nullptr || chat->historyTable() == nullptr) return;
+  TouchChatRows::rebuild(*chat->historyPane(), *chat->historyTable(), shownChannelLines(), scrollToBottom);
+}
+
+void MobileGameUI::rewrapChatRows(float width) {
+  ChatPanel* chat = chatPanel();
+  if (chat != nullptr && chat->historyTable() != nullptr) TouchChatRows::rewrap(*chat->historyTable(), width);
+}
+
+void MobileGameUI::applyChatScrollStyle() {
+  ChatPanel* chat = chatPanel();
+  if (chat != nullptr && chat->historyPane() != nullptr) TouchChatRows::applyScrollStyle(*chat->historyPane());
+}
+
+void MobileGameUI::startRecipientTracking() {
+  if (recipientTracker_) recipientTracker_->start();
+}
+
+bool MobileGameUI::isRecipientTrackingStarted() const { return recipientTracker_ && recipientTracker_->isStarted(); }
+
+void MobileGameUI::trackRecipientBox() {
+  if (recipientTracker_) recipientTracker_->track();
+}
+
+void MobileGameUI::styleRecipientBox() {
+  ChatPanel* chat = chatPanel();
+  if (chat != nullptr && chat->recipientBox() != nullptr) RecipientBoxTracker::styleBox(*chat->recipientBox());
+}
+
+void MobileGameUI::layoutChatBar(const TouchHudSymbols& s, float width, float height) {
+  ChatPanel* chat = chatPanel();
+  if (chat == nullptr || !chat->isChatBarVisible()) return;
+  startRecipientTracking();
+  const TouchChatLayout::Geometry geometry =
+      landscape_ ? TouchChatLayout::landscape(s, width, height) : TouchChatLayout::portrait(s, width);
+  TouchChatLayout::apply(*chat, geometry);
+  rewrapChatRows(geometry.contentWidth());
+  rebuildChatRows(false);
 }
 
 // ---------------------------------------------------------------- placing
@@ -412,6 +568,7 @@ void MobileGameUI::layoutLandscape(float width, float height) {
   }
 
   placeCreatureGroup(s.creatureScale, width - P - 4, height - 4);
+  layoutChatBar(s, width, height);
   layoutShopWindow(width, height);
   layoutWorldMapWindow(width, height);
   stackAndTouch(width, height);
@@ -477,6 +634,7 @@ void MobileGameUI::layoutPortrait(float width, float height) {
 
   layoutPortraitStatus(s, width, height);
   placeCreatureGroup(s.creatureScale, width - 16, height - 39);
+  layoutChatBar(s, width, height);
   layoutShopWindow(width, height);
   layoutWorldMapWindow(width, height);
   stackAndTouch(width, height);
@@ -524,6 +682,7 @@ void MobileGameUI::stackAndTouch(float width, float height) {
       if (fw::ImageButton* button = slots->slotButton(slot)) button->toFront();
     }
   }
+  if (isChatBarShown()) chatPanel()->chatBar()->toFront();
 
   fw::Actor* catcher = inputCatcher();
   if (isShopWindowOpen()) {

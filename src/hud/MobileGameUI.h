@@ -1,7 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <string>
 
+#include "hud/ChatChannel.h"
 #include "hud/GameUI.h"
 #include "hud/TouchHudSymbols.h"
 
@@ -13,6 +16,8 @@ class Label;
 }  // namespace fw
 
 namespace velmar {
+
+class RecipientBoxTracker;
 
 // The HUD of a touch screen: the same panels as the desktop frame, laid
 // out by one of two passes chosen by the stage's shape (only a stage wider
@@ -52,6 +57,52 @@ class MobileGameUI : public GameUI {
   // Shrinks the font scale so that the label's text fits maxWidth.
   static void fitLabelToWidth(fw::Label* label, float maxWidth, float fontScale);
 
+  // --- relayout on changes ---
+  // layoutHud with the stage's size.
+  virtual void relayoutForStage();
+  void relayoutHud() override;
+  void positionStatusInfo() override;
+  // The passes place the status info table.
+  void layoutStatusInfoTable() override {}
+  void setCounterA(int64_t value) override;
+  void setCounterB(int64_t value) override;
+  void removeTimerBar(const std::string& key) override;
+  // A fraction of 0 or less hides the bar at once, not after its delay.
+  void showCreatureBar(int creatureId, float fraction) override;
+
+  // --- chat rows ---
+  void openChatInput() override;
+  void focusChatInput() override;
+  void closeChatInput() override;
+  void openPrivateChat(const std::string& name) override;
+  void addLocalChatLine(const std::string& line) override;
+  void addPrivateChatLine(const std::string& line) override;
+  void addGuildChatLine(const std::string& line) override;
+  void addGlobalChatLine(const std::string& line) override;
+  void addTradeChatLine(const std::string& line) override;
+  void addPartyChatLine(const std::string& line) override;
+  virtual bool isChatBarShown() const;
+  // The lines of the shown channel (none without a chat).
+  virtual const std::deque<std::string>& shownChannelLines() const;
+  virtual void installChatTouchHandling();
+  virtual void rebuildChatRows(bool scrollToBottom);
+  virtual void rewrapChatRows(float width);
+  virtual void applyChatScrollStyle();
+  virtual void startRecipientTracking();
+  virtual void trackRecipientBox();
+  virtual void styleRecipientBox();
+  bool isRecipientTrackingStarted() const;
+
+ protected:
+  // The touch passes place the counter bar; the desktop placement never
+  // runs on a phone.
+  void layoutCounterBar(int, int) override {}
+
+ private:
+  void addChatLine(ChatChannel channel, const std::string& line);
+  // The chat geometry of the pass and the rows, while the bar is shown.
+  void layoutChatBar(const TouchHudSymbols& s, float width, float height);
+
  private:
   TouchHudMeasures measures(float width) const;
   void layoutEquipmentGrid(float x0, float y0, float tile, float scale, float slot);
@@ -65,6 +116,8 @@ class MobileGameUI : public GameUI {
   bool landscape_ = false;
   bool padEnabled_ = false;
   bool equipmentShown_ = true;
+  bool chatTouchInstalled_ = false;
+  std::unique_ptr<RecipientBoxTracker> recipientTracker_;
   std::shared_ptr<fw::Image> leftPanel_;
 };
 

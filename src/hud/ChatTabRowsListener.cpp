@@ -1,0 +1,11 @@
+#include "hud/ChatTabRowsListener.h"
+
+#include "hud/MobileGameUI.h"
+
+namespace velmar {
+
+ChatTabRowsListener::ChatTabRowsListener(MobileGameUI& hud) : hud_(hud) {}
+
+void ChatTabRowsListener::clicked(fw::InputEvent&, float, float) { hud_.rebuildChatRows(true); }
+
+}  // namespace velmar
