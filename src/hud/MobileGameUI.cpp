@@ -15,6 +15,7 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/Label.h"
+#include "framework/scene/Stack.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "framework/scene/ScrollPane.h"
@@ -28,9 +29,13 @@
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
 #include "hud/StatusIconSlots.h"
+#include "hud/InfoTextBox.h"
 #include "hud/TimerBarColumn.h"
+#include "hud/TopButtons.h"
 #include "hud/TouchChatLayout.h"
 #include "hud/TouchChatRows.h"
+#include "hud/TouchTextBox.h"
+#include "hud/TouchTopButtons.h"
 #include "hud/WorldMapWindow.h"
 
 namespace velmar {
@@ -384,7 +389,7 @@ void MobileGameUI::placeStatusTexts(float x0, float y0, float sx, float sy, floa
   }
 }
 
-void MobileGameUI::layoutLandscapeStatus(const TouchHudSymbols& s, float height) {
+float MobileGameUI::layoutLandscapeStatus(const TouchHudSymbols& s, float height) {
   fw::Image* background = statusBackground();
   const float panelHeight = background != nullptr ? background->getHeight() * s.panelScaleY : s.slot;
   const float m = height - 4 - panelHeight;
@@ -415,6 +420,7 @@ void MobileGameUI::layoutLandscapeStatus(const TouchHudSymbols& s, float height)
     }
     timers->toFront();
   }
+  return y;
 }
 
 void MobileGameUI::layoutPortraitStatus(const TouchHudSymbols& s, float, float height) {
@@ -510,7 +516,10 @@ void MobileGameUI::layoutLandscape(float width, float height) {
   setEquipmentShown(!padInside);
   if (!padInside) layoutEquipmentGrid(s.gridX, 4, ts, M, N);
 
-  layoutLandscapeStatus(s, height);
+  const float statusBottom = layoutLandscapeStatus(s, height);
+  if (InfoTextBox* text = infoTextBox()) {
+    TouchTextBox::place(*text, s.gridX, O + 6, s.mirrored ? height - O - 6 : statusBottom - 2, O, N, M);
+  }
 
   SlotBar* slots = slotBar();
   if (slots != nullptr) {
@@ -523,6 +532,7 @@ void MobileGameUI::layoutLandscape(float width, float height) {
       }
     }
   }
+  if (TopButtons* buttons = topButtons()) TouchTopButtons::placeRow(*buttons, s.slotX, N + O + 8, N, ts, M);
 
   int iconRows = 0;
   if (StatusIconSlots* icons = statusIcons()) {
@@ -608,6 +618,8 @@ void MobileGameUI::layoutPortrait(float width, float height) {
     placeButton(slots->slotButton(kSkillSlots[0]), ts, k, x, s.minimapY + mh - d);
     placeButton(slots->slotButton(kSkillSlots[1]), ts, k, x, s.minimapY);
   }
+  if (TopButtons* buttons = topButtons()) TouchTopButtons::placeColumn(*buttons, N, ts, z);
+  if (InfoTextBox* text = infoTextBox()) TouchTextBox::hide(*text);
 
   if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
     placeCounterBar(width, height);
@@ -677,12 +689,17 @@ void MobileGameUI::stackAndTouch(float width, float height) {
     panel->box()->toFront();
     if (panel->marker() != nullptr) panel->marker()->toFront();
   }
+  if (TopButtons* buttons = topButtons()) TouchTopButtons::toFront(*buttons);
   if (slots != nullptr) {
     for (int slot : kSkillSlots) {
       if (fw::ImageButton* button = slots->slotButton(slot)) button->toFront();
     }
   }
   if (isChatBarShown()) chatPanel()->chatBar()->toFront();
+  if (InfoTextBox* text = infoTextBox(); text != nullptr && text->box() != nullptr && text->box()->isVisible()) {
+    text->box()->toFront();
+  }
+  if (TopButtons* buttons = topButtons()) TouchTopButtons::setTouchable(*buttons, !isShopWindowOpen());
 
   fw::Actor* catcher = inputCatcher();
   if (isShopWindowOpen()) {

@@ -106,7 +106,8 @@ class MobileGameUI : public GameUI {
  private:
   TouchHudMeasures measures(float width) const;
   void layoutEquipmentGrid(float x0, float y0, float tile, float scale, float slot);
-  void layoutLandscapeStatus(const TouchHudSymbols& s, float height);
+  // Returns the lowest y the status panel, portrait and timers reach.
+  float layoutLandscapeStatus(const TouchHudSymbols& s, float height);
   void layoutPortraitStatus(const TouchHudSymbols& s, float width, float height);
   void placeCreatureGroup(float scale, float right, float top);
   void placeStatusTexts(float x0, float y0, float sx, float sy, float font);
