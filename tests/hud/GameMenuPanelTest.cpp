@@ -6,7 +6,10 @@
 #include "HudFixture.h"
 #include "SlotWire.h"
 #include "assets/Assets.h"
+#include "core/AudioManager.h"
 #include "core/ConfigManager.h"
+#include "core/MusicManager.h"
+#include "core/SfxManager.h"
 #include "framework/core/Preferences.h"
 #include "framework/core/TextUtil.h"
 #include "framework/scene/Container.h"
@@ -52,9 +55,6 @@ class GameMenus : public ::testing::Test {
 TEST_F(GameMenus, TheGameMenuRowsAndWhatTheySend) {
   SlotWire wire(fixture);
   ASSERT_TRUE(wire.ready());
-  hud().openGameMenu();
-  ASSERT_NE(GameMenuOverlay::currentSpec, nullptr);
-  EXPECT_EQ(shown().title, Assets::translate("en", "id_showmenu_tooltip"));
   struct Row {
     int id;
     const char* key;
@@ -66,6 +66,10 @@ TEST_F(GameMenus, TheGameMenuRowsAndWhatTheySend) {
                       {3, "id_support", 616, true},
                       {4, "id_options", 606, false},
                       {5, "id_logout", 618, false}};
+  hud().openGameMenu();
+  ASSERT_NE(GameMenuOverlay::currentSpec, nullptr);
+  EXPECT_EQ(shown().title, Assets::translate("en", "id_showmenu_tooltip"));
+  EXPECT_TRUE(shown().showAllSelectedFooters);
   ASSERT_EQ(rowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
@@ -76,15 +80,29 @@ TEST_F(GameMenus, TheGameMenuRowsAndWhatTheySend) {
     EXPECT_EQ(spec.closeOnSelect, r.closes);
     EXPECT_EQ(spec.kind, 0);
   }
-  row(1).action();
-  row(2).action();
-  row(3).action();
-  EXPECT_EQ(wire.sent(), (Payloads{{70, 0, 0, 0, 0, 0, 13, 0, 0, 0},
-                                   {70, 0, 0, 0, 0, 0, 14, 0, 0, 0},
-                                   {70, 0, 0, 0, 0, 0, 15, 0, 0, 0}}));
-  // Options and logout replace the game menu with their own.
-  row(4).action();
-  EXPECT_EQ(shown().title, Assets::translate("en", "id_options"));
+
+  // Clicked as the overlay clicks them: one choice each, and the menu goes.
+  const std::pair<int, int> sends[] = {{1, 13}, {2, 14}, {3, 15}};
+  for (auto [rowId, choice] : sends) {
+    SCOPED_TRACE(rowId);
+    hud().openGameMenu();
+    GameMenuOverlay::onRowClicked(row(rowId));
+    fixture.act(0.5f);
+    EXPECT_FALSE(GameMenuOverlay::isShowing());
+    EXPECT_EQ(wire.sent(), (Payloads{{70, 0, 0, 0, 0, 0, static_cast<uint8_t>(choice), 0, 0, 0}}));
+  }
+
+  // Options and logout send nothing; their own menus take the game menu's place.
+  const std::pair<int, const char*> replaces[] = {{4, "id_options"}, {5, "id_sure_header"}};
+  for (auto [rowId, title] : replaces) {
+    SCOPED_TRACE(rowId);
+    hud().openGameMenu();
+    GameMenuOverlay::onRowClicked(row(rowId));
+    fixture.act(0.5f);
+    ASSERT_TRUE(GameMenuOverlay::isShowing());
+    EXPECT_EQ(shown().title, Assets::translate("en", title));
+    EXPECT_EQ(wire.sent(), Payloads{});
+  }
   GameMenuOverlay::clear();
 }
 
@@ -92,14 +110,29 @@ TEST_F(GameMenus, TopButtonsAndTheTextBoxSendTheirChoices) {
   SlotWire wire(fixture);
   ASSERT_TRUE(wire.ready());
   hud();
+  fixture.stage().draw();
   fixture.tapCentreOf(*hud().topButtons()->marketplaceButton());
   EXPECT_EQ(wire.sent(), (Payloads{{70, 0, 0, 0, 0, 0, 12, 0, 0, 0}}));
+  // Also while the box is empty.
+  ASSERT_EQ(hud().infoTextBox()->label()->getText(), "");
   fixture.tapCentreOf(*hud().infoTextBox()->box());
   EXPECT_EQ(wire.sent(), (Payloads{{70, 0, 0, 0, 0, 0, 18, 0, 0, 0}}));
   fixture.tapCentreOf(*hud().topButtons()->menuButton());
-  ASSERT_NE(GameMenuOverlay::currentSpec, nullptr);
-  EXPECT_EQ(rowIds().size(), 5u);
+  ASSERT_TRUE(GameMenuOverlay::isShowing());
+  EXPECT_EQ(rowIds(), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(wire.sent(), Payloads{});
   GameMenuOverlay::clear();
+}
+
+TEST_F(GameMenus, TheChatButtonHidesAVisibleBarAndOtherwiseOpensIt) {
+  fw::ImageButton& chat = *hud().topButtons()->chatButton();
+  EXPECT_EQ(HudFixture::bounds(chat), (ActorBounds{10, 10, 64, 64}));
+  ASSERT_FALSE(hud().isChatBarVisible());
+  fixture.stage().draw();
+  fixture.tapCentreOf(chat);
+  EXPECT_TRUE(hud().isChatBarVisible());
+  fixture.tapCentreOf(chat);
+  EXPECT_FALSE(hud().isChatBarVisible());
 }
 
 TEST_F(GameMenus, TheDesktopLayoutPlacesTopButtonsAndTheTextBox) {
@@ -126,35 +159,76 @@ TEST_F(LowWindow, TopButtonsGoAlongTheTopOfTheSlotPanel) {
   EXPECT_FALSE(hud().infoTextBox()->box()->isVisible());
 }
 
-TEST_F(GameMenus, TheSettingsPanelChangesAndSavesTheSettings) {
+TEST_F(GameMenus, TheSettingsPanelTogglesStoreAndSaveAtOnce) {
   hud().openSettingsPanel();
+  EXPECT_EQ(shown().title, Assets::translate("en", "id_options"));
   EXPECT_EQ(rowIds(), (std::vector<int>{1, 2, 3, 7, 4, 5}));
   EXPECT_EQ(row(7).text1, "Show HP/MP as %");
-
-  const bool fps = fixture.settings.isShowFps();
-  row(1).onToggle(!fps);
-  EXPECT_EQ(fixture.settings.isShowFps(), !fps);
-  const std::string beforeToggle = storedSettings();
-  row(3).onToggle(false);
-  EXPECT_FALSE(fixture.settings.isCircleBarsEnabled());
-  EXPECT_NE(storedSettings(), beforeToggle);
-
-  // The volume: every position reaches the settings at once, saved on release.
-  const MenuItemSpec& sfx = row(4);
-  EXPECT_EQ(sfx.sliderMin, 0);
-  EXPECT_EQ(sfx.sliderMax, 1);
-  EXPECT_FLOAT_EQ(sfx.sliderStep, 0.05f);
-  EXPECT_EQ(static_cast<int>(std::lround((sfx.sliderMax - sfx.sliderMin) / sfx.sliderStep)) + 1, 21);
-  const std::string before = storedSettings();
-  sfx.onSliderChange(0.8f);
-  EXPECT_FLOAT_EQ(fixture.settings.getSfxVolume(), 0.8f);
-  EXPECT_EQ(storedSettings(), before);
-  EXPECT_FLOAT_EQ(sfx.sliderValue(), 0.8f);
-  row(5).onSliderChange(0.25f);
-  EXPECT_FLOAT_EQ(fixture.settings.getMusicVolume(), 0.25f);
-  sfx.onSliderCommit();
-  EXPECT_NE(storedSettings(), before);
+  struct Toggle {
+    int id;
+    const char* key;
+    bool (ClientSettings::*get)() const;
+  };
+  const Toggle toggles[] = {{1, "id_show_fps", &ClientSettings::isShowFps},
+                            {2, "id_show_creature_levels", &ClientSettings::isShowCreatureLevels},
+                            {3, "id_circular_bars", &ClientSettings::isCircleBarsEnabled},
+                            {7, nullptr, &ClientSettings::isHpMpShownAsPercent}};
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.id);
+    const MenuItemSpec& spec = row(t.id);
+    if (t.key != nullptr) {
+      EXPECT_EQ(spec.text1, Assets::translate("en", t.key));
+    }
+    EXPECT_EQ(spec.kind, MenuItemSpec::kToggle);
+    const bool before = (fixture.settings.*t.get)();
+    EXPECT_EQ(spec.toggleState, before);
+    for (bool on : {!before, before}) {
+      const std::string stored = storedSettings();
+      spec.onToggle(on);
+      EXPECT_EQ((fixture.settings.*t.get)(), on);
+      EXPECT_NE(storedSettings(), stored) << "saved at once";
+    }
+  }
   GameMenuOverlay::clear();
+}
+
+TEST_F(GameMenus, VolumeSlidersReachTheAudioAtEachStepAndSaveOnRelease) {
+  AudioManager::resetForTesting(1);
+  hud().openSettingsPanel();
+  struct Slider {
+    int id;
+    const char* key;
+    float (ClientSettings::*get)() const;
+    bool music;
+  };
+  const Slider sliders[] = {{4, "id_sound_effect_volume", &ClientSettings::getSfxVolume, false},
+                            {5, "id_ambient_volume", &ClientSettings::getMusicVolume, true}};
+  for (const Slider& s : sliders) {
+    SCOPED_TRACE(s.id);
+    const MenuItemSpec& spec = row(s.id);
+    EXPECT_EQ(spec.text1, Assets::translate("en", s.key));
+    EXPECT_EQ(spec.kind, MenuItemSpec::kSlider);
+    EXPECT_EQ(spec.sliderMin, 0);
+    EXPECT_EQ(spec.sliderMax, 1);
+    EXPECT_FLOAT_EQ(spec.sliderStep, 0.05f);
+    const std::string before = storedSettings();
+    for (int position = 0; position <= 20; ++position) {
+      const float value = position * 0.05f;
+      spec.onSliderChange(value);
+      EXPECT_FLOAT_EQ((fixture.settings.*s.get)(), value);
+      EXPECT_FLOAT_EQ(spec.sliderValue(), value);
+      float heard = -1;
+      AudioManager::inspect([&](SfxManager& sfx, MusicManager& music) {
+        heard = s.music ? music.getVolume() : sfx.getMasterVolume();
+      });
+      EXPECT_FLOAT_EQ(heard, value) << position;
+    }
+    EXPECT_EQ(storedSettings(), before) << "not saved while dragging";
+    spec.onSliderCommit();
+    EXPECT_NE(storedSettings(), before);
+  }
+  GameMenuOverlay::clear();
+  AudioManager::resetForTesting(1);
 }
 
 TEST_F(GameMenus, PercentTextsFollowTheToggleAtOnce) {
@@ -173,7 +247,15 @@ TEST_F(GameMenus, TheTextBoxTakesTheFontOfItsScriptAndShowsItsBeginning) {
   InfoTextBox& box = *hud().infoTextBox();
   const std::string thai = fw::TextUtil::fromUtf16(u"\u0e2a\u0e27\u0e31\u0e2a\u0e14\u0e35");
   const std::string lao = fw::TextUtil::fromUtf16(u"\u0eaa\u0eb0\u0e9a\u0eb2\u0e8d\u0e94\u0eb5");
-  for (const std::string& text : {thai, lao, std::string("Go north to the mill"), std::string()}) {
+  const std::string latin = "Go north to the mill";
+  ASSERT_NE(Assets::fontFor(thai), Assets::fontFor(latin));
+  ASSERT_NE(Assets::fontFor(lao), Assets::fontFor(latin));
+  // A long text scrolled to its end first: each new text starts at the top.
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "Line of the quest log\n";
+  hud().setInfoText(longText);
+  fixture.stage().draw();
+  for (const std::string& text : {thai, latin, lao, longText, latin, std::string()}) {
     SCOPED_TRACE(text);
     box.pane()->setScrollPercentY(1);
     hud().setInfoText(text);

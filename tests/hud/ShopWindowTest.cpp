@@ -8,11 +8,16 @@
 #include "SlotWire.h"
 #include "assets/Assets.h"
 #include "framework/core/Keys.h"
+#include "framework/scene/DragAndDrop.h"
 #include "framework/scene/Group.h"
+#include "framework/scene/Stack.h"
 #include "framework/scene/Image.h"
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/Label.h"
+#include "hud/InfoTextBox.h"
 #include "hud/ShopWindow.h"
+#include "hud/TopButtons.h"
+#include "ui/GameMenuOverlay.h"
 #include "hud/ShopWindowLayout.h"
 #include "hud/MinimapPanel.h"
 #include "hud/SlotBar.h"
@@ -223,6 +228,34 @@ TEST_F(Shop, LeavingByEscapeOrAServerMenuTellsTheServerOnce) {
   receive(begin);
   EXPECT_FALSE(hud.isShopWindowOpen());
   EXPECT_EQ(wire->sent(), (Payloads{{161}}));
+}
+
+TEST_F(Shop, NoDragStartsAndTheTopButtonsAndTextBoxRestWhileOpen) {
+  ASSERT_TRUE(wire->ready());
+  GameUI& hud = fixture.hud();
+  hud.setSlot(4, item(1), 0);
+  openTen();
+  EXPECT_EQ(hud.dragAndDrop().sourceCount(), 0u);
+  EXPECT_EQ(hud.dragAndDrop().targetCount(), 0u);
+  fixture.stage().draw();
+  const fw::Vector2 from = hud.slotBar()->slotButton(4)->localToStageCoordinates(fw::Vector2(32, 32));
+  const fw::Vector2 to = shop().entryButton(2)->localToStageCoordinates(fw::Vector2(10, 10));
+  fixture.drag(from.x, from.y, to.x, to.y, 10);
+  EXPECT_FALSE(hud.dragAndDrop().isDragging());
+  EXPECT_EQ(wire->sent(), Payloads{});
+
+  for (fw::Actor* actor : {static_cast<fw::Actor*>(hud.topButtons()->marketplaceButton()),
+                           static_cast<fw::Actor*>(hud.topButtons()->menuButton()),
+                           static_cast<fw::Actor*>(hud.infoTextBox()->box())}) {
+    tap(actor);
+  }
+  EXPECT_EQ(wire->sent(), Payloads{});
+  EXPECT_FALSE(GameMenuOverlay::isShowing());
+
+  fixture.key(fw::Keys::ESCAPE);
+  EXPECT_EQ(wire->sent(), (Payloads{{161}}));
+  tap(hud.topButtons()->marketplaceButton());
+  EXPECT_EQ(wire->sent(), (Payloads{{70, 0, 0, 0, 0, 0, 12, 0, 0, 0}}));
 }
 
 TEST_F(Shop, ABlockedHudIgnoresAnOpeningUnlessAShopEntryIsPending) {
