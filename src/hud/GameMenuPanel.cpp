@@ -70,22 +70,21 @@ void GameMenuPanel::openSettingsPanel() {
                  });
   b.addToggleRow(kHpMpPercent, "Show HP/MP as %", s.isHpMpShownAsPercent(),
                  [this](bool on) { hud_.applyHpMpPercent(on); });
-  b.addSliderRow(
-      kSfxVolume, labelFor(language, "id_sound_effect_volume", "SFX Volume"), 0, 1, 0.05f,
-      [&s] { return s.getSfxVolume(); },
-      [&s](float value) {
-        s.setSfxVolume(value);
-        AudioManager::setSfxVolume(value);
-      },
-      [&s] { ConfigManager::save(s); });
-  b.addSliderRow(
-      kMusicVolume, labelFor(language, "id_ambient_volume", "Music Volume"), 0, 1, 0.05f,
-      [&s] { return s.getMusicVolume(); },
-      [&s](float value) {
-        s.setMusicVolume(value);
-        AudioManager::setMusicVolume(value);
-      },
-      [&s] { ConfigManager::save(s); });
+  // A volume is heard at every step of the thumb and saved when it is let go.
+  auto addVolumeRow = [&](int id, const char* key, const char* english, float (ClientSettings::*get)() const,
+                          void (ClientSettings::*set)(float), void (*apply)(float)) {
+    b.addSliderRow(
+        id, labelFor(language, key, english), 0, 1, 0.05f, [&s, get] { return (s.*get)(); },
+        [&s, set, apply](float value) {
+          (s.*set)(value);
+          apply(value);
+        },
+        [&s] { ConfigManager::save(s); });
+  };
+  addVolumeRow(kSfxVolume, "id_sound_effect_volume", "SFX Volume", &ClientSettings::getSfxVolume,
+               &ClientSettings::setSfxVolume, &AudioManager::setSfxVolume);
+  addVolumeRow(kMusicVolume, "id_ambient_volume", "Music Volume", &ClientSettings::getMusicVolume,
+               &ClientSettings::setMusicVolume, &AudioManager::setMusicVolume);
   if (fw::Application::hasCurrent() && fw::Application::current().isMobile()) {
     b.addSliderRow(
         kCameraZoom, "Camera Zoom", 1, 2, 0.5f,

@@ -282,7 +282,9 @@ TEST_F(PhoneMenus, TouchDevicesAddTheCameraZoomLast) {
     EXPECT_FLOAT_EQ(zoom.sliderValue(), value);
   }
   zoom.onSliderCommit();
+  EXPECT_EQ(fixture.host.resizes, 0) << "the resize waits for the next frame";
   fixture.frame();
+  EXPECT_EQ(fixture.host.resizes, 1);
   GameMenuOverlay::clear();
 }
 
