@@ -255,11 +255,12 @@ TEST_F(GameMenus, TheTextBoxTakesTheFontOfItsScriptAndShowsItsBeginning) {
   for (int i = 0; i < 40; ++i) longText += "Line of the quest log\n";
   hud().setInfoText(longText);
   fixture.stage().draw();
-  for (const std::string& text : {thai, latin, lao, longText, latin, std::string()}) {
+  for (const std::string& text : {thai, latin, lao, longText, std::string("[#FF0000]red?"), std::string()}) {
     SCOPED_TRACE(text);
     box.pane()->setScrollPercentY(1);
     hud().setInfoText(text);
     EXPECT_EQ(box.label()->getText(), text);
+    EXPECT_FALSE(box.label()->getMarkup()) << "server text is never markup";
     EXPECT_EQ(box.label()->getStyle().font, Assets::fontFor(text));
     EXPECT_EQ(box.label()->getStyle().fontColor, fw::Color(0, 0, 0, 1));
     EXPECT_EQ(box.pane()->getScrollPercentY(), 0);
