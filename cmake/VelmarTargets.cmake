@@ -7,7 +7,9 @@ if(VELMAR_WERROR)
 endif()
 if(VELMAR_SANITIZE)
   target_compile_options(velmar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(velmar_options INTERFACE -fsanitize=address,undefined)
+  # Position-dependent test executables: a sanitizer build links the whole chain
+  # into every test binary, and its dynamic relocations alone took a third of each.
+  target_link_options(velmar_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 if(VELMAR_TSAN)
   target_compile_options(velmar_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
