@@ -85,6 +85,7 @@ MobileGameUI::~MobileGameUI() {
 }
 
 void MobileGameUI::layoutHud(int width, int height) {
+  laidOut_ = true;
   const float w = static_cast<float>(width);
   const float h = static_cast<float>(height);
   if (w > h) {
@@ -565,17 +566,7 @@ void MobileGameUI::layoutLandscape(float width, float height) {
                                                                static_cast<float>(iconRows) * (27 * M + 2))));
   placeMinimap(s.rightX + (O - side) / 2, height - 4 - side, side, side, 8);
 
-  if (CounterBar* counters = counterBar(); counters != nullptr && counters->table() != nullptr) {
-    fw::Table* table = counters->table();
-    table->pack();
-    const float c = std::max(1.0f, 1.05f * M);
-    scaleAboutCorner(*table, c, c);
-    table->setPosition((width - table->getWidth() * c) / 2, height - 8 - table->getHeight() * c);
-    for (int i = 0; i < 3; ++i) {
-      if (fw::Label* label = counters->counterLabel(i)) label->setFontScale(0.8f);
-    }
-    table->toFront();
-  }
+  placeLandscapeCounterBar(width, height, M);
 
   placeCreatureGroup(s.creatureScale, width - P - 4, height - 4);
   layoutChatBar(s, width, height);
@@ -650,6 +641,33 @@ void MobileGameUI::layoutPortrait(float width, float height) {
   layoutShopWindow(width, height);
   layoutWorldMapWindow(width, height);
   stackAndTouch(width, height);
+}
+
+void MobileGameUI::placeLandscapeCounterBar(float width, float height, float slotScale) {
+  CounterBar* counters = counterBar();
+  if (counters == nullptr || counters->table() == nullptr) return;
+  fw::Table* table = counters->table();
+  table->pack();
+  const float c = std::max(1.0f, 1.05f * slotScale);
+  scaleAboutCorner(*table, c, c);
+  table->setPosition((width - table->getWidth() * c) / 2, height - 8 - table->getHeight() * c);
+  for (int i = 0; i < 3; ++i) {
+    if (fw::Label* label = counters->counterLabel(i)) label->setFontScale(0.8f);
+  }
+  table->toFront();
+}
+
+// A counter's new text changes the bar's width: placed again as the last
+// pass placed it (nothing before the first pass).
+void MobileGameUI::layoutCounterBar(int width, int height) {
+  if (!laidOut_) return;
+  const float w = static_cast<float>(width);
+  const float h = static_cast<float>(height);
+  if (landscape_) {
+    placeLandscapeCounterBar(w, h, TouchHudSymbols::landscapeSlotScale(settings_.getZoomFactor()));
+  } else {
+    placeCounterBar(w, h);
+  }
 }
 
 void MobileGameUI::placeCounterBar(float width, float) {

@@ -94,12 +94,13 @@ class MobileGameUI : public GameUI {
   bool isRecipientTrackingStarted() const;
 
  protected:
-  // The touch passes place the counter bar; the desktop placement never
-  // runs on a phone.
-  void layoutCounterBar(int, int) override {}
+  // The touch placement of the counter bar; the desktop one never runs on
+  // a phone.
+  void layoutCounterBar(int width, int height) override;
 
  private:
   void addChatLine(ChatChannel channel, const std::string& line);
+  void placeLandscapeCounterBar(float width, float height, float slotScale);
   // The chat geometry of the pass and the rows, while the bar is shown.
   void layoutChatBar(const TouchHudSymbols& s, float width, float height);
 
@@ -118,6 +119,7 @@ class MobileGameUI : public GameUI {
   bool padEnabled_ = false;
   bool equipmentShown_ = true;
   bool chatTouchInstalled_ = false;
+  bool laidOut_ = false;
   std::unique_ptr<RecipientBoxTracker> recipientTracker_;
   std::shared_ptr<fw::Image> leftPanel_;
 };

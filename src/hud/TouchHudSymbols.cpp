@@ -32,7 +32,7 @@ TouchHudSymbols TouchHudSymbols::landscapeFor(float width, float height, ClientS
   s.landscape = true;
   s.zoom = zoomFor(settings, height);
   s.tile = tileOf(settings);
-  s.slotScale = std::min(s.zoom, 1.6f) * 1.1f;
+  s.slotScale = landscapeSlotScale(s.zoom);
   s.slot = s.tile * s.slotScale;
   s.column = 3 * s.slot + 4;
   s.sidePanel = s.column + 8;
@@ -92,5 +92,7 @@ TouchHudSymbols TouchHudSymbols::portraitFor(float width, float height, ClientSe
   s.creatureLeft = std::max(4 + g * 1.1f * s.statusScale + 16, m.notchOffset);
   return s;
 }
+
+float TouchHudSymbols::landscapeSlotScale(float zoom) { return std::min(zoom, 1.6f) * 1.1f; }
 
 }  // namespace velmar

@@ -60,6 +60,8 @@ struct TouchHudSymbols {
                                      const TouchHudMeasures& measures);
 
   static constexpr float kMissingTextureWidth = 165;
+  // M: the landscape scale of slots and buttons for a zoom factor.
+  static float landscapeSlotScale(float zoom);
 };
 
 }  // namespace velmar

@@ -384,9 +384,32 @@ TEST_F(TouchChat, ChangesThatMoveTheHudLayItOutAgain) {
     c.change();
     EXPECT_EQ(HudFixture::bounds(skill), placed);
   }
-  // The counters stay where the touch pass put them, never the desktop's place.
+  // The counters stay where the touch pass put them, never the desktop's
+  // place; a wider counter C is centred again, in both orientations.
   fw::Table& counters = *ui.counterBar()->table();
   EXPECT_NEAR(counters.getY(), 750 - 8 - counters.getHeight() * counters.getScaleY(), kTolerance);
+  ui.setCounterC(1234567890);
+  EXPECT_NEAR(counters.getX() + counters.getWidth() * counters.getScaleX() / 2, 1334 / 2.0f, kTolerance);
+  EXPECT_NEAR(counters.getY(), 750 - 8 - counters.getHeight() * counters.getScaleY(), kTolerance);
+
+  HudFixture upright(fw::ApplicationType::iOS, 750, 1334);
+  upright.settings.setTileSize(64);
+  MobileGameUI& phone = upright.makeTouchHud(false);
+  phone.relayout(750, 1334);
+  fw::Table& column = *phone.counterBar()->table();
+  const ActorBounds portrait = HudFixture::bounds(column);
+  phone.setCounterC(3);
+  EXPECT_EQ(HudFixture::bounds(column).x, portrait.x);
+  EXPECT_EQ(HudFixture::bounds(column).y, portrait.y);
+}
+
+TEST_F(TouchChat, NoCounterPlacementBeforeTheFirstLayout) {
+  MobileGameUI& ui = hud();
+  fw::Table& counters = *ui.counterBar()->table();
+  const ActorBounds before = HudFixture::bounds(counters);
+  ui.setCounterC(99);
+  EXPECT_EQ(HudFixture::bounds(counters), before);
+  EXPECT_FLOAT_EQ(counters.getScaleX(), 1);
 }
 
 TEST_F(TouchChat, AnEmptyCreatureBarHidesAtOnce) {
