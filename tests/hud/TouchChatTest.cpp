@@ -150,6 +150,13 @@ TEST_F(TouchChat, TheOpenBarSitsBetweenTheSidePanelsOrAboveTheBottomPanel) {
     EXPECT_NEAR(panel.tabPane()->getScaleX(), c.tabScale, kTolerance);
     EXPECT_NEAR(panel.tabButton(ChatChannel::LOCAL)->getWidth(), 64, kTolerance);
     EXPECT_NEAR(panel.tabPane()->getHeight() * c.tabScale, c.historyHeight - 4, kTolerance);
+    // Touch scrolling: the history with the shared bars, the tabs flicked
+    // without taking a tab's touch away.
+    EXPECT_EQ(history.getStyle().vScrollKnob, TouchHudStatics::chatScrollStyle().vScrollKnob);
+    EXPECT_TRUE(history.getFlickScroll());
+    EXPECT_TRUE(history.isScrollingDisabledX());
+    EXPECT_TRUE(panel.tabPane()->getFlickScroll());
+    EXPECT_FALSE(panel.tabPane()->getCancelTouchFocus());
   }
 }
 
