@@ -52,6 +52,10 @@ class CreatureBar {
   // The font scale that fits a label of that preferred width into width.
   static float fitScale(float width, float prefWidth);
 
+  // Sizes of the textures as loaded; 0 without them.
+  float fillTextureHeight() const { return fillHeight_; }
+  float backdropTextureWidth() const { return backdropWidth_; }
+
   fw::Group* group() const { return group_.get(); }
   fw::Image* backdrop() const { return backdrop_.get(); }
   fw::Image* fill() const { return fill_.get(); }

@@ -293,6 +293,11 @@ class GameUI : public GameUiPort {
 
  protected:
   LayoutMode layoutMode() const { return layoutMode_; }
+  // What the game screen gave setDirectionPadActions; empty before.
+  const std::function<void(int)>& directionPadConsumer() const { return padDirection_; }
+  const std::function<void()>& directionPadRelease() const { return padRelease_; }
+  // The game screen's status info table; null before it gives one.
+  fw::Table* statusInfoTable() const { return statusInfoTable_.get(); }
   // The whole construction, in drawing order.
   void build();
 

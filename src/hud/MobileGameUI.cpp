@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "assets/Assets.h"
 #include "core/ClientSettings.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/Drawable.h"
@@ -28,6 +29,7 @@
 #include "hud/RecipientBoxTracker.h"
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
+#include "hud/StageDebugDump.h"
 #include "hud/StatusIconSlots.h"
 #include "hud/InfoTextBox.h"
 #include "hud/TimerBarColumn.h"
@@ -68,13 +70,17 @@ float textureWidth(const fw::Image* image) {
 
 MobileGameUI::MobileGameUI(fw::Stage& stage, HudHost& host, GameClient* client, ClientSettings& settings,
                            WorldState& world, PlayerAvatar& avatar)
-    : GameUI(stage, host, client, settings, world, avatar, LayoutMode::touch) {
+    : GameUI(stage, host, client, settings, world, avatar, LayoutMode::touch),
+      pad_([this](int code) {
+        if (directionPadConsumer()) directionPadConsumer()(code);
+      }) {
   if (ChatPanel* chat = chatPanel()) {
     recipientTracker_ = std::make_unique<RecipientBoxTracker>(*chat, settings_);
     chat->setHistoryRefill([this] { rebuildChatRows(true); });
   }
   installChatTouchHandling();
   startRecipientTracking();
+  StageDebugDump::log(stage_);
 }
 
 MobileGameUI::~MobileGameUI() {
@@ -115,21 +121,71 @@ TouchHudMeasures MobileGameUI::measures(float width) const {
   return m;
 }
 
+float MobileGameUI::creatureTextureWidth(float missing) const {
+  const float width = textureWidth(creatureBackdrop());
+  return width > 0 ? width : missing;
+}
+
 TouchHudSymbols MobileGameUI::symbolsFor(float width, float height) {
   return TouchHudSymbols::compute(width, height, &settings_, measures(width));
 }
 
-bool MobileGameUI::isDirectionPadWanted() const { return false; }
+bool MobileGameUI::isDirectionPadWanted() {
+  return padEnabled_ && !isShopWindowOpen() && !isHudBlocked() && Assets::getDpadFace().has_value();
+}
 
 void MobileGameUI::setEquipmentShown(bool shown) {
   equipmentShown_ = shown;
   SlotBar* slots = slotBar();
   if (slots == nullptr) return;
   for (const EquipmentCell& cell : kEquipmentCells) {
-    if (fw::Group* stack = slots->equipmentStack(cell.slot)) stack->setVisible(shown);
+    if (fw::Group* stack = slots->equipmentStack(cell.slot)) {
+      stack->setVisible(shown);
+      stack->setTouchable(shown ? fw::Touchable::childrenOnly : fw::Touchable::disabled);
+    }
   }
   if (fw::Image* outfit = slots->outfitPortrait()) outfit->setVisible(shown);
-  if (fw::ImageButton* inventory = slots->inventoryButton()) inventory->setVisible(shown);
+  if (fw::ImageButton* inventory = slots->inventoryButton()) {
+    inventory->setVisible(shown);
+    inventory->setTouchable(shown ? fw::Touchable::enabled : fw::Touchable::disabled);
+  }
+}
+
+// ---------------------------------------------------------------- pad
+
+void MobileGameUI::buildDirectionPad() { pad_.build(&stage_, *this, whitePixel()); }
+
+void MobileGameUI::showDirectionPad(float x, float y, float size) { showDirectionPadStyled(x, y, size, false); }
+
+void MobileGameUI::showDirectionPadStyled(float x, float y, float size, bool alternative) {
+  buildDirectionPad();
+  pad_.show(x, y, size, alternative);
+}
+
+void MobileGameUI::hideDirectionPad() { pad_.hide(); }
+
+void MobileGameUI::updateDirectionPad(float x, float y) { pad_.update(x, y); }
+
+void MobileGameUI::resetDirectionPadCode() { pad_.resetCode(); }
+
+std::function<void()> MobileGameUI::getStopWalkingAction() { return directionPadRelease(); }
+
+void MobileGameUI::buildPadToggle() {
+  padToggle_.build(&stage_, [this] { toggleDirectionPad(); });
+}
+
+void MobileGameUI::placePadToggle(float x, float y, float size, float scale) {
+  buildPadToggle();
+  fw::ImageButton* button = padToggle_.button();
+  if (button == nullptr) return;
+  placeButton(button, size, scale, x, y);
+  button->getImage().setScaling(fw::Scaling::fit);
+  padToggle_.setPadEnabled(padEnabled_);
+}
+
+void MobileGameUI::toggleDirectionPad() {
+  padEnabled_ = !padEnabled_;
+  relayoutForStage();
 }
 
 // ---------------------------------------------------------------- relayout
@@ -453,14 +509,32 @@ void MobileGameUI::layoutPortraitStatus(const TouchHudSymbols& s, float, float h
   }
 }
 
-void MobileGameUI::placeCreatureGroup(float scale, float right, float top) {
+void MobileGameUI::placeCreatureGroup(const CreatureGroupPlace& place) {
+  CreatureBar* bar = creatureBarPanel();
   fw::Group* group = creatureBar();
-  if (group == nullptr) return;
-  scaleAboutCorner(*group, scale, scale);
-  const float w = group->getWidth() * scale;
-  const float h = group->getHeight() * scale;
-  group->setPosition(right - w, top - h);
+  if (bar == nullptr || group == nullptr) return;
+  if (bar->backdrop() != nullptr && bar->fill() != nullptr && bar->name() != nullptr) {
+    bar->fill()->setPosition(CreatureBar::kFillX, CreatureBar::kFillY);
+    CreatureBar::Placement placement;
+    placement.frameHeight = bar->fillTextureHeight() + 17;
+    placement.maxStretch = place.maxStretch;
+    placement.rightAnchor = place.anchor;
+    placement.scale = place.scale;
+    bar->setPlacement(placement);
+    layoutCreatureBar();
+  }
+  scaleAboutCorner(*group, place.scale, place.scale);
+  const float w = group->getWidth() * place.scale;
+  const float h = group->getHeight() * place.scale;
+  group->setPosition(place.right - w, place.top - h);
   group->toFront();
+  if (fw::Table* info = statusInfoTable()) {
+    info->align(fw::Align::topRight);
+    info->padTop(h + place.infoTop);
+    info->padRight(place.infoRight);
+    info->invalidateHierarchy();
+    info->toFront();
+  }
 }
 
 void MobileGameUI::placeMinimap(float x, float y, float width, float height, float dot) {
@@ -512,10 +586,21 @@ void MobileGameUI::layoutLandscape(float width, float height) {
     leftPanel_->toBack();
   }
 
-  // The pad takes the grid column only when it is wanted and kept inside.
-  const bool padInside = isDirectionPadWanted() && !settings_.isJoystickOutsideHud();
-  setEquipmentShown(!padInside);
-  if (!padInside) layoutEquipmentGrid(s.gridX, 4, ts, M, N);
+  // The pad takes the grid column when it is wanted and kept inside the
+  // HUD; outside it sits beside the panel on the map side, translucent.
+  const bool padWanted = isDirectionPadWanted();
+  if (padWanted && settings_.isJoystickOutsideHud()) {
+    setEquipmentShown(true);
+    showDirectionPadStyled(s.mirrored ? width - P - O - 4 : P + 4, 4, O, true);
+    layoutEquipmentGrid(s.gridX, 4, ts, M, N);
+  } else if (padWanted) {
+    setEquipmentShown(false);
+    showDirectionPad(s.gridX, 4, O);
+  } else {
+    hideDirectionPad();
+    setEquipmentShown(true);
+    layoutEquipmentGrid(s.gridX, 4, ts, M, N);
+  }
 
   const float statusBottom = layoutLandscapeStatus(s, height);
   if (InfoTextBox* text = infoTextBox()) {
@@ -526,6 +611,9 @@ void MobileGameUI::layoutLandscape(float width, float height) {
   if (slots != nullptr) {
     placeButton(slots->slotButton(kSkillSlots[0]), ts, M, s.slotX, 4);
     placeButton(slots->slotButton(kSkillSlots[1]), ts, M, s.slotX + O - N, 4);
+  }
+  placePadToggle(s.slotX + (O - N) / 2, 4, ts, M);
+  if (slots != nullptr) {
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 3; ++c) {
         placeButton(slots->slotButton(3 * r + c + 1), ts, M, s.slotX + static_cast<float>(c) * (N + 2),
@@ -568,7 +656,12 @@ void MobileGameUI::layoutLandscape(float width, float height) {
 
   placeLandscapeCounterBar(width, height, M);
 
-  placeCreatureGroup(s.creatureScale, width - P - 4, height - 4);
+  {
+    const float g = creatureTextureWidth(TouchHudSymbols::kMissingTextureWidth);
+    const float a = s.panelScaleY;
+    placeCreatureGroup({s.creatureScale, std::max(1.0f, (width - 2 * P - 20) / (g * a * 0.8f)), width - P - 16,
+                        width - P - 4, height - 4, 8, P + 4});
+  }
   layoutChatBar(s, width, height);
   layoutShopWindow(width, height);
   layoutWorldMapWindow(width, height);
@@ -592,6 +685,12 @@ void MobileGameUI::layoutPortrait(float width, float height) {
     right->toBack();
   }
 
+  // The pad flag plays no part upright: the pad shows whenever it can.
+  if (Assets::getDpadFace()) {
+    showDirectionPad(std::max(N + 6, width - 2 * O - 6), 4, O);
+  } else {
+    hideDirectionPad();
+  }
   setEquipmentShown(true);
   layoutEquipmentGrid(4, O + 6, ts, z, N);
 
@@ -607,6 +706,7 @@ void MobileGameUI::layoutPortrait(float width, float height) {
     const float d = ts * k;
     const float x = width - 6 - O - d;
     placeButton(slots->slotButton(kSkillSlots[0]), ts, k, x, s.minimapY + mh - d);
+    padToggle_.hide();
     placeButton(slots->slotButton(kSkillSlots[1]), ts, k, x, s.minimapY);
   }
   if (TopButtons* buttons = topButtons()) TouchTopButtons::placeColumn(*buttons, N, ts, z);
@@ -636,7 +736,13 @@ void MobileGameUI::layoutPortrait(float width, float height) {
   }
 
   layoutPortraitStatus(s, width, height);
-  placeCreatureGroup(s.creatureScale, width - 16, height - 39);
+  {
+    const float statusWidth = textureWidth(statusBackground());
+    const float g2 = creatureTextureWidth(statusWidth > 0 ? statusWidth : TouchHudSymbols::kMissingTextureWidth);
+    const float cs = s.creatureScale;
+    placeCreatureGroup({cs, std::max(1.0f, (width - 16 - s.creatureLeft) / (g2 * cs)), width - 16, width - 16,
+                        height - 39, 43, 16});
+  }
   layoutChatBar(s, width, height);
   layoutShopWindow(width, height);
   layoutWorldMapWindow(width, height);
@@ -743,6 +849,12 @@ void MobileGameUI::stackAndTouch(float width, float height) {
         inventory->toFront();
         inventory->setTouchable(fw::Touchable::enabled);
       }
+    }
+    // Upright, the pad stays usable over the catcher.
+    if (fw::Group* pad = pad_.group(); pad != nullptr && !landscape_) {
+      pad->setVisible(true);
+      pad->toFront();
+      pad->setTouchable(fw::Touchable::childrenOnly);
     }
   } else {
     if (catcher != nullptr) catcher->setVisible(false);

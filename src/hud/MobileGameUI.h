@@ -5,6 +5,8 @@
 #include <string>
 
 #include "hud/ChatChannel.h"
+#include "hud/DirectionPad.h"
+#include "hud/DirectionPadToggle.h"
 #include "hud/GameUI.h"
 #include "hud/TouchHudSymbols.h"
 
@@ -41,8 +43,25 @@ class MobileGameUI : public GameUI {
 
   bool isLandscape() const { return landscape_; }
   bool isDirectionPadEnabled() const { return padEnabled_; }
-  // No pad face, no pad: the landscape grid keeps the equipment.
-  virtual bool isDirectionPadWanted() const;
+  // Switched on by its toggle, no shop open, the HUD not blocked and the
+  // catalogue has the pad face (no face, no pad: the grid keeps the
+  // equipment).
+  virtual bool isDirectionPadWanted();
+
+  // --- direction pad ---
+  virtual void buildDirectionPad();
+  virtual void showDirectionPad(float x, float y, float size);
+  virtual void showDirectionPadStyled(float x, float y, float size, bool alternative);
+  virtual void hideDirectionPad();
+  void updateDirectionPad(float x, float y) override;
+  void resetDirectionPadCode() override;
+  std::function<void()> getStopWalkingAction() override;
+  virtual void buildPadToggle();
+  virtual void placePadToggle(float x, float y, float size, float scale);
+  // What the toggle button does: flip the pad, lay out again.
+  virtual void toggleDirectionPad();
+  DirectionPad& directionPad() { return pad_; }
+  fw::ImageButton* padToggleButton() const { return padToggle_.button(); }
   virtual void setEquipmentShown(bool shown);
   fw::Image* leftPanel() const { return leftPanel_.get(); }
   fw::Image* rightPanel() const { return interfacePanel(); }
@@ -106,11 +125,16 @@ class MobileGameUI : public GameUI {
 
  private:
   TouchHudMeasures measures(float width) const;
+  // The creature bar backdrop's texture width, or missing without one.
+  float creatureTextureWidth(float missing) const;
   void layoutEquipmentGrid(float x0, float y0, float tile, float scale, float slot);
   // Returns the lowest y the status panel, portrait and timers reach.
   float layoutLandscapeStatus(const TouchHudSymbols& s, float height);
   void layoutPortraitStatus(const TouchHudSymbols& s, float width, float height);
-  void placeCreatureGroup(float scale, float right, float top);
+  struct CreatureGroupPlace {
+    float scale, maxStretch, anchor, right, top, infoTop, infoRight;
+  };
+  void placeCreatureGroup(const CreatureGroupPlace& place);
   void placeStatusTexts(float x0, float y0, float sx, float sy, float font);
   void placeMinimap(float x, float y, float width, float height, float dot);
   void stackAndTouch(float width, float height);
@@ -122,6 +146,8 @@ class MobileGameUI : public GameUI {
   bool laidOut_ = false;
   std::unique_ptr<RecipientBoxTracker> recipientTracker_;
   std::shared_ptr<fw::Image> leftPanel_;
+  DirectionPad pad_;
+  DirectionPadToggle padToggle_;
 };
 
 }  // namespace velmar

@@ -8,6 +8,7 @@
 #include "assets/ItemLoader.h"
 #include "framework/core/Application.h"
 #include "packgen/PackGenerator.h"
+#include "framework/graphics/Pixmap.h"
 #include "framework/graphics/ScalingViewport.h"
 #include "framework/scene/Group.h"
 #include "hud/ItemDiscoveredPopup.h"
@@ -55,6 +56,29 @@ void HudFixture::loadGeneratedPack() {
   auto icons = std::make_shared<IconLoader>(*packManager_, base);
   icons->load();
   Assets::setIconLoader(icons);
+}
+
+void HudFixture::givePadAtlas() {
+  // Two distinct faces: a light disc with an arrow cross, and a darker one.
+  fw::Pixmap atlas(256, 128);
+  atlas.setColor(0, 0, 0, 0);
+  atlas.fill();
+  for (int half = 0; half < 2; ++half) {
+    const int x0 = half * 128;
+    atlas.setColor(half == 0 ? fw::Color(0.85f, 0.85f, 0.9f, 1) : fw::Color(0.3f, 0.5f, 0.9f, 1));
+    atlas.fillCircle(x0 + 64, 64, 60);
+    atlas.setColor(0.15f, 0.15f, 0.2f, 1);
+    atlas.fillRectangle(x0 + 56, 12, 16, 104);
+    atlas.fillRectangle(x0 + 12, 56, 104, 16);
+  }
+  // Inside the data folder: the catalogue loads nothing from outside it.
+  const std::filesystem::path folder = app.localRoot() / "VELMAR" / "pad";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "atlas_15.4.png";
+  atlas.writePng(file.string());
+  Assets::setIconFileFinder([file](const std::string&, const std::string&, int) {
+    return std::optional<fw::FileHandle>(fw::FileHandle(file.string(), fw::FileType::Absolute, {}));
+  });
 }
 
 GameUI& HudFixture::makeHud(bool withClient) {

@@ -57,6 +57,11 @@ class HudFixture {
   void loadGeneratedPack();
   static int generatedSprite(int si) { return 10 * 256 + si; }
 
+  // Gives the catalogue a generated 256 x 128 direction-pad atlas (the face
+  // on the left half, the second face on the right) through its icon file
+  // finder; without it the catalogue has no pad.
+  void givePadAtlas();
+
   // Builds the HUD (once); the client is left out when withClient is false.
   GameUI& makeHud(bool withClient = true);
   // The touch HUD instead (once); it is laid out by relayout.
