@@ -51,6 +51,9 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
     switch (payload[0]) {
       case 3: onClientInformation(payload); return;
       case 12: onLogin(connection, payload); return;
+      case 14:
+        if (signedIn_ && !steps_) enterWorld(connection);
+        return;
       case 13: onCreate(connection, payload); return;
       case 150:
       case 151: onChat(connection, payload); return;
@@ -105,7 +108,13 @@ void LocalGameSession::onLogin(test::FakeGameConnection& connection, const std::
   }
   name_ = accounts_.find(c.name)->name;
   log("signed in " + name_);
-  enterWorld(connection);
+  signedIn_ = true;
+  // The initial world data: an empty symbol list (the terminator alone, which
+  // leaves the ranking as it was), no extra ids, no outfits. The world itself
+  // follows once the client says it has entered (14): until its game screen
+  // exists it has nowhere to put it.
+  mapgen::MapStreamEncoder symbols(dictionary_);
+  connection.send(message(13).bytes(symbols.tiles({{}})).u8(0).u8(0).u8(0));
 }
 
 void LocalGameSession::onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
@@ -143,7 +152,6 @@ void LocalGameSession::onChat(test::FakeGameConnection& connection, const std::v
 }
 
 void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
-  signedIn_ = true;
   test::StepResponder::Tiles tiles;
   for (int y = map_.originY(); y < map_.originY() + map_.height(); ++y) {
     for (int x = map_.originX(); x < map_.originX() + map_.width(); ++x) {
@@ -154,10 +162,6 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   steps_ = std::make_unique<test::StepResponder>(
       dictionary_, std::move(tiles), [&map](const TilePosition& p) { return map.isWalkable(p.getX(), p.getY()); },
       TilePosition(kStartX, kStartY, map_.floor()), viewWidth_, viewHeight_);
-  // The initial world data: an empty symbol list (the terminator alone, which
-  // leaves the ranking as it was), no extra ids, no outfits.
-  mapgen::MapStreamEncoder symbols(dictionary_);
-  connection.send(message(13).bytes(symbols.tiles({{}})).u8(0).u8(0).u8(0));
   connection.send(message(1).u16(300));
   connection.send(steps_->positionMessage());
   connection.send(steps_->windowMessage());

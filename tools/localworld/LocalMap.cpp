@@ -6,12 +6,14 @@ namespace velmar::localworld {
 
 namespace {
 // Statics of a generated pack: every third sprite blocks (up="1"), so 0 and
-// 3 and 6 are the blocking ones; 1, 2 and 4 are plain grounds.
+// 3 and 6 are the blocking ones; 1, 2 and 4 are plain grounds, and every
+// fifth from 4 on is usable (sh="1"), which a client may step onto to enter.
 constexpr int kGrass = 1;
 constexpr int kPath = 2;
 constexpr int kWall = 3;
 constexpr int kWater = 6;
 constexpr int kSignpost = 0;
+constexpr int kShopMark = 4;
 }  // namespace
 
 LocalMap::LocalMap(std::vector<std::string> rows, int originX, int originY, int pack)
@@ -63,6 +65,7 @@ int LocalMap::pathId() const { return pack_ * 256 + kPath; }
 int LocalMap::wallId() const { return pack_ * 256 + kWall; }
 int LocalMap::waterId() const { return pack_ * 256 + kWater; }
 int LocalMap::signpostId() const { return pack_ * 256 + kSignpost; }
+int LocalMap::shopMarkId() const { return pack_ * 256 + kShopMark; }
 
 bool LocalMap::isSignpost(int x, int y) const { return cell(x, y) == 'S'; }
 bool LocalMap::isDepotChest(int x, int y) const { return cell(x, y) == 'D'; }
@@ -76,7 +79,7 @@ std::vector<int> LocalMap::tileAt(int x, int y) const {
     case 'S': return {grassId(), pathId(), signpostId()};
     case 'D':
     case 'B': return {grassId(), signpostId()};  // the depot chest and the workbench
-    case 'O':
+    case 'O': return {grassId(), pathId(), shopMarkId()};  // a usable mark: stepping on it enters the shop
     case '~': return {waterId()};
     case '=':
     case '+': return {grassId(), pathId()};
@@ -89,6 +92,10 @@ bool LocalMap::isWalkable(int x, int y) const {
   return c != '\0' && c != '#' && c != '~' && c != 'S' && c != 'D' && c != 'B';
 }
 
-std::vector<int> LocalMap::spriteIds() const { return {grassId(), pathId(), wallId(), waterId(), signpostId()}; }
+std::vector<int> LocalMap::spriteIds() const {
+  std::vector<int> ids{grassId(), pathId(), wallId(), waterId(), signpostId(), shopMarkId()};
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
 
 }  // namespace velmar::localworld

@@ -43,6 +43,8 @@ class LocalMap {
   int wallId() const;
   int waterId() const;
   int signpostId() const;
+  // The tailor's mark: a usable sprite on the path.
+  int shopMarkId() const;
   // The signpost that answers a look with a menu.
   bool isSignpost(int x, int y) const;
   bool isDepotChest(int x, int y) const;

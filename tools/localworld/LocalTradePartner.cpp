@@ -58,7 +58,10 @@ void LocalTradePartner::sendOffers(int menuId, const std::string& status, const 
   body.u8(73).text("").text("").text("").text("").u16(0).u8(0);
   int rows = 3 + (goldOffered_ ? 1 : 0) + (status.empty() ? 0 : 1);
   body.u16(rows);
-  const char* ownState = ownAgreed_ ? (confirm ? "CONFIRMED" : "AGREED") : "";
+  // Agreeing is not confirming: until the player confirms, the own offer
+  // stays open on the confirmation, or the client would show it as done
+  // and leave nothing to press.
+  const char* ownState = ownAgreed_ && !confirm ? "AGREED" : "";
   textRow(body, 1, "You", ownState);
   if (goldOffered_) textRow(body, 40, "10 gold", "");
   textRow(body, 51, kName, "AGREED");

@@ -17,7 +17,7 @@ namespace {
 
 // Bumped whenever the generated content changes, so an older folder is
 // written again; otherwise a second login downloads nothing.
-constexpr int kContentVersion = 1;
+constexpr int kContentVersion = 2;
 constexpr uint64_t kPackSeed = 20261226;
 
 // The client parses only dictionaries of at least 1200 symbols: the map's

@@ -190,6 +190,25 @@ fw::Actor* WindowDriver::findByText(const std::string& text) const {
   return const_cast<fw::Actor*>(findIn(*stage->getRoot(), [&](const fw::Actor& a) { return hasText(a, text); }));
 }
 
+fw::Actor* WindowDriver::findFirst(const std::function<bool(const fw::Actor&)>& matches) const {
+  fw::Stage* stage = currentStage();
+  if (!stage) return nullptr;
+  return const_cast<fw::Actor*>(findIn(*stage->getRoot(), matches));
+}
+
+std::vector<std::string> WindowDriver::visibleTexts() const {
+  std::vector<std::string> texts;
+  fw::Stage* stage = currentStage();
+  if (!stage) return texts;
+  findIn(*stage->getRoot(), [&](const fw::Actor& a) {
+    if (const auto* label = dynamic_cast<const fw::Label*>(&a)) texts.push_back(label->getText());
+    if (const auto* button = dynamic_cast<const fw::TextButton*>(&a)) texts.push_back(button->getText());
+    if (const auto* field = dynamic_cast<const fw::TextField*>(&a)) texts.push_back(field->getText());
+    return false;
+  });
+  return texts;
+}
+
 bool WindowDriver::waitUntil(const std::function<bool()>& condition, int maxFrames) {
   for (int i = 0; i < maxFrames; ++i) {
     if (condition()) return true;

@@ -73,6 +73,12 @@ class WindowDriver {
   // button or field text equals this text.
   fw::Actor* findByName(const std::string& name) const;
   fw::Actor* findByText(const std::string& text) const;
+  // The first visible actor on the current stage, in drawing order, that
+  // matches.
+  fw::Actor* findFirst(const std::function<bool(const fw::Actor&)>& matches) const;
+  // Every visible label, button and field text on the current stage, in
+  // drawing order: what a failure message shows of the screen.
+  std::vector<std::string> visibleTexts() const;
 
   // Gives the loop frames until the condition holds after one, at most
   // maxFrames. The condition is checked while the loop is paused.

@@ -225,6 +225,8 @@ TEST_F(LocalWindowsTest, ATradeWithThePedlarRunsFromTheRequestToTheCloseAndHeAns
   EXPECT_EQ(screen.hud.lastOwn.goldText, std::optional<std::string>("10 gold"));
   game->sendMenuFooterChoice(LocalTradePartner::kOffersMenu, 1);
   EXPECT_EQ(next("hud.showTradeOffers("), "hud.showTradeOffers(Confirm trade with Tobin,Both agreed: confirm to trade.)");
+  EXPECT_FALSE(screen.hud.lastOwn.accepted) << "the player has agreed, not yet confirmed";
+  EXPECT_TRUE(screen.hud.lastPartner.accepted);
   game->sendMenuFooterChoice(LocalTradePartner::kOffersMenu, 6);  // a menu no longer shown: ignored
   game->sendMenuFooterChoice(LocalTradePartner::kConfirmMenu, 1);
   EXPECT_TRUE(next("hud.hideTradeWindow(")) << "75 closes every window";

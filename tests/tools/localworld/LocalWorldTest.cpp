@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -196,6 +197,10 @@ TEST(LocalMapTest, WallsAndWaterBlockAndTheStartIsOnThePath) {
   EXPECT_FALSE(map.isWalkable(111, 103));
   EXPECT_TRUE(map.isOutfitShop(100, 95));
   EXPECT_TRUE(map.isWalkable(100, 95));
+  // A client enters only a tile with a usable sprite, and never one it draws as water.
+  EXPECT_EQ(map.tileAt(100, 95), (std::vector<int>{map.grassId(), map.pathId(), map.shopMarkId()}));
+  const std::vector<int> ids = map.spriteIds();
+  EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), map.shopMarkId())) << "the dictionary codes the mark";
 }
 
 }  // namespace
