@@ -128,7 +128,15 @@ SlotBar::SlotBar(GameUI& hud, fw::Stage& stage, const ClientSettings& settings, 
   stage_.addActor(inventoryButton_);
 }
 
-SlotBar::~SlotBar() = default;
+SlotBar::~SlotBar() {
+  // The skill buttons' pending ends and timed overlays call back into this
+  // bar: off the stage, nothing of it acts again.
+  for (const auto& button : backpack_) button->remove();
+  for (const auto& button : skills_) button->remove();
+  for (const auto& stack : equipmentStacks_) stack->remove();
+  outfitPortrait_->remove();
+  inventoryButton_->remove();
+}
 
 std::shared_ptr<fw::ImageButton> SlotBar::makeSlotButton(std::shared_ptr<fw::Drawable> up,
                                                          std::shared_ptr<fw::Drawable> down) {

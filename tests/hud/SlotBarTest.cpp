@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -370,6 +372,26 @@ TEST_F(Slots, AnUnknownCooldownKindIsLoggedAfterTheOldOverlayGoes) {
   EXPECT_FALSE(slots().slotButton(102)->isDisabled());
   ASSERT_FALSE(sink->lines.empty());
   EXPECT_EQ(sink->lines.back(), "GameUI: CooldownType inválido: 3");
+}
+
+TEST_F(Slots, ABarThatGoesTakesItsButtonsOffTheStageWithTheirPendingEnds) {
+  // A second bar on the HUD's stage, gone while its skill cooldown and
+  // timed overlay are still running: the stage acting on must not reach it.
+  auto bar = std::make_unique<SlotBar>(hud(), fixture.stage(), fixture.settings, hud().whitePixel());
+  fw::ImageButton* skill = bar->slotButton(101);
+  fw::ImageButton* backpack = bar->slotButton(1);
+  bar->setSkillSlot(101, item(1), 1000);
+  bar->addFillingCooldown(102, fw::Color(1, 0, 0, 1), 1);
+  ASSERT_EQ(skill->getStage(), &fixture.stage());
+  bar.reset();
+
+  const auto& actors = fixture.stage().getActors();
+  for (fw::Actor* gone : {static_cast<fw::Actor*>(skill), static_cast<fw::Actor*>(backpack)}) {
+    EXPECT_EQ(std::find_if(actors.begin(), actors.end(), [&](const auto& a) { return a.get() == gone; }),
+              actors.end());
+  }
+  fixture.act(1.5f);
+  EXPECT_EQ(slots().idAt(101), 0);
 }
 
 TEST_F(Slots, OverlaysDrawAFramedBarWithTheWhitePixel) {
