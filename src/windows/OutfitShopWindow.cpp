@@ -118,22 +118,12 @@ std::shared_ptr<fw::TextButton> OutfitShopWindow::newTextButton(const std::strin
   style.checked = saveStyle ? style.up : style.down;
   style.fontColor = kWhite;
   auto button = std::make_shared<fw::TextButton>(text, style);
+  // Save is the wider button; both grow on touch screens.
   const bool mobile = layout_.mobile;
-  if (saveStyle) {
-    if (mobile) {
-      button->pad(20, 60, 20, 60);
-    } else {
-      button->pad(6, 16, 6, 16);
-    }
-    button->getLabel().setFontScale(layout_.uiScale * (mobile ? 1.25f : 1.0f));
-  } else {
-    if (mobile) {
-      button->pad(15, 30, 15, 30);
-    } else {
-      button->pad(6, 12, 6, 12);
-    }
-    button->getLabel().setFontScale(layout_.uiScale * 1.15f);
-  }
+  const float padY = mobile ? (saveStyle ? 20.0f : 15.0f) : 6.0f;
+  const float padX = mobile ? (saveStyle ? 60.0f : 30.0f) : (saveStyle ? 16.0f : 12.0f);
+  button->pad(padY, padX, padY, padX);
+  button->getLabel().setFontScale(layout_.uiScale * (saveStyle ? (mobile ? 1.25f : 1.0f) : 1.15f));
   return button;
 }
 
@@ -187,16 +177,7 @@ std::shared_ptr<fw::Table> OutfitShopWindow::buildTabBar() {
   return bar;
 }
 
-void OutfitShopWindow::build(fw::Stage& stage, const std::string& title, std::unique_ptr<OutfitShopState> state) {
-  close();
-  closing_ = false;
-  state_ = std::move(state);
-  float width = stage.getWidth();
-  float height = stage.getHeight();
-  if (width <= 0 || height <= 0) {
-    width = fw::Application::hasCurrent() ? static_cast<float>(fw::Application::current().getWidth()) : 0;
-    height = fw::Application::hasCurrent() ? static_cast<float>(fw::Application::current().getHeight()) : 0;
-  }
+void OutfitShopWindow::chooseLayout(float width, float height) {
   const bool mobile =
       (fw::Application::hasCurrent() && fw::isMobile(fw::Application::current().getType())) || height > width;
   Layout& l = layout_;
@@ -210,6 +191,48 @@ void OutfitShopWindow::build(fw::Stage& stage, const std::string& title, std::un
   l.titleHeight = mobile ? 80.0f : ClientUtils::compactUiSize(&settings_);
   l.imageFactor = mobile ? 1.0f : 0.92f;
   l.strips = mobile ? 4 : 6;
+}
+
+std::shared_ptr<fw::Table> OutfitShopWindow::buildPreviewColumn() {
+  const float cell = layout_.cellSize;
+  auto column = std::make_shared<fw::Table>();
+  auto previewButton = std::make_shared<fw::Button>(fw::ButtonStyle(WindowDrawables::gridCell(false),
+                                                                    WindowDrawables::gridCell(false),
+                                                                    WindowDrawables::gridCell(false)));
+  previewButton->setDisabled(true);
+  previewButton->setTouchable(fw::Touchable::disabled);
+  preview_ = std::make_shared<fw::Image>(std::shared_ptr<fw::Drawable>(), fw::Scaling::fit);
+  previewButton->add(preview_).size(cell * layout_.imageFactor).center();
+  column->add(previewButton).size(cell);
+  column->row();
+  fw::ImageButtonStyle marketStyle;
+  marketStyle.up = marketStyle.down = WindowDrawables::gridCell(false);
+  marketStyle.imageUp = textureOr(Assets::getMarketplaceButtonIdle(), nullptr);
+  marketStyle.imageDown = textureOr(Assets::getMarketplaceButtonActive(), Assets::getMarketplaceButtonIdle());
+  auto market = std::make_shared<fw::ImageButton>(marketStyle);
+  market->getImage().setScaling(fw::Scaling::fit);
+  market->getImageCell().size(cell * layout_.imageFactor);
+  std::weak_ptr<OutfitShopWindow> self = weak_from_this();
+  market->addListener(std::make_shared<MenuButtonClickListener>([self] {
+    if (auto window = self.lock()) window->marketplace();
+  }));
+  column->add(market).size(cell).padTop(layout_.gap);
+  return column;
+}
+
+void OutfitShopWindow::build(fw::Stage& stage, const std::string& title, std::unique_ptr<OutfitShopState> state) {
+  close();
+  closing_ = false;
+  state_ = std::move(state);
+  float width = stage.getWidth();
+  float height = stage.getHeight();
+  if (width <= 0 || height <= 0) {
+    width = fw::Application::hasCurrent() ? static_cast<float>(fw::Application::current().getWidth()) : 0;
+    height = fw::Application::hasCurrent() ? static_cast<float>(fw::Application::current().getHeight()) : 0;
+  }
+  chooseLayout(width, height);
+  Layout& l = layout_;
+  const bool mobile = l.mobile;
 
   root_ = std::make_shared<fw::Group>();
   root_->setSize(width, height);
@@ -258,28 +281,8 @@ void OutfitShopWindow::build(fw::Stage& stage, const std::string& title, std::un
   panel_->add(tabArea).growX().height(tabHeight);
   panel_->row();
 
-  auto leftColumn = std::make_shared<fw::Table>();
-  auto previewButton = std::make_shared<fw::Button>(fw::ButtonStyle(WindowDrawables::gridCell(false),
-                                                                    WindowDrawables::gridCell(false),
-                                                                    WindowDrawables::gridCell(false)));
-  previewButton->setDisabled(true);
-  previewButton->setTouchable(fw::Touchable::disabled);
-  preview_ = std::make_shared<fw::Image>(std::shared_ptr<fw::Drawable>(), fw::Scaling::fit);
-  previewButton->add(preview_).size(cell * l.imageFactor).center();
-  leftColumn->add(previewButton).size(cell);
-  leftColumn->row();
-  fw::ImageButtonStyle marketStyle;
-  marketStyle.up = marketStyle.down = WindowDrawables::gridCell(false);
-  marketStyle.imageUp = textureOr(Assets::getMarketplaceButtonIdle(), nullptr);
-  marketStyle.imageDown = textureOr(Assets::getMarketplaceButtonActive(), Assets::getMarketplaceButtonIdle());
-  auto market = std::make_shared<fw::ImageButton>(marketStyle);
-  market->getImage().setScaling(fw::Scaling::fit);
-  market->getImageCell().size(cell * l.imageFactor);
+  auto leftColumn = buildPreviewColumn();
   std::weak_ptr<OutfitShopWindow> self = weak_from_this();
-  market->addListener(std::make_shared<MenuButtonClickListener>([self] {
-    if (auto window = self.lock()) window->marketplace();
-  }));
-  leftColumn->add(market).size(cell).padTop(l.gap);
 
   grid_ = std::make_shared<fw::Table>();
   grid_->top().left();

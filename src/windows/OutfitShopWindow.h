@@ -105,6 +105,11 @@ class OutfitShopWindow : public std::enable_shared_from_this<OutfitShopWindow> {
  private:
   using CellFactory = std::function<std::shared_ptr<fw::Actor>(size_t)>;
 
+  // The layout's sizes for a stage of that size (the needed sizes and limits
+  // follow from the built bars).
+  void chooseLayout(float width, float height);
+  // The live preview above the marketplace button.
+  std::shared_ptr<fw::Table> buildPreviewColumn();
   std::shared_ptr<fw::Table> buildTitleBar(const std::string& title);
   std::shared_ptr<fw::Table> buildTabBar();
   std::shared_ptr<fw::TextButton> newTextButton(const std::string& text, bool saveStyle);
