@@ -89,7 +89,7 @@ void GameUI::build() {
   stage_.addActor(interfacePanel_);
 
   buildSlotBar();
-  buildTextBox();
+  buildInfoTextBox();
   buildStatusPanel();
   buildCreatureBar();
   buildCounterBar();
@@ -666,7 +666,7 @@ bool GameUI::isWorldMapOpen() const { return worldMap_ && worldMap_->isWorldMapO
 
 // ---------------------------------------------------------------- game menu, text box, top buttons
 
-void GameUI::buildTextBox() { infoText_ = std::make_unique<InfoTextBox>(*this, stage_); }
+void GameUI::buildInfoTextBox() { infoText_ = std::make_unique<InfoTextBox>(*this, stage_); }
 
 void GameUI::buildTopButtons() {
   topButtons_ = std::make_unique<TopButtons>(*this, stage_, settings_);

@@ -303,7 +303,7 @@ class GameUI : public GameUiPort {
 
   // Panels in construction order. Empty steps are filled by their panels.
   virtual void buildSlotBar();
-  virtual void buildTextBox();
+  virtual void buildInfoTextBox();
   virtual void buildStatusPanel();
   virtual void buildCreatureBar();
   virtual void buildCounterBar();
