@@ -276,7 +276,12 @@ void ConfigManager::apply(ClientSettings& settings, const fw::XmlElement& root) 
   settings.setMasterVolume(sound);
   settings.setSfxVolume(sfx);
   settings.setMusicVolume(music);
-  settings.setTileSize(readInt(root, "res", settings.getTileSize()));
+  // A tile of no pixels (or fewer) would divide every layout by zero.
+  if (const int32_t tile = readInt(root, "res", settings.getTileSize()); tile >= 1) {
+    settings.setTileSize(tile);
+  } else {
+    unreadable("\"res\"");
+  }
 
   if (fw::Application::current().getType() == fw::ApplicationType::Desktop) {
     settings.setWindowWidth(1468);

@@ -171,6 +171,10 @@ TEST_F(MobileConfigManagerTest, UnreadableValuesCountAsAbsent) {
          EXPECT_EQ(s.getTileSize(), 64);
          EXPECT_EQ(s.getLanguage(), "it");
        }},
+      {"res", "<res>0</res>", characterElement("Second", "4"),
+       [](const ClientSettings& s) { EXPECT_EQ(s.getTileSize(), 64); }},
+      {"res", "<res>-64</res>", characterElement("Second", "4"),
+       [](const ClientSettings& s) { EXPECT_EQ(s.getTileSize(), 64); }},
       {"sound", "<sound>loud</sound><soundMusic>0.2</soundMusic>", characterElement("Second", "4"),
        [](const ClientSettings& s) {
          EXPECT_FLOAT_EQ(s.getMasterVolume(), 0.35f);
