@@ -6,16 +6,11 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/TypeName.h"
+
 namespace velmar {
 
 namespace {
-
-std::string demangle(const char* name) {
-  if (name == nullptr) return "?";
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
 
 // Causes are followed a bounded number of times: a failure nested in itself
 // must not loop.
@@ -29,7 +24,7 @@ std::string FailureTrace::typeName(std::exception_ptr failure) {
     std::rethrow_exception(failure);
   } catch (...) {
     const std::type_info* type = abi::__cxa_current_exception_type();
-    return type ? demangle(type->name()) : std::string("?");
+    return type ? TypeName::demangle(type->name()) : std::string("?");
   }
 }
 

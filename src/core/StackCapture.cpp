@@ -1,6 +1,5 @@
 #include "core/StackCapture.h"
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
 #include <cstdint>
@@ -13,15 +12,11 @@
 #define VELMAR_HAVE_BACKTRACE 1
 #endif
 
+#include "core/TypeName.h"
+
 namespace velmar {
 
 namespace {
-
-std::string demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
 
 std::string baseName(const char* path) {
   std::string text = path == nullptr ? "" : path;
@@ -48,7 +43,7 @@ std::vector<std::string> StackCapture::currentFrames(int skip) {
     Dl_info info{};
     std::string line = "\tat ";
     if (dladdr(reinterpret_cast<void*>(pc - 1), &info) != 0) {
-      line += info.dli_sname != nullptr ? demangle(info.dli_sname) : std::string("?");
+      line += info.dli_sname != nullptr ? TypeName::demangle(info.dli_sname) : std::string("?");
       uintptr_t base = reinterpret_cast<uintptr_t>(info.dli_fbase);
       line += " (" + baseName(info.dli_fname) + "+" + hex(pc - base) + ")";
     } else {

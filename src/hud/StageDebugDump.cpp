@@ -1,10 +1,6 @@
 #include "hud/StageDebugDump.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
+#include "core/TypeName.h"
 #include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
 #include "framework/scene/Actor.h"
@@ -15,18 +11,12 @@ namespace velmar {
 
 namespace {
 
-std::string demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && out ? std::string(out.get()) : std::string(name);
-}
-
 std::string whole(float value) { return std::to_string(fw::Numbers::toIntSaturating(value)); }
 
 }  // namespace
 
 std::string StageDebugDump::shortTypeName(const std::type_info& type) {
-  const std::string name = demangle(type.name());
+  const std::string name = TypeName::demangle(type.name());
   // The last "::" outside template brackets ends the namespaces.
   size_t start = 0;
   int depth = 0;

@@ -11,6 +11,20 @@ IOSApplication::IOSApplication(std::unique_ptr<fw::ApplicationListener> listener
       config_(std::move(config)) {
   getInput().setHasOnscreenKeyboard(true);
   setSize(1170, 2532);
+  // The notch and the density the HUD reads, as the device reports them.
+  setSafeInsetTop(UIKitStandIn::safeAreaInsetTop());
+  if (std::optional<int> ppi = densityOf(config_, UIKitStandIn::machineString())) {
+    const float density = static_cast<float>(*ppi);
+    setPixelsPerInch(PixelsPerInch{density, density});
+  }
+}
+
+std::optional<int> IOSApplication::densityOf(const IOSApplicationConfiguration& config, const std::string& machine) {
+  if (machine.empty()) return std::nullopt;
+  for (const IOSDevice& device : config.knownDevices()) {
+    if (device.machineString == machine) return device.ppi;
+  }
+  return std::nullopt;
 }
 
 bool IOSApplication::openUri(const std::string& uri) {

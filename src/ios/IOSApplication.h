@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "framework/core/Application.h"
 #include "ios/IOSApplicationConfiguration.h"
@@ -16,6 +18,9 @@ class IOSApplication : public fw::Application {
                  fw::Files files);
 
   const IOSApplicationConfiguration& configuration() const { return config_; }
+  // The screen density of the device table's entry for this machine; none
+  // for a machine the table does not know.
+  static std::optional<int> densityOf(const IOSApplicationConfiguration& config, const std::string& machine);
   bool openUri(const std::string& uri) override;
 
   void start() { startListener(); }

@@ -21,6 +21,8 @@ struct StandInState {
   bool keychainAvailable = true;
   std::string bundlePath;
   std::string documentsPath;
+  float safeAreaInsetTop = 0;
+  std::string machine;
 };
 
 StandInState& state() {
@@ -143,8 +145,30 @@ void UIKitStandIn::setDocumentsPath(const std::string& path) {
   state().documentsPath = path;
 }
 
+float UIKitStandIn::safeAreaInsetTop() {
+  std::lock_guard lock(state().mutex);
+  return state().safeAreaInsetTop;
+}
+
+void UIKitStandIn::setSafeAreaInsetTop(float pixels) {
+  std::lock_guard lock(state().mutex);
+  state().safeAreaInsetTop = pixels;
+}
+
+std::string UIKitStandIn::machineString() {
+  std::lock_guard lock(state().mutex);
+  return state().machine;
+}
+
+void UIKitStandIn::setMachineString(const std::string& machine) {
+  std::lock_guard lock(state().mutex);
+  state().machine = machine;
+}
+
 void UIKitStandIn::reset() {
   std::lock_guard lock(state().mutex);
+  state().safeAreaInsetTop = 0;
+  state().machine.clear();
   state().bundlePath.clear();
   state().documentsPath.clear();
   state().keychain.clear();

@@ -48,6 +48,14 @@ class UIKitStandIn {
   static std::string documentsPath();
   static void setDocumentsPath(const std::string& path);
 
+  // The key window's top safe-area inset in pixels (0 without a notch) and
+  // the device's machine string ("iPhone14,6", "x86_64" on a simulator);
+  // empty when unknown.
+  static float safeAreaInsetTop();
+  static void setSafeAreaInsetTop(float pixels);
+  static std::string machineString();
+  static void setMachineString(const std::string& machine);
+
   static void reset();
 };
 

@@ -104,7 +104,10 @@ inline fw::Actor* touchableWithText(fw::Actor* actor, const std::string& text) {
 
 class GameScreenLoopback : public ::testing::Test {
  protected:
-  GameScreenLoopback() {
+  // A window of 1440 x 900 makes the desktop view 29 x 21 tiles; a test
+  // may ask for another application type and size.
+  GameScreenLoopback(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1440, int height = 900)
+      : appType_(type), appWidth_(width), appHeight_(height) {
     settings.setPlayerPosition(100, 100, 7);
     settings.setCharacterName("Tester");
     NetConfig config;
@@ -187,8 +190,10 @@ class GameScreenLoopback : public ::testing::Test {
   // A test that wants the real HUD sets this before entering the world.
   GameHudFactory realHud;
   LoopbackGame game{settings, optionsFor(std::make_shared<fw::RecordingBatch>(8000), &groundFlags)};
-  // A window of 1440 x 900 makes the desktop view 29 x 21 tiles.
-  test::TestApplication app{game, fw::ApplicationType::Desktop, 1440, 900};
+  fw::ApplicationType appType_;
+  int appWidth_;
+  int appHeight_;
+  test::TestApplication app{game, appType_, appWidth_, appHeight_};
   test::ToolkitAssets assets;
   CurrentScreenUi ui{game};
   test::FakeGameServer server;

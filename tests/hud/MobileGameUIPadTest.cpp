@@ -15,6 +15,7 @@
 #include "hud/DirectionPad.h"
 #include "hud/MobileGameUI.h"
 #include "hud/SlotBar.h"
+#include "hud/TopButtons.h"
 
 namespace velmar::test {
 namespace {
@@ -141,6 +142,12 @@ TEST_F(MobileGameUIPad, AnOpenShopOrABlockedHudHidesThePadAndShowsTheEquipment) 
     fw::ImageButton* button = ui.slotBar()->slotButton(slot);
     EXPECT_GT(button->getZIndex(), ui.inputCatcher()->getZIndex()) << slot;
     EXPECT_EQ(button->getTouchable(), fw::Touchable::enabled) << slot;
+  }
+  // The buttons that would lead away from the shop take no touch.
+  TopButtons& top = *ui.topButtons();
+  for (fw::ImageButton* button : {top.menuButton(), top.chatButton(), top.marketplaceButton()}) {
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getTouchable(), fw::Touchable::disabled);
   }
   ui.closeShopWindow();
   ui.relayout(1334, 750);
