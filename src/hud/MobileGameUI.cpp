@@ -33,6 +33,7 @@
 #include "hud/StatusIconSlots.h"
 #include "hud/InfoTextBox.h"
 #include "hud/TimerBarColumn.h"
+#include "hud/TouchHudStatics.h"
 #include "hud/TopButtons.h"
 #include "hud/TouchChatLayout.h"
 #include "hud/TouchChatRows.h"
@@ -153,7 +154,8 @@ void MobileGameUI::setEquipmentShown(bool shown) {
 
 // ---------------------------------------------------------------- pad
 
-void MobileGameUI::buildDirectionPad() { pad_.build(&stage_, *this, whitePixel()); }
+// The highlight takes the white texture every touch HUD shares.
+void MobileGameUI::buildDirectionPad() { pad_.build(&stage_, *this, TouchHudStatics::whiteTexture()); }
 
 void MobileGameUI::showDirectionPad(float x, float y, float size) { showDirectionPadStyled(x, y, size, false); }
 

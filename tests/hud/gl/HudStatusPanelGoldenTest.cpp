@@ -5,7 +5,6 @@
 
 #include "HudFixture.h"
 #include "assets/Assets.h"
-#include "core/ExperienceCurve.h"
 #include "framework/graphics/SpriteBatch.h"
 #include "framework/scene/Group.h"
 #include "framework/scene/Image.h"
@@ -33,15 +32,7 @@ TEST(GameUIStatusGolden, TheStatusPanelWithBarsCountersIconsTimersAndACreature) 
     fixture.settings.setTileSize(64);
     GameUI& hud = fixture.makeHud(false);
 
-    hud.setHealth(150, 200);
-    hud.setMana(60, 200);
-    const int64_t base = ExperienceCurve::experienceForLevel(42);
-    const int64_t next = ExperienceCurve::experienceForLevel(43);
-    hud.setExperience(base + (next - base) * 2 / 5, next);
-    hud.setLevelLabel(42);
-    hud.setCounterA(12500);
-    hud.setCounterB(2500000);
-    hud.setCounterC(640);
+    HudFixture::fillStatusForPicture(hud);
     hud.setStatusIconMask(0x200 | 0x8 | 0x100 | 0x40 | 0x80);
     hud.addTimerBar("mana_cooldown", 10, 5, 0x7F7F7F);
     const fw::TextureRegion boost = Assets::getStatusSymbolIcons().at(3);

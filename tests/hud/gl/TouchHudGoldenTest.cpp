@@ -4,7 +4,6 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "core/ExperienceCurve.h"
 #include "framework/graphics/FrameBuffer.h"
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/SpriteBatch.h"
@@ -30,15 +29,7 @@ fw::Pixmap picture(int width, int height) {
     fixture.world.addCreature(3, TilePosition{5, 5, 7}, 2, "Guard", 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64);
     MobileGameUI& hud = fixture.makeTouchHud(false);
 
-    hud.setHealth(150, 200);
-    hud.setMana(60, 200);
-    const int64_t base = ExperienceCurve::experienceForLevel(42);
-    const int64_t next = ExperienceCurve::experienceForLevel(43);
-    hud.setExperience(base + (next - base) * 2 / 5, next);
-    hud.setLevelLabel(42);
-    hud.setCounterA(12500);
-    hud.setCounterB(2500000);
-    hud.setCounterC(640);
+    HudFixture::fillStatusForPicture(hud);
     for (int slot : {1, 2, 5, 9}) hud.setSlot(slot, HudFixture::generatedSprite(slot % 4), slot == 2 ? 7 : 0);
     for (int slot : {10, 12, 17}) hud.setSlot(slot, HudFixture::generatedSprite(slot % 4), 0);
     hud.setSkillSlot(101, HudFixture::generatedSprite(2), 0, 0);

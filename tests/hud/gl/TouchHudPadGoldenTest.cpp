@@ -4,7 +4,6 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "core/ExperienceCurve.h"
 #include "framework/graphics/FrameBuffer.h"
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/ScreenViewport.h"
@@ -45,15 +44,7 @@ fw::Pixmap picture(const Scene& scene, const std::function<void(MobileGameUI&)>&
   fw::Pixmap pixels(1, 1);
   {
     MobileGameUI hud(stage, fixture.host, nullptr, fixture.settings, fixture.world, fixture.avatar);
-    hud.setHealth(150, 200);
-    hud.setMana(60, 200);
-    const int64_t base = ExperienceCurve::experienceForLevel(42);
-    const int64_t next = ExperienceCurve::experienceForLevel(43);
-    hud.setExperience(base + (next - base) * 2 / 5, next);
-    hud.setLevelLabel(42);
-    hud.setCounterA(12500);
-    hud.setCounterB(2500000);
-    hud.setCounterC(640);
+    HudFixture::fillStatusForPicture(hud);
     hud.relayout(scene.width, scene.height);
     arrange(hud);
     hud.showCreatureBar(9, 0.35f);

@@ -6,6 +6,7 @@
 #include "assets/Assets.h"
 #include "assets/IconLoader.h"
 #include "assets/ItemLoader.h"
+#include "core/ExperienceCurve.h"
 #include "framework/core/Application.h"
 #include "packgen/PackGenerator.h"
 #include "framework/graphics/Pixmap.h"
@@ -91,6 +92,18 @@ MobileGameUI& HudFixture::makeTouchHud(bool withClient) {
     hud_ = std::make_unique<MobileGameUI>(*stage_, host, withClient ? &client : nullptr, settings, world, avatar);
   }
   return dynamic_cast<MobileGameUI&>(*hud_);
+}
+
+void HudFixture::fillStatusForPicture(GameUI& hud) {
+  hud.setHealth(150, 200);
+  hud.setMana(60, 200);
+  const int64_t base = ExperienceCurve::experienceForLevel(42);
+  const int64_t next = ExperienceCurve::experienceForLevel(43);
+  hud.setExperience(base + (next - base) * 2 / 5, next);
+  hud.setLevelLabel(42);
+  hud.setCounterA(12500);
+  hud.setCounterB(2500000);
+  hud.setCounterC(640);
 }
 
 ActorBounds HudFixture::bounds(const fw::Actor& actor) {

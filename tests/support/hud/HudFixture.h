@@ -69,6 +69,10 @@ class HudFixture {
   GameUI& hud() { return *hud_; }
   fw::Stage& stage() { return *stage_; }
 
+  // The status the HUD pictures show: health 150/200, mana 60/200, level 42
+  // two fifths on, the three counters at 12.5k, 2.5M and 640.
+  static void fillStatusForPicture(GameUI& hud);
+
   static ActorBounds bounds(const fw::Actor& actor);
   // Every named or top-level actor with its bounds, one a line, for a
   // failure message.
