@@ -4,7 +4,7 @@
 // sheets decoded and uploaded to Mesa's software GL (size-only textures when
 // no context can be made). The loaders share one parse of each definition
 // file, as a reload does. Baselines: the same files read and parsed once
-// with pugixml, and once into the client's XML elements; the reload's ratio
+// with pugixml, and once into the loaders' own documents; the reload's ratio
 // to the pugixml parse is timed side by side in the same run.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,7 @@
 #include "assets/PackAssetResolver.h"
 #include "assets/PackDefinitionSet.h"
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
 #include "assets/SubOutfitLoader.h"
 #include "assets/TileLoader.h"
 #include "TempDir.h"
@@ -165,7 +166,7 @@ void BM_ParseDefinitionsXmlOnly(benchmark::State& state) {
   const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
   auto files = velmar::PackDefinitions::listFiles(set.base);
   for (auto _ : state) {
-    for (const auto& file : files) benchmark::DoNotOptimize(velmar::PackDefinitions::read(file.handle));
+    for (const auto& file : files) benchmark::DoNotOptimize(velmar::PackDocument::read(file.handle));
   }
   report(state, set.manifest.spriteCount());
 }

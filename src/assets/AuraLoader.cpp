@@ -9,11 +9,12 @@
 
 namespace velmar {
 
-void AuraLoader::readFrames(const fw::XmlElement& aura, const char* name, AuraFrameSet& set) {
-  for (const fw::XmlElement* frame : aura.getChildrenByName(name)) {
-    std::vector<int> p = PackDefinitions::parseInts(frame->getAttribute("p"), 2);
-    std::vector<int> s = PackDefinitions::parseInts(frame->getAttribute("s"), 2);
-    std::vector<int> o = PackDefinitions::parseInts(frame->getAttribute("o"), 2);
+void AuraLoader::readFrames(const fw::XmlNode& aura, const char* name, AuraFrameSet& set) {
+  for (fw::XmlNode frame : aura.children(name)) {
+    int p[2], s[2], o[2];
+    PackDefinitions::parseInts(frame.attribute("p"), p);
+    PackDefinitions::parseInts(frame.attribute("s"), s);
+    PackDefinitions::parseInts(frame.attribute("o"), o);
     set.x.push_back(p[0]);
     set.y.push_back(p[1]);
     set.width.push_back(s[0]);
@@ -44,16 +45,16 @@ void AuraLoader::load() {
 void AuraLoader::load(PackDefinitionSet& definitions) {
   fw::FileHandle file = PackFileAccess::open(folder_ + "46.xml");
   if (!file.exists()) return;
-  const fw::XmlElement* auras = definitions.document(file).getChildByName("auras");
-  if (auras == nullptr) return;
-  for (const fw::XmlElement* element : auras->getChildrenByName("aura")) {
+  fw::XmlNode auras = definitions.document(file).root().child("auras");
+  if (!auras) return;
+  for (fw::XmlNode element : auras.children("aura")) {
     AuraDef aura;
-    aura.id = PackDefinitions::requiredInt(*element, "id");
-    aura.frameTime = static_cast<float>(PackDefinitions::optionalInt(*element, "ms", AuraDef::kDefaultFrameMillis)) /
+    aura.id = PackDefinitions::requiredInt(element, "id");
+    aura.frameTime = static_cast<float>(PackDefinitions::optionalInt(element, "ms", AuraDef::kDefaultFrameMillis)) /
                      1000.0f;
-    readFrames(*element, "b", aura.back);
-    readFrames(*element, "f", aura.front);
-    aura.textureFile = element->getAttribute("file");
+    readFrames(element, "b", aura.back);
+    readFrames(element, "f", aura.front);
+    aura.textureFile = element.attribute("file");
     auraDefs_.insert_or_assign(aura.id, std::move(aura));
   }
   fw::Log::info(kTag, "auras: " + std::to_string(auraDefs_.size()));

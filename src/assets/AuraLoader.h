@@ -5,7 +5,7 @@
 
 #include "assets/AuraDef.h"
 #include "assets/PackDefinitionSet.h"
-#include "framework/core/XmlElement.h"
+#include "framework/core/XmlNode.h"
 
 namespace velmar {
 
@@ -29,7 +29,7 @@ class AuraLoader {
 
   // The frames of every child `name` ("p", "s" and "o" pairs), in order;
   // the spell effects share the format.
-  static void readFrames(const fw::XmlElement& parent, const char* name, AuraFrameSet& set);
+  static void readFrames(const fw::XmlNode& parent, const char* name, AuraFrameSet& set);
   // One region per frame, in texels from the texture's top-left.
   static void cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set);
 

@@ -135,32 +135,32 @@ void EffectLoader::load(PackDefinitionSet& definitions) {
   });
 }
 
-void EffectLoader::readFile(const fw::XmlElement& root, int folderPack) {
-  const fw::XmlElement* section = root.getChildByName("effects");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
+void EffectLoader::readFile(const PackDocument& document, int folderPack) {
+  fw::XmlNode section = document.root().child("effects");
+  if (!section) return;
+  int packId = PackDefinitions::optionalInt(section, "packid", folderPack);
   std::string base = baseFolder_;
   auto options = sheetOptions(base, folderPack, packId, [base, packId](const Lookup& lookup) {
     return "Texture não encontrada: pack=" + std::to_string(lookup.firstPack) +
            (packId == lookup.firstPack ? std::string() : ", fallback=" + std::to_string(packId)) + " file=\"" +
            lookup.name + "\" base=" + base;
   });
-  std::map<int, EffectFrame> images = SheetReader::read(assets_, root, options);
+  SheetImages images = SheetReader::read(assets_, document, options);
 
-  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
-    int si = PackDefinitions::requiredInt(*x, "si");
-    const fw::XmlElement* a = x->getChildByName("a");
-    if (a == nullptr) continue;
+  for (fw::XmlNode x : section.children("x")) {
+    int si = PackDefinitions::requiredInt(x, "si");
+    fw::XmlNode a = x.child("a");
+    if (!a) continue;
     std::vector<fw::TextureRegion> frames;
     std::vector<float> times;
     std::vector<int> offsetX, offsetY;
-    for (const fw::XmlElement* f : a->getChildrenByName("f")) {
-      auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
-      if (entry == images.end()) continue;
-      frames.push_back(entry->second.region);
-      times.push_back(PackDefinitions::frameTimeOf(*f));
-      offsetX.push_back(entry->second.offsetX);
-      offsetY.push_back(entry->second.offsetY);
+    for (fw::XmlNode f : a.children("f")) {
+      std::optional<EffectFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+      if (!image) continue;
+      frames.push_back(std::move(image->region));
+      times.push_back(PackDefinitions::frameTimeOf(f));
+      offsetX.push_back(image->offsetX);
+      offsetY.push_back(image->offsetY);
     }
     if (frames.empty()) continue;
 

@@ -9,7 +9,7 @@
 #include "assets/SheetReader.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/FileHandle.h"
-#include "framework/core/XmlElement.h"
+#include "assets/PackDocument.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
@@ -61,7 +61,7 @@ class EffectLoader {
                                            std::function<std::string(const Lookup&)> missingText);
 
  private:
-  void readFile(const fw::XmlElement& root, int folderPack);
+  void readFile(const PackDocument& document, int folderPack);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -28,12 +28,12 @@ void IconLoader::load(PackDefinitionSet& definitions) {
                             [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
 }
 
-void IconLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* section = root.getChildByName("icons");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, IconFrame> images = loadSheets(root, packId);
-  SpriteSectionReader::read(*section, images, true,
+void IconLoader::readFile(const PackDocument& document) {
+  fw::XmlNode section = document.root().child("icons");
+  if (!section) return;
+  int packId = PackDefinitions::requiredInt(section, "packid");
+  SheetImages images = loadSheets(document, packId);
+  SpriteSectionReader::read(section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);
                               icons_.insert_or_assign(id, IconAnimation(id, std::move(frames), light.sourceId,
@@ -41,7 +41,7 @@ void IconLoader::readFile(const fw::XmlElement& root) {
                             });
 }
 
-std::map<int, IconFrame> IconLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
@@ -51,7 +51,7 @@ std::map<int, IconFrame> IconLoader::loadSheets(const fw::XmlElement& root, int 
     }
     return SheetReader::Sheet{found->file().string(), *found, 1.0f};
   };
-  return SheetReader::read(assets_, root, options);
+  return SheetReader::read(assets_, document, options);
 }
 
 namespace {

@@ -7,8 +7,9 @@
 #include "assets/PackDefinitionSet.h"
 #include "assets/IconAnimation.h"
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
+#include "assets/SheetImages.h"
 #include "assets/SpriteFrame.h"
-#include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
@@ -32,7 +33,7 @@ class IconLoader {
   const IconAnimation* findIcon(int spriteId) const { return getIcon(spriteId); }
   const std::map<int, IconAnimation>& icons() const { return icons_; }
 
-  std::map<int, IconFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -46,7 +47,7 @@ class IconLoader {
                                                     int packNumber);
 
  private:
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

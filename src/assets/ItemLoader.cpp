@@ -26,12 +26,12 @@ void ItemLoader::load(PackDefinitionSet& definitions) {
                             [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
 }
 
-void ItemLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* section = root.getChildByName("items");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, ItemFrame> images = loadSheets(root, packId);
-  SpriteSectionReader::read(*section, images, true,
+void ItemLoader::readFile(const PackDocument& document) {
+  fw::XmlNode section = document.root().child("items");
+  if (!section) return;
+  int packId = PackDefinitions::requiredInt(section, "packid");
+  SheetImages images = loadSheets(document, packId);
+  SpriteSectionReader::read(section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);
                               items_.insert_or_assign(id, ItemAnimation(id, std::move(frames), light.sourceId,
@@ -39,7 +39,7 @@ void ItemLoader::readFile(const fw::XmlElement& root) {
                             });
 }
 
-std::map<int, ItemFrame> ItemLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+SheetImages ItemLoader::loadSheets(const PackDocument& document, int packNumber) {
   SheetReader::Options options;
   // A quarter texel keeps neighbouring items out of linear sampling.
   options.inset = 0.25f;
@@ -51,7 +51,7 @@ std::map<int, ItemFrame> ItemLoader::loadSheets(const fw::XmlElement& root, int 
     }
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
-  return SheetReader::read(assets_, root, options);
+  return SheetReader::read(assets_, document, options);
 }
 
 }  // namespace velmar

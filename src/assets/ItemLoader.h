@@ -5,8 +5,9 @@
 
 #include "assets/PackDefinitionSet.h"
 #include "assets/ItemAnimation.h"
+#include "assets/PackDocument.h"
+#include "assets/SheetImages.h"
 #include "assets/SpriteFrame.h"
-#include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
@@ -29,10 +30,10 @@ class ItemLoader {
   const ItemAnimation* getItem(int spriteId) const;
   const std::map<int, ItemAnimation>& items() const { return items_; }
 
-  std::map<int, ItemFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber);
 
  private:
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -26,20 +26,20 @@ void LightLoader::load(PackDefinitionSet& definitions) {
                             [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
 }
 
-void LightLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* section = root.getChildByName("lightsources");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::requiredInt(*section, "packid");
-  std::map<int, LightFrame> images = loadSheets(root, packId);
+void LightLoader::readFile(const PackDocument& document) {
+  fw::XmlNode section = document.root().child("lightsources");
+  if (!section) return;
+  int packId = PackDefinitions::requiredInt(section, "packid");
+  SheetImages images = loadSheets(document, packId);
   // A light source casts no light of its own: its "light" child is not read.
-  SpriteSectionReader::read(*section, images, false,
+  SpriteSectionReader::read(section, images, false,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light&) {
                               int id = PackDefinitions::spriteId(packId, si);
                               lights_.insert_or_assign(id, LightSource(id, std::move(frames)));
                             });
 }
 
-std::map<int, LightFrame> LightLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+SheetImages LightLoader::loadSheets(const PackDocument& document, int packNumber) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
@@ -49,7 +49,7 @@ std::map<int, LightFrame> LightLoader::loadSheets(const fw::XmlElement& root, in
     }
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
-  return SheetReader::read(assets_, root, options);
+  return SheetReader::read(assets_, document, options);
 }
 
 }  // namespace velmar

@@ -6,8 +6,9 @@
 #include "assets/PackDefinitionSet.h"
 #include "assets/LightSource.h"
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
+#include "assets/SheetImages.h"
 #include "assets/SpriteFrame.h"
-#include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
@@ -31,7 +32,7 @@ class LightLoader {
   const LightSource* findLightSource(int spriteId) const { return getLightSource(spriteId); }
   const std::map<int, LightSource>& lightSources() const { return lights_; }
 
-  std::map<int, LightFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -39,7 +40,7 @@ class LightLoader {
   }
 
  private:
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

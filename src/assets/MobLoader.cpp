@@ -35,10 +35,10 @@ void MobLoader::load(PackDefinitionSet& definitions) {
   }
 }
 
-void MobLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* section = root.getChildByName("creatures");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::requiredInt(*section, "packid");
+void MobLoader::readFile(const PackDocument& document) {
+  fw::XmlNode section = document.root().child("creatures");
+  if (!section) return;
+  int packId = PackDefinitions::requiredInt(section, "packid");
 
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
@@ -49,30 +49,30 @@ void MobLoader::readFile(const fw::XmlElement& root) {
     }
     return SheetReader::Sheet{found->file().string(), *found, 1.0f};
   };
-  std::map<int, CreatureFrame> images = SheetReader::read(assets_, root, options);
+  SheetImages images = SheetReader::read(assets_, document, options);
 
-  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
-    int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(*x, "si"));
-    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+  for (fw::XmlNode x : section.children("x")) {
+    int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(x, "si"));
+    PackDefinitions::Light light = PackDefinitions::readLight(x);
     std::map<int, SpriteAnimation> clips;
-    for (const fw::XmlElement* a : x->getChildrenByName("a")) {
-      int number = PackDefinitions::requiredInt(*a, "id");
-      bool loop = PackDefinitions::optionalInt(*a, "l", 1) == 1;
+    for (fw::XmlNode a : x.children("a")) {
+      int number = PackDefinitions::requiredInt(a, "id");
+      bool loop = PackDefinitions::optionalInt(a, "l", 1) == 1;
       std::vector<fw::TextureRegion> frames;
       std::vector<float> times;
       std::vector<fw::Vector2> offsets;
-      for (const fw::XmlElement* f : a->getChildrenByName("f")) {
-        auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
-        if (entry == images.end()) continue;
-        fw::TextureRegion region = entry->second.region;
-        int offsetX = entry->second.offsetX;
-        if (PackDefinitions::isMirrored(f->getAttribute("tf", "0,0,0,0,0"))) {
+      for (fw::XmlNode f : a.children("f")) {
+        std::optional<CreatureFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+        if (!image) continue;
+        fw::TextureRegion region = std::move(image->region);
+        int offsetX = image->offsetX;
+        if (PackDefinitions::isMirrored(f.attribute("tf", "0,0,0,0,0"))) {
           region.flip(true, false);
           offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
         }
         frames.push_back(region);
         times.push_back(kFrameTime);
-        offsets.emplace_back(static_cast<float>(offsetX), static_cast<float>(entry->second.offsetY));
+        offsets.emplace_back(static_cast<float>(offsetX), static_cast<float>(image->offsetY));
       }
       clips.insert_or_assign(number, SpriteAnimation(std::move(frames), std::move(times), std::move(offsets), loop,
                                                      light.sourceId, light.color));

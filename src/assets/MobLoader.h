@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/PackDefinitionSet.h"
+#include "assets/PackDocument.h"
 #include "assets/OutfitAnimationSet.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/FileHandle.h"
@@ -33,7 +34,7 @@ class MobLoader {
   const std::map<int, OutfitAnimationSet>& sets() const { return sets_; }
 
  private:
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -53,10 +53,10 @@ void OutfitLoader::checkSize(const std::string& key, const fw::FileHandle& file)
   }
 }
 
-void OutfitLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* section = root.getChildByName("outfits");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::requiredInt(*section, "packid");
+void OutfitLoader::readFile(const PackDocument& document) {
+  fw::XmlNode section = document.root().child("outfits");
+  if (!section) return;
+  int packId = PackDefinitions::requiredInt(section, "packid");
 
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
@@ -66,30 +66,30 @@ void OutfitLoader::readFile(const fw::XmlElement& root) {
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };
   options.onQueued = [&](const SheetReader::Sheet& sheet) { checkSize(sheet.key, sheet.file); };
-  std::map<int, OutfitFrame> images = SheetReader::read(assets_, root, options);
+  SheetImages images = SheetReader::read(assets_, document, options);
 
   int64_t frameBudget = kMaxFramesPerFile;
-  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
-    int si = PackDefinitions::requiredInt(*x, "si");
+  for (fw::XmlNode x : section.children("x")) {
+    int si = PackDefinitions::requiredInt(x, "si");
     // animation number -> frame number -> layers in document order
     std::map<int, std::map<int, std::vector<Layer>>> layers;
-    for (const fw::XmlElement* ap : x->getChildrenByName("ap")) {
-      int order = PackDefinitions::requiredInt(*ap, "p");
-      int frameNumber = PackDefinitions::requiredInt(*ap, "pn");
-      int animation = PackDefinitions::requiredInt(*ap, "a");
-      for (const fw::XmlElement* f : ap->getChildrenByName("f")) {
-        auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
-        if (entry == images.end()) continue;
+    for (fw::XmlNode ap : x.children("ap")) {
+      int order = PackDefinitions::requiredInt(ap, "p");
+      int frameNumber = PackDefinitions::requiredInt(ap, "pn");
+      int animation = PackDefinitions::requiredInt(ap, "a");
+      for (fw::XmlNode f : ap.children("f")) {
+        std::optional<OutfitFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+        if (!image) continue;
         Layer layer;
-        layer.region = entry->second.region;
-        layer.offsetX = entry->second.offsetX;
-        layer.offsetY = entry->second.offsetY;
-        if (PackDefinitions::isMirrored(f->getAttribute("tf", "0,0,0,0,0"))) {
+        layer.region = std::move(image->region);
+        layer.offsetX = image->offsetX;
+        layer.offsetY = image->offsetY;
+        if (PackDefinitions::isMirrored(f.attribute("tf", "0,0,0,0,0"))) {
           layer.region.flip(true, false);
           layer.offsetX = PackDefinitions::mirroredOffsetX(tileSize_, layer.region.getRegionWidth(), layer.offsetX);
         }
         layer.order = order;
-        layer.mo = PackDefinitions::optionalInt(*f, "mo", 0);
+        layer.mo = PackDefinitions::optionalInt(f, "mo", 0);
         if (frameNumber > kMaxFrameNumber) {
           throw PackDefinitionError("Frame number " + std::to_string(frameNumber) + " above " +
                                     std::to_string(kMaxFrameNumber));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/PackDefinitionSet.h"
+#include "assets/PackDocument.h"
 #include "assets/OutfitDefinition.h"
 #include "assets/SpriteFrame.h"
 #include "framework/core/FileHandle.h"
@@ -55,7 +56,7 @@ class OutfitLoader {
   const std::map<int, OutfitDefinition>& outfits() const { return outfits_; }
 
  private:
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
   void checkSize(const std::string& key, const fw::FileHandle& file) const;
 
   fw::AssetManager& assets_;

@@ -16,18 +16,18 @@ const std::vector<PackDefinitions::File>& PackDefinitionSet::sortedFiles() {
   return *sortedFiles_;
 }
 
-const fw::XmlElement& PackDefinitionSet::document(const fw::FileHandle& file) {
+const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
   auto [entry, added] = documents_.try_emplace(file.file().lexically_normal().string());
   Parsed& parsed = entry->second;
   if (added) {
     try {
-      parsed.root = PackDefinitions::read(file);
+      parsed.document = PackDocument::read(file);
     } catch (...) {
       parsed.failure = std::current_exception();
     }
   }
   if (parsed.failure) std::rethrow_exception(parsed.failure);
-  return *parsed.root;
+  return *parsed.document;
 }
 
 }  // namespace velmar

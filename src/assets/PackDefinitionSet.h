@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
 #include "framework/core/FileHandle.h"
-#include "framework/core/XmlElement.h"
 
 namespace velmar {
 
@@ -29,13 +29,13 @@ class PackDefinitionSet {
   const std::vector<PackDefinitions::File>& sortedFiles();
 
   // The parsed file; throws what reading or parsing it threw.
-  const fw::XmlElement& document(const fw::FileHandle& file);
+  const PackDocument& document(const fw::FileHandle& file);
   // Files parsed (or failed) so far.
   size_t parsedCount() const { return documents_.size(); }
 
  private:
   struct Parsed {
-    std::unique_ptr<fw::XmlElement> root;
+    std::unique_ptr<PackDocument> document;
     std::exception_ptr failure;
   };
 

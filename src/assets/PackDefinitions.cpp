@@ -10,7 +10,6 @@
 #include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
 #include "framework/core/TextUtil.h"
-#include "framework/core/XmlReader.h"
 
 namespace velmar {
 
@@ -107,15 +106,6 @@ void PackDefinitions::readEach(const std::vector<File>& files, const std::string
   }
 }
 
-std::unique_ptr<fw::XmlElement> PackDefinitions::parse(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  return fw::XmlReader::parse(text);
-}
-
-std::unique_ptr<fw::XmlElement> PackDefinitions::read(const fw::FileHandle& file) {
-  return parse(file.readString());
-}
-
 int PackDefinitions::parseInt(std::string_view text) {
   std::string_view digits = text;
   bool negative = false;
@@ -138,13 +128,13 @@ int PackDefinitions::parseInt(std::string_view text) {
   return static_cast<int>(value);
 }
 
-int PackDefinitions::requiredInt(const fw::XmlElement& element, const std::string& name) {
-  return parseInt(element.getAttribute(name));
+int PackDefinitions::requiredInt(const fw::XmlNode& element, const char* name) {
+  return parseInt(element.attribute(name));
 }
 
-int PackDefinitions::optionalInt(const fw::XmlElement& element, const std::string& name, int fallback) {
-  auto value = element.findAttribute(name);
-  return value ? parseInt(*value) : fallback;
+int PackDefinitions::optionalInt(const fw::XmlNode& element, const char* name, int fallback) {
+  const char* value = element.findAttribute(name);
+  return value ? parseInt(value) : fallback;
 }
 
 std::vector<std::string> PackDefinitions::splitList(std::string_view text) {
@@ -164,44 +154,56 @@ std::vector<std::string> PackDefinitions::splitList(std::string_view text) {
 }
 
 std::vector<int> PackDefinitions::parseInts(std::string_view text, size_t count) {
-  std::vector<std::string> parts = splitList(text);
-  if (parts.size() < count) {
-    throw PackDefinitionError("Expected " + std::to_string(count) + " values in \"" + std::string(text) + "\"");
-  }
-  std::vector<int> out;
-  out.reserve(count);
-  for (size_t i = 0; i < count; ++i) out.push_back(parseInt(parts[i]));
+  std::vector<int> out(count);
+  parseInts(text, out);
   return out;
 }
 
-float PackDefinitions::frameTime(const std::string& value) {
-  std::string text = value;
-  if (auto comma = text.find(','); comma != std::string::npos) {
+void PackDefinitions::parseInts(std::string_view text, std::span<int> out) {
+  // The parts splitList keeps: trailing empty ones are the trailing commas.
+  std::string_view kept = text;
+  while (!kept.empty() && kept.back() == ',') kept.remove_suffix(1);
+  size_t parts = kept.empty() ? 0 : static_cast<size_t>(std::count(kept.begin(), kept.end(), ',')) + 1;
+  if (parts < out.size()) {
+    throw PackDefinitionError("Expected " + std::to_string(out.size()) + " values in \"" + std::string(text) + "\"");
+  }
+  size_t start = 0;
+  for (int& value : out) {
+    size_t comma = kept.find(',', start);
+    value = parseInt(kept.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    start = comma + 1;
+  }
+}
+
+float PackDefinitions::frameTime(std::string_view value) {
+  std::string_view text = value;
+  if (auto comma = text.find(','); comma != std::string_view::npos) {
     text = text.substr(0, comma);
-  } else if (auto dash = text.find('-'); dash != std::string::npos) {
+  } else if (auto dash = text.find('-'); dash != std::string_view::npos) {
     text = text.substr(0, dash);
   }
   return static_cast<float>(parseInt(text)) / 1000.0f;
 }
 
-float PackDefinitions::frameTimeOf(const fw::XmlElement& frame) {
-  return frameTime(frame.getAttribute("p", kDefaultFrameTime));
+float PackDefinitions::frameTimeOf(const fw::XmlNode& frame) {
+  return frameTime(frame.attribute("p", kDefaultFrameTime));
 }
 
 fw::Color PackDefinitions::parseColor(std::string_view text) {
-  std::vector<int> c = parseInts(text, 4);
+  int c[4];
+  parseInts(text, c);
   fw::Color color(static_cast<float>(c[0]) / 255.0f, static_cast<float>(c[1]) / 255.0f,
                   static_cast<float>(c[2]) / 255.0f, static_cast<float>(c[3]) / 255.0f);
   color.clamp();
   return color;
 }
 
-PackDefinitions::Light PackDefinitions::readLight(const fw::XmlElement& sprite) {
+PackDefinitions::Light PackDefinitions::readLight(const fw::XmlNode& sprite) {
   Light light;
-  const fw::XmlElement* element = sprite.getChildByName("light");
-  if (element == nullptr) return light;
-  light.sourceId = optionalInt(*element, "s", 0);
-  light.color = parseColor(element->getAttribute("c"));
+  fw::XmlNode element = sprite.child("light");
+  if (!element) return light;
+  light.sourceId = optionalInt(element, "s", 0);
+  light.color = parseColor(element.attribute("c"));
   return light;
 }
 
@@ -209,14 +211,18 @@ int PackDefinitions::spriteId(int packId, int si) {
   return static_cast<int>((static_cast<uint32_t>(packId) << 8) | static_cast<uint32_t>(si));
 }
 
-fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
-                                             int height, float inset) {
+void PackDefinitions::checkRegion(int x, int y, int width, int height) {
   auto outOfRange = [](int64_t v) { return v > kMaxCoordinate || v < -kMaxCoordinate; };
   if (outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
       outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height)) {
     throw PackDefinitionError("Image rectangle out of range: " + std::to_string(x) + "," + std::to_string(y) + " " +
                               std::to_string(width) + "x" + std::to_string(height));
   }
+}
+
+fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
+                                             int height, float inset) {
+  checkRegion(x, y, width, height);
   fw::TextureRegion region(texture, x, y, width, height);
   if (texture && texture->getWidth() > 0 && texture->getHeight() > 0) {
     double tw = texture->getWidth();
@@ -228,9 +234,12 @@ fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>&
   return region;
 }
 
-bool PackDefinitions::isMirrored(const std::string& tf) {
-  std::vector<std::string> parts = splitList(tf);
-  return parts.size() >= 2 && parts[1] == "1";
+bool PackDefinitions::isMirrored(std::string_view tf) {
+  // A second part of "1" is never one of the trailing empty ones.
+  size_t first = tf.find(',');
+  if (first == std::string_view::npos) return false;
+  size_t second = tf.find(',', first + 1);
+  return tf.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1) == "1";
 }
 
 int PackDefinitions::mirroredOffsetX(int tileSize, int regionWidth, int offsetX) {

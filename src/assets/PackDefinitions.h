@@ -4,12 +4,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/core/FileHandle.h"
-#include "framework/core/XmlElement.h"
+#include "framework/core/XmlNode.h"
 #include "framework/graphics/Color.h"
 #include "framework/graphics/TextureRegion.h"
 
@@ -57,34 +58,34 @@ class PackDefinitions {
   static bool isDefinitionFileName(const std::string& name);
   static int folderPackNumber(const std::string& folderName);
 
-  // The text with a leading byte-order mark dropped, parsed.
-  static std::unique_ptr<fw::XmlElement> parse(std::string_view text);
-  static std::unique_ptr<fw::XmlElement> read(const fw::FileHandle& file);
-
   // A decimal integer: optional sign, ASCII digits, nothing else, in range.
   static int parseInt(std::string_view text);
-  static int requiredInt(const fw::XmlElement& element, const std::string& name);
-  static int optionalInt(const fw::XmlElement& element, const std::string& name, int fallback);
+  static int requiredInt(const fw::XmlNode& element, const char* name);
+  static int optionalInt(const fw::XmlNode& element, const char* name, int fallback);
   // Split at every ","; trailing empty parts are dropped.
   static std::vector<std::string> splitList(std::string_view text);
   // The first count parts as integers; fewer parts fail.
   static std::vector<int> parseInts(std::string_view text, size_t count);
+  // The same into out, its size the count.
+  static void parseInts(std::string_view text, std::span<int> out);
   // "200" -> 0.2 s; "100,300" and "100-300" -> 0.1 s.
-  static float frameTime(const std::string& value);
-  static float frameTimeOf(const fw::XmlElement& frame);
+  static float frameTime(std::string_view value);
+  static float frameTimeOf(const fw::XmlNode& frame);
   // Four parts 0..255 divided by 255, clamped.
   static fw::Color parseColor(std::string_view text);
   // The "light" child of a sprite; none gives id 0 and no colour.
-  static Light readLight(const fw::XmlElement& sprite);
+  static Light readLight(const fw::XmlNode& sprite);
   // (packid << 8) | si, wrapping like 32-bit integers.
   static int spriteId(int packId, int si);
 
   // The region (x, y, width, height) with its texture coordinates moved
   // inward by inset texels; its pixel size stays width x height.
+  // Throws PackDefinitionError for a rectangle beyond kMaxCoordinate.
+  static void checkRegion(int x, int y, int width, int height);
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset);
   // A "tf" list whose second value is exactly "1".
-  static bool isMirrored(const std::string& tf);
+  static bool isMirrored(std::string_view tf);
   // The offset x of a mirrored frame: tile width - region width - offset x.
   static int mirroredOffsetX(int tileSize, int regionWidth, int offsetX);
 

@@ -3,24 +3,20 @@
 #include <vector>
 
 #include "assets/PackDefinitionError.h"
-#include "assets/PackDefinitions.h"
-#include "framework/core/Numbers.h"
 
 namespace velmar {
 
-std::map<int, SpriteFrame> SheetReader::read(fw::AssetManager& assets, const fw::XmlElement& root,
-                                             const Options& options) {
-  std::map<int, SpriteFrame> entries;
-  const fw::XmlElement* images = root.getChildByName("images");
-  if (images == nullptr) return entries;
-  std::vector<fw::XmlElement*> textures = images->getChildrenByName("texture");
+SheetImages SheetReader::read(fw::AssetManager& assets, const PackDocument& document, const Options& options) {
+  const SheetEntryTable& table = document.sheetEntries();
+  if (!table.hasImages()) return SheetImages();
+  const auto& textures = table.textures();
 
   // Every sheet is found before any is queued: a file that names a missing
   // sheet leaves nothing in the queue for the next file's load to trip on.
   std::vector<Sheet> sheets;
   sheets.reserve(textures.size());
-  for (const fw::XmlElement* texture : textures) {
-    const std::string& file = texture->getAttribute("file");
+  for (const SheetEntryTable::Texture& texture : textures) {
+    std::string file(texture.node.attribute("file"));
     // No file system takes a longer name, and the resolvers' patterns
     // should not walk one.
     if (file.size() > kMaxFileName) throw PackDefinitionError("Texture file name too long: " + file.substr(0, 64) + "...");
@@ -34,37 +30,23 @@ std::map<int, SpriteFrame> SheetReader::read(fw::AssetManager& assets, const fw:
   }
   assets.finishLoading();
 
+  SheetImages images(table, options.inset, options.scaleRectangles);
+  const auto& entries = table.entries();
+  const auto& failure = table.failure();
   for (size_t i = 0; i < textures.size(); ++i) {
-    const Sheet& sheet = sheets[i];
-    std::shared_ptr<fw::Texture> texture = assets.get(sheet.key);
+    std::shared_ptr<fw::Texture> texture = assets.get(sheets[i].key);
     if (options.nearestClampAfterLoad) {
       texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
       texture->setWrap(fw::TextureWrap::ClampToEdge, fw::TextureWrap::ClampToEdge);
     }
-    for (const fw::XmlElement* t : textures[i]->getChildrenByName("t")) {
-      int id = PackDefinitions::requiredInt(*t, "id");
-      std::vector<int> size = PackDefinitions::parseInts(t->getAttribute("s"), 2);
-      std::vector<int> position = PackDefinitions::parseInts(t->getAttribute("p"), 2);
-      int x = position[0], y = position[1], width = size[0], height = size[1];
-      if (options.scaleRectangles) {
-        x = fw::Numbers::roundHalfUp(x * static_cast<double>(sheet.scale));
-        y = fw::Numbers::roundHalfUp(y * static_cast<double>(sheet.scale));
-        width = fw::Numbers::roundHalfUp(width * static_cast<double>(sheet.scale));
-        height = fw::Numbers::roundHalfUp(height * static_cast<double>(sheet.scale));
-      }
-      SpriteFrame frame;
-      frame.region = PackDefinitions::cutRegion(texture, x, y, width, height, options.inset);
-      std::vector<int> offset = PackDefinitions::parseInts(t->getAttribute("o", "0,0"), 2);
-      frame.offsetX = offset[0];
-      frame.offsetY = offset[1];
-      if (sheet.scale != 1.0f) {
-        frame.offsetX = fw::Numbers::roundHalfUp(offset[0] * static_cast<double>(sheet.scale));
-        frame.offsetY = fw::Numbers::roundHalfUp(offset[1] * static_cast<double>(sheet.scale));
-      }
-      entries[id] = std::move(frame);
+    images.addSheet(std::move(texture), sheets[i].scale);
+    for (size_t e = textures[i].begin; e < textures[i].end; ++e) images.check(entries[e]);
+    if (failure && failure->texture == i) {
+      if (failure->rectangleRead) images.check(*failure->rectangleRead);
+      std::rethrow_exception(failure->error);
     }
   }
-  return entries;
+  return images;
 }
 
 }  // namespace velmar

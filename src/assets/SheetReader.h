@@ -1,19 +1,19 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 
-#include "assets/SpriteFrame.h"
+#include "assets/PackDocument.h"
+#include "assets/SheetImages.h"
 #include "framework/core/FileHandle.h"
-#include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
 
 // Reads the "images" of a definition file: every sheet is resolved and
 // queued, the asset manager loads them in one blocking step, then each
-// "t" entry is cut. Sheets already loaded under the same key are reused.
+// "t" entry is checked (a bad one fails the file) and cut when a sprite
+// asks for it. Sheets already loaded under the same key are reused.
 class SheetReader {
  public:
   static constexpr size_t kMaxFileName = 4096;
@@ -39,9 +39,8 @@ class SheetReader {
     std::function<void(const Sheet&)> onQueued;
   };
 
-  // Entry id -> frame. A root without "images" gives no entries.
-  static std::map<int, SpriteFrame> read(fw::AssetManager& assets, const fw::XmlElement& root,
-                                         const Options& options);
+  // The file's images by entry id. A root without "images" gives none.
+  static SheetImages read(fw::AssetManager& assets, const PackDocument& document, const Options& options);
 };
 
 }  // namespace velmar

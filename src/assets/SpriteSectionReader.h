@@ -1,12 +1,11 @@
 #pragma once
 
 #include <functional>
-#include <map>
 
 #include "assets/FrameSequence.h"
 #include "assets/PackDefinitions.h"
-#include "assets/SpriteFrame.h"
-#include "framework/core/XmlElement.h"
+#include "assets/SheetImages.h"
+#include "framework/core/XmlNode.h"
 
 namespace velmar {
 
@@ -18,8 +17,7 @@ class SpriteSectionReader {
  public:
   using Sink = std::function<void(int si, FrameSequence frames, const PackDefinitions::Light& light)>;
 
-  static void read(const fw::XmlElement& section, const std::map<int, SpriteFrame>& images, bool readLight,
-                   const Sink& sink);
+  static void read(const fw::XmlNode& section, const SheetImages& images, bool readLight, const Sink& sink);
 };
 
 }  // namespace velmar

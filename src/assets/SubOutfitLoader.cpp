@@ -30,10 +30,10 @@ void SubOutfitLoader::load(PackDefinitionSet& definitions) {
   });
 }
 
-void SubOutfitLoader::readFile(const fw::XmlElement& root, int folderPack) {
-  const fw::XmlElement* section = root.getChildByName("suboutfits");
-  if (section == nullptr) return;
-  int packId = PackDefinitions::optionalInt(*section, "packid", folderPack);
+void SubOutfitLoader::readFile(const PackDocument& document, int folderPack) {
+  fw::XmlNode section = document.root().child("suboutfits");
+  if (!section) return;
+  int packId = PackDefinitions::optionalInt(section, "packid", folderPack);
   std::string base = baseFolder_;
   auto options = EffectLoader::sheetOptions(base, folderPack, packId, [base, packId](const EffectLoader::Lookup& l) {
     return "Texture não encontrada: tentou pack " + std::to_string(l.firstPack) +
@@ -42,22 +42,22 @@ void SubOutfitLoader::readFile(const fw::XmlElement& root, int folderPack) {
   });
   options.inset = 0.0f;
   options.scaleRectangles = true;
-  std::map<int, SubOutfitFrame> images = SheetReader::read(assets_, root, options);
+  SheetImages images = SheetReader::read(assets_, document, options);
 
-  for (const fw::XmlElement* x : section->getChildrenByName("x")) {
-    int si = PackDefinitions::requiredInt(*x, "si");
-    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+  for (fw::XmlNode x : section.children("x")) {
+    int si = PackDefinitions::requiredInt(x, "si");
+    PackDefinitions::Light light = PackDefinitions::readLight(x);
     std::vector<fw::TextureRegion> frames;
     std::vector<float> times;
     std::vector<int> offsetX, offsetY;
-    for (const fw::XmlElement* a : x->getChildrenByName("a")) {
-      for (const fw::XmlElement* f : a->getChildrenByName("f")) {
-        auto entry = images.find(PackDefinitions::requiredInt(*f, "id"));
-        if (entry == images.end()) continue;
-        frames.push_back(entry->second.region);
-        times.push_back(PackDefinitions::frameTimeOf(*f));
-        offsetX.push_back(entry->second.offsetX);
-        offsetY.push_back(entry->second.offsetY);
+    for (fw::XmlNode a : x.children("a")) {
+      for (fw::XmlNode f : a.children("f")) {
+        std::optional<SubOutfitFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+        if (!image) continue;
+        frames.push_back(std::move(image->region));
+        times.push_back(PackDefinitions::frameTimeOf(f));
+        offsetX.push_back(image->offsetX);
+        offsetY.push_back(image->offsetY);
       }
     }
     if (frames.empty()) continue;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/PackDefinitionSet.h"
+#include "assets/PackDocument.h"
 #include "assets/SpriteFrame.h"
 #include "assets/SubOutfitAnimation.h"
 #include "framework/core/FileHandle.h"
@@ -32,7 +33,7 @@ class SubOutfitLoader {
   const std::map<int, SubOutfitAnimation>& subOutfits() const { return subOutfits_; }
 
  private:
-  void readFile(const fw::XmlElement& root, int folderPack);
+  void readFile(const PackDocument& document, int folderPack);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

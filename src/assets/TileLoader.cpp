@@ -19,7 +19,7 @@ struct Source {
   std::string text;
 };
 
-bool flag(const fw::XmlElement& x, const char* name) { return PackDefinitions::optionalInt(x, name, 0) == 1; }
+bool flag(const fw::XmlNode& x, const char* name) { return PackDefinitions::optionalInt(x, name, 0) == 1; }
 
 }  // namespace
 
@@ -64,7 +64,11 @@ void TileLoader::load(PackDefinitionSet& definitions) {
 
   for (const auto& source : sources) {
     try {
-      readFile(source.file ? definitions.document(*source.file) : *PackDefinitions::parse(source.text));
+      if (source.file) {
+        readFile(definitions.document(*source.file));
+      } else {
+        readFile(PackDocument(source.text));
+      }
     } catch (...) {
       fw::Log::error(kTag, "Failed to parse " + source.path, std::current_exception());
     }
@@ -78,37 +82,39 @@ void TileLoader::load(PackDefinitionSet& definitions) {
                           " tile sprites, " + std::to_string(blocking) + " of them blocking");
 }
 
-void TileLoader::readFile(const fw::XmlElement& root) {
-  const fw::XmlElement* statics = root.getChildByName("statics");
-  if (statics == nullptr || statics->getChildCount() == 0) return;
-  int packId = PackDefinitions::requiredInt(*statics, "packid");
-  std::map<int, TileFrame> sheet = loadSheets(root, packId);
+void TileLoader::readFile(const PackDocument& document) {
+  fw::XmlNode statics = document.root().child("statics");
+  if (!statics || !statics.hasChildElements()) return;
+  int packId = PackDefinitions::requiredInt(statics, "packid");
+  SheetImages sheet = loadSheets(document, packId);
 
-  for (const fw::XmlElement* x : statics->getChildrenByName("x")) {
-    int si = PackDefinitions::requiredInt(*x, "si");
+  for (fw::XmlNode x : statics.children("x")) {
+    int si = PackDefinitions::requiredInt(x, "si");
     TileSprite::Flags flags;
-    flags.up = flag(*x, "up");
-    flags.sh = flag(*x, "sh");
-    flags.fo = flag(*x, "fo");
-    flags.dl = flag(*x, "dl");
-    flags.mc = PackDefinitions::optionalInt(*x, "mc", -1);
-    PackDefinitions::Light light = PackDefinitions::readLight(*x);
+    flags.up = flag(x, "up");
+    flags.sh = flag(x, "sh");
+    flags.fo = flag(x, "fo");
+    flags.dl = flag(x, "dl");
+    flags.mc = PackDefinitions::optionalInt(x, "mc", -1);
+    PackDefinitions::Light light = PackDefinitions::readLight(x);
 
-    const fw::XmlElement* a = x->getChildByName("a");
-    if (a == nullptr) throw PackDefinitionError("Sprite si=" + std::to_string(si) + " has no \"a\"");
-    std::vector<fw::XmlElement*> fs = a->getChildrenByName("f");
+    fw::XmlNode a = x.child("a");
+    if (!a) throw PackDefinitionError("Sprite si=" + std::to_string(si) + " has no \"a\"");
+    // A single frame has no time of its own.
+    fw::XmlNode first = a.child("f");
+    bool animated = first && first.nextSibling("f");
     std::vector<fw::TextureRegion> frames;
     std::vector<float> times;
     std::vector<int> offsetX, offsetY;
-    for (const fw::XmlElement* f : fs) {
-      int id = PackDefinitions::requiredInt(*f, "id");
-      auto entry = sheet.find(id);
-      if (entry == sheet.end()) throw PackDefinitionError("Frame id " + std::to_string(id) + " names no image");
-      frames.push_back(entry->second.region);
-      offsetX.push_back(entry->second.offsetX);
-      offsetY.push_back(entry->second.offsetY);
-      if (fs.size() >= 2) times.push_back(PackDefinitions::frameTimeOf(*f));
-      if (fs.size() < 2) break;
+    for (fw::XmlNode f : a.children("f")) {
+      int id = PackDefinitions::requiredInt(f, "id");
+      std::optional<TileFrame> image = sheet.frame(id);
+      if (!image) throw PackDefinitionError("Frame id " + std::to_string(id) + " names no image");
+      frames.push_back(std::move(image->region));
+      offsetX.push_back(image->offsetX);
+      offsetY.push_back(image->offsetY);
+      if (!animated) break;
+      times.push_back(PackDefinitions::frameTimeOf(f));
     }
     if (frames.size() < 2) times.assign(1, 0.0f);
     int id = PackDefinitions::spriteId(packId, si);
@@ -118,7 +124,7 @@ void TileLoader::readFile(const fw::XmlElement& root) {
   }
 }
 
-std::map<int, TileFrame> TileLoader::loadSheets(const fw::XmlElement& root, int packNumber) {
+SheetImages TileLoader::loadSheets(const PackDocument& document, int packNumber) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
@@ -128,7 +134,7 @@ std::map<int, TileFrame> TileLoader::loadSheets(const fw::XmlElement& root, int 
     }
     return SheetReader::Sheet{found->key, found->file, 1.0f};
   };
-  return SheetReader::read(assets_, root, options);
+  return SheetReader::read(assets_, document, options);
 }
 
 std::optional<TileLoader::Found> TileLoader::findTexture(const std::string& base, const std::string& fileName,

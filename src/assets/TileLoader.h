@@ -7,10 +7,11 @@
 
 #include "assets/PackDefinitionSet.h"
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
+#include "assets/SheetImages.h"
 #include "assets/SpriteFrame.h"
 #include "assets/TileSprite.h"
 #include "framework/core/FileHandle.h"
-#include "framework/core/XmlElement.h"
 #include "framework/graphics/AssetManager.h"
 
 namespace velmar {
@@ -35,7 +36,7 @@ class TileLoader {
   const TileSprite* getTileSprite(int spriteId) const;
   const std::map<int, TileSprite>& sprites() const { return sprites_; }
 
-  std::map<int, TileFrame> loadSheets(const fw::XmlElement& root, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -48,7 +49,7 @@ class TileLoader {
     std::string key;
   };
   std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber) const;
-  void readFile(const fw::XmlElement& root);
+  void readFile(const PackDocument& document);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -9,12 +9,13 @@
 #include "assets/AuraLoader.h"
 #include "assets/PackDefinitionError.h"
 #include "assets/PackDefinitions.h"
+#include "assets/PackDocument.h"
 #include "assets/PackFileAccess.h"
 #include "assets/PackFileResolver.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
-#include "framework/core/XmlElement.h"
+#include "framework/core/XmlNode.h"
 #include "framework/graphics/Batch.h"
 #include "render/SpellEffectDef.h"
 #include "render/SpellEffectInstance.h"
@@ -41,7 +42,7 @@ std::string withDecimal(float value) { return fw::Numbers::floatToString(value);
 
 }  // namespace
 
-void SpellEffects::readFrameSet(const fw::XmlElement& fx, const char* tag, SpellEffectFrameSet& set) {
+void SpellEffects::readFrameSet(const fw::XmlNode& fx, const char* tag, SpellEffectFrameSet& set) {
   AuraLoader::readFrames(fx, tag, set);
 }
 
@@ -56,14 +57,14 @@ void SpellEffects::load(const std::string& dataFolder) {
     r.baseFolder = folder;
     fw::FileHandle file = PackFileAccess::open(folder + "47.xml");
     if (!file.exists()) return;
-    auto root = PackDefinitions::read(file);
-    const fw::XmlElement* effects = root->getChildByName("spellfx");
-    if (effects == nullptr) return;
-    for (const fw::XmlElement* fx : effects->getChildrenByName("fx")) {
+    auto document = PackDocument::read(file);
+    fw::XmlNode effects = document->root().child("spellfx");
+    if (!effects) return;
+    for (fw::XmlNode fx : effects.children("fx")) {
       auto def = std::make_shared<SpellEffectDef>();
-      def->id = PackDefinitions::requiredInt(*fx, "id");
-      def->file = fx->getAttribute("file");
-      int ms = PackDefinitions::optionalInt(*fx, "ms", SpellEffectDef::kDefaultFrameMillis);
+      def->id = PackDefinitions::requiredInt(fx, "id");
+      def->file = fx.attribute("file");
+      int ms = PackDefinitions::optionalInt(fx, "ms", SpellEffectDef::kDefaultFrameMillis);
       if (ms <= 0) {
         // A frame time of 0 or less would index outside the frame tables.
         fw::Log::info(kTag, "fx " + std::to_string(def->id) + ": ms " + std::to_string(ms) + " is not positive, using " +
@@ -71,8 +72,8 @@ void SpellEffects::load(const std::string& dataFolder) {
         ms = SpellEffectDef::kDefaultFrameMillis;
       }
       def->frameTime = static_cast<float>(ms) / 1000.0f;
-      readFrameSet(*fx, "g", def->belowFrames);
-      readFrameSet(*fx, "m", def->aboveFrames);
+      readFrameSet(fx, "g", def->belowFrames);
+      readFrameSet(fx, "m", def->aboveFrames);
       r.definitions[def->id] = std::move(def);
     }
     fw::Log::info(kTag, "effects: " + std::to_string(r.definitions.size()));

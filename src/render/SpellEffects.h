@@ -8,7 +8,7 @@
 
 namespace fw {
 class Batch;
-class XmlElement;
+class XmlNode;
 }  // namespace fw
 
 namespace velmar {
@@ -47,7 +47,7 @@ class SpellEffects {
  private:
   static void drawLayer(fw::Batch& batch, float tileSize, bool below);
   static bool ensureLoaded(SpellEffectDef& def);
-  static void readFrameSet(const fw::XmlElement& fx, const char* tag, SpellEffectFrameSet& set);
+  static void readFrameSet(const fw::XmlNode& fx, const char* tag, SpellEffectFrameSet& set);
 };
 
 }  // namespace velmar

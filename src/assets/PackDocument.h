@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "assets/SheetEntryTable.h"
+#include "framework/core/FileHandle.h"
+#include "framework/core/XmlDocument.h"
+#include "framework/core/XmlNode.h"
+
+namespace velmar {
+
+// One parsed definition file, read where the parser left it, and the entries of its
+// "images" read once for all the loaders that cut them. Used by one thread
+// at a time.
+class PackDocument {
+ public:
+  // The text with a leading byte-order mark dropped, parsed; throws
+  // fw::XmlError when it does not parse.
+  explicit PackDocument(std::string_view text);
+  static std::unique_ptr<PackDocument> read(const fw::FileHandle& file);
+
+  fw::XmlNode root() const { return xml_.root(); }
+  // Read on first use.
+  const SheetEntryTable& sheetEntries() const;
+
+ private:
+  fw::XmlDocument xml_;
+  mutable std::unique_ptr<SheetEntryTable> sheetEntries_;
+};
+
+}  // namespace velmar

@@ -1,0 +1,101 @@
+#include "assets/SheetEntryTable.h"
+
+#include <algorithm>
+
+#include "assets/PackDefinitions.h"
+
+namespace velmar {
+
+namespace {
+
+// The four attributes of an entry found in one pass over its attributes
+// (there are thousands of entries); the last of a name counts, as in every
+// other lookup.
+struct Attributes {
+  const char* id = nullptr;
+  const char* size = nullptr;
+  const char* position = nullptr;
+  const char* offset = nullptr;
+
+  explicit Attributes(const fw::XmlNode& t) {
+    for (pugi::xml_attribute a = t.native().first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (name[0] == 0) continue;
+      if (name[1] == 0) {
+        if (name[0] == 's') size = a.value();
+        if (name[0] == 'p') position = a.value();
+        if (name[0] == 'o') offset = a.value();
+      } else if (name[0] == 'i' && name[1] == 'd' && name[2] == 0) {
+        id = a.value();
+      }
+    }
+  }
+
+  // The value; a missing one fails as the element's own lookup does.
+  static std::string_view required(const fw::XmlNode& t, const char* value, const char* name) {
+    return value ? std::string_view(value) : t.attribute(name);
+  }
+};
+
+}  // namespace
+
+SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
+  fw::XmlNode images = root.child("images");
+  if (!images) return;
+  hasImages_ = true;
+  for (fw::XmlNode texture : images.children("texture")) {
+    textures_.push_back(Texture{texture, 0, 0});
+  }
+  for (size_t i = 0; i < textures_.size(); ++i) {
+    Texture& texture = textures_[i];
+    texture.begin = entries_.size();
+    texture.end = entries_.size();
+    if (failure_) continue;
+    for (fw::XmlNode t : texture.node.children("t")) {
+      Entry entry;
+      entry.texture = static_cast<uint32_t>(i);
+      Attributes attributes(t);
+      try {
+        entry.id = PackDefinitions::parseInt(attributes.required(t, attributes.id, "id"));
+        int size[2], position[2];
+        PackDefinitions::parseInts(attributes.required(t, attributes.size, "s"), size);
+        PackDefinitions::parseInts(attributes.required(t, attributes.position, "p"), position);
+        entry.width = size[0];
+        entry.height = size[1];
+        entry.x = position[0];
+        entry.y = position[1];
+      } catch (...) {
+        failure_ = Failure{i, std::nullopt, std::current_exception()};
+        break;
+      }
+      try {
+        int offset[2];
+        PackDefinitions::parseInts(attributes.offset ? attributes.offset : "0,0", offset);
+        entry.offsetX = offset[0];
+        entry.offsetY = offset[1];
+      } catch (...) {
+        failure_ = Failure{i, entry, std::current_exception()};
+        break;
+      }
+      entries_.push_back(entry);
+    }
+    texture.end = entries_.size();
+  }
+  index();
+}
+
+void SheetEntryTable::index() {
+  byId_.reserve(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) byId_.emplace_back(entries_[i].id, static_cast<uint32_t>(i));
+  // Sheets are usually numbered in order; sort only when they are not.
+  if (!std::is_sorted(byId_.begin(), byId_.end())) std::sort(byId_.begin(), byId_.end());
+}
+
+const SheetEntryTable::Entry* SheetEntryTable::find(int id) const {
+  auto after = std::upper_bound(byId_.begin(), byId_.end(), id,
+                                [](int value, const std::pair<int, uint32_t>& item) { return value < item.first; });
+  if (after == byId_.begin() || std::prev(after)->first != id) return nullptr;
+  return &entries_[std::prev(after)->second];
+}
+
+}  // namespace velmar

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <pugixml.hpp>
+#include <string_view>
+
+namespace fw {
+
+// A read-only view of one element of an XmlDocument: names, attributes and
+// child elements read where the parser left them, nothing copied. Valid as
+// long as its document. An attribute written more than once reads as its
+// last value, as XmlElement keeps it.
+class XmlNode {
+ public:
+  // The child elements of one name, in document order.
+  class Children {
+   public:
+    class Iterator {
+     public:
+      Iterator(pugi::xml_node node, const char* name) : node_(node), name_(name) {}
+      XmlNode operator*() const { return XmlNode(node_); }
+      Iterator& operator++() {
+        node_ = node_.next_sibling(name_);
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return node_ != other.node_; }
+
+     private:
+      pugi::xml_node node_;
+      const char* name_;
+    };
+
+    Children(pugi::xml_node first, const char* name) : first_(first), name_(name) {}
+    Iterator begin() const { return Iterator(first_, name_); }
+    Iterator end() const { return Iterator(pugi::xml_node(), name_); }
+
+   private:
+    pugi::xml_node first_;
+    const char* name_;
+  };
+
+  XmlNode() = default;
+  explicit XmlNode(pugi::xml_node node) : node_(node) {}
+
+  explicit operator bool() const { return static_cast<bool>(node_); }
+  const char* name() const { return node_.name(); }
+  const pugi::xml_node& native() const { return node_; }
+
+  // The first child element of that name; an empty node when none.
+  XmlNode child(const char* name) const { return XmlNode(node_.child(name)); }
+  Children children(const char* name) const { return Children(node_.child(name), name); }
+  // The next element after this one with that name; empty when none.
+  XmlNode nextSibling(const char* name) const { return XmlNode(node_.next_sibling(name)); }
+  bool hasChildElements() const;
+
+  // The attribute's value, nullptr when it is missing.
+  const char* findAttribute(const char* name) const;
+  // Throws XmlError naming the attribute when it is missing.
+  std::string_view attribute(const char* name) const;
+  std::string_view attribute(const char* name, std::string_view fallback) const;
+
+ private:
+  pugi::xml_node node_;
+};
+
+}  // namespace fw
