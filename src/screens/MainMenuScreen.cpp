@@ -152,6 +152,11 @@ void MainMenuScreen::layout(bool animate) {
   layoutCornerButtons();
 }
 
+void MainMenuScreen::resize(int width, int height) {
+  FrontEndScreen::resize(width, height);
+  if (!disposed_) layoutCornerButtons();
+}
+
 void MainMenuScreen::rebuildForOrientation() { rebuildContent(); }
 
 void MainMenuScreen::rebuildContent() {

@@ -42,6 +42,8 @@ class MainMenuScreen : public FrontEndScreen {
 
   void show() override {}
   void hide() override {}
+  // The panel and the corner buttons follow the new size.
+  void resize(int width, int height) override;
 
   // Play is enabled, at full alpha, only while a row is selected.
   void updatePlayButton();

@@ -165,6 +165,25 @@ TEST_F(MainMenuScreenTest, TurningTheDeviceRebuildsTheOtherLayoutAndKeepsTheSele
   EXPECT_FLOAT_EQ(menu->getRowButtons()[1]->getHeight(), 95);
 }
 
+// A window that opens at one size and is then given another (a desktop
+// window placed by the system, a rotation): the corner buttons follow.
+TEST_F(MainMenuScreenTest, TheCornerButtonsStayInTheTopRightCornerAfterAResize) {
+  auto menu = open();
+  for (auto [width, height] : {std::pair{1468, 918}, std::pair{800, 480}, std::pair{480, 800}}) {
+    app->resize(width, height);
+    frames();
+    const fw::Viewport& view = stage().getViewport();
+    auto* settingsButton = findNamed(stage(), "settings");
+    auto* language = findNamed(stage(), "language");
+    ASSERT_TRUE(settingsButton && language);
+    EXPECT_NEAR(settingsButton->getX() + settingsButton->getWidth(), view.getWorldWidth() - 16, 0.5f) << width;
+    EXPECT_NEAR(settingsButton->getY() + settingsButton->getHeight(), view.getWorldHeight() - 16, 0.5f) << width;
+    EXPECT_GT(language->getWidth(), 0) << width;
+    EXPECT_NEAR(language->getX() + language->getWidth(), settingsButton->getX() - 10, 0.5f) << width;
+    EXPECT_FLOAT_EQ(language->getY(), settingsButton->getY()) << width;
+  }
+}
+
 class MainMenuBackKeyTest : public MainMenuScreenTest, public testing::WithParamInterface<int> {};
 
 TEST_P(MainMenuBackKeyTest, SlidesOutThenLeavesTheApplicationOtherKeysPass) {
