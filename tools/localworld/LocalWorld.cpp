@@ -62,6 +62,11 @@ LocalWorld::LocalWorld(LocalWorldOptions options)
   script.chunkDelayMs = options_.paceMs;
   script.motdNumber = options_.motdNumber;
   script.motd = options_.motd;
+  script.onFrame = [this](test::FakeLoginSession&, const std::vector<uint8_t>& payload) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    receivedLogin_.push_back(payload.empty() ? -1 : payload[0]);
+    return false;  // only noted; the script answers as usual
+  };
   for (const auto& entry : fs::directory_iterator(packsFolder(options_.folder))) {
     const std::string name = entry.path().filename().string();
     if (!entry.is_directory() || name.rfind("pack", 0) != 0) continue;
@@ -136,6 +141,11 @@ std::vector<int> LocalWorld::receivedGameOpcodes() const {
   std::vector<int> out;
   for (const auto& payload : received_) out.push_back(payload.empty() ? -1 : payload[0]);
   return out;
+}
+
+std::vector<int> LocalWorld::receivedLoginOpcodes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return receivedLogin_;
 }
 
 std::vector<std::vector<uint8_t>> LocalWorld::receivedGamePayloads() const {

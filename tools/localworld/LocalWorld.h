@@ -56,6 +56,9 @@ class LocalWorld {
   std::vector<int> receivedGameOpcodes() const;
   // Every client payload to the game server, in arrival order.
   std::vector<std::vector<uint8_t>> receivedGamePayloads() const;
+  // Opcodes of every client message to the login server, in arrival order
+  // over all its connections.
+  std::vector<int> receivedLoginOpcodes() const;
 
   const LocalMap& map() const { return map_; }
   const AccountBook& accounts() const { return accounts_; }
@@ -79,6 +82,7 @@ class LocalWorld {
 
   mutable std::mutex mutex_;
   std::vector<std::vector<uint8_t>> received_;
+  std::vector<int> receivedLogin_;
   std::map<test::FakeGameConnection*, std::shared_ptr<LocalGameSession>> sessions_;
 
   std::unique_ptr<test::FakeGameServer> game_;

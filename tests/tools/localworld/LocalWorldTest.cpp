@@ -35,12 +35,22 @@ TEST_F(LocalWorldTest, ASecondLoginDownloadsNothing) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
   ASSERT_TRUE(waitForWorldReloads(1));
   ASSERT_TRUE(waitForOpcode(12));
+  const std::vector<int> firstLogin = world->receivedLoginOpcodes();
   closeConnections();
 
   startWorld();  // the same folder: the same packs and versions
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
   ASSERT_TRUE(waitForWorldReloads(2));
   EXPECT_FALSE(host.reloads()[1].downloaded());
+  ASSERT_TRUE(waitForOpcode(12));
+
+  // The login server's log: pack (12) and dictionary (13) requests only the first time.
+  auto has = [](const std::vector<int>& log, int opcode) { return std::count(log.begin(), log.end(), opcode) > 0; };
+  const std::vector<int> secondLogin = world->receivedLoginOpcodes();
+  EXPECT_EQ(firstLogin.front(), 3);
+  EXPECT_TRUE(has(firstLogin, 12) && has(firstLogin, 13));
+  EXPECT_TRUE(has(secondLogin, 3) && has(secondLogin, 19) && has(secondLogin, 16));
+  EXPECT_FALSE(has(secondLogin, 12) || has(secondLogin, 13));
 }
 
 TEST_F(LocalWorldTest, AWrongPasswordGetsANoticeAndTheConnectionCloses) {
