@@ -42,9 +42,14 @@ LocalWorldSession::LocalWorldSession(int paceMs)
 LocalWorldSession::~LocalWorldSession() { world_->stop(); }
 
 WindowDriver::Options LocalWorldSession::options() const {
-  WindowDriver::Options o = WindowDriver::Options::loopback(world_->loginPort(), data_.path());
-  // Kept across runs, as the program's store is.
-  o.credentials = credentials_;
+  // The store is kept across runs, as the program's is.
+  return optionsFor(world_->loginPort(), data_.path(), credentials_);
+}
+
+WindowDriver::Options LocalWorldSession::optionsFor(int loginPort, const std::filesystem::path& dataFolder,
+                                                    std::shared_ptr<CredentialStore> credentials) {
+  WindowDriver::Options o = WindowDriver::Options::loopback(loginPort, dataFolder);
+  o.credentials = std::move(credentials);
   const ProtocolSecrets secrets = localworld::LocalWorld::secrets();
   o.environment = {{ProtocolSecrets::kEnvSessionConstant, secrets.sessionConstant},
                    {ProtocolSecrets::kEnvSessionLabel, secrets.sessionLabel},

@@ -26,6 +26,10 @@ class LocalWorldSession {
   LocalWorldSession& operator=(const LocalWorldSession&) = delete;
 
   WindowDriver::Options options() const;
+  // The same for a client started in another process against a local world
+  // listening on this login port.
+  static WindowDriver::Options optionsFor(int loginPort, const std::filesystem::path& dataFolder,
+                                          std::shared_ptr<CredentialStore> credentials);
   localworld::LocalWorld& world() { return *world_; }
   const std::filesystem::path& dataFolder() const { return data_.path(); }
 

@@ -46,6 +46,17 @@ const fw::Actor* findIn(const fw::Actor& actor, const std::function<bool(const f
   return nullptr;
 }
 
+// True while the actor or one below it still has an action to run; text
+// fields get a cursor that no longer blinks on the way.
+bool moving(fw::Actor& actor) {
+  if (auto* field = dynamic_cast<fw::TextField*>(&actor)) field->setBlinkTime(0);
+  bool found = actor.hasActions();
+  if (auto* group = dynamic_cast<fw::Group*>(&actor)) {
+    for (const auto& child : group->getChildren()) found = moving(*child) || found;
+  }
+  return found;
+}
+
 bool hasText(const fw::Actor& actor, const std::string& text) {
   if (const auto* label = dynamic_cast<const fw::Label*>(&actor)) return label->getText() == text;
   if (const auto* button = dynamic_cast<const fw::TextButton*>(&actor)) return button->getText() == text;
@@ -220,6 +231,18 @@ bool WindowDriver::waitUntil(const std::function<bool()>& condition, int maxFram
 void WindowDriver::waitFrames(int frames) {
   for (int i = 0; i < frames && yieldFrame(); ++i) {
   }
+}
+
+bool WindowDriver::holdStill(int maxFrames) {
+  const bool still = waitUntil(
+      [&] {
+        fw::Stage* stage = currentStage();
+        return !stage || !moving(*stage->getRoot());
+      },
+      maxFrames);
+  // One more frame drawn in the final state.
+  waitFrames(2);
+  return still;
 }
 
 bool WindowDriver::click(const fw::Actor* actor) {

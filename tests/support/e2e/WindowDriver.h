@@ -84,6 +84,10 @@ class WindowDriver {
   // maxFrames. The condition is checked while the loop is paused.
   bool waitUntil(const std::function<bool()>& condition, int maxFrames = 600);
   void waitFrames(int frames);
+  // Gives the loop frames until nothing on the current stage has an action
+  // left (slides and fades done, at most maxFrames), with text cursors held
+  // steady, so that a screenshot shows a fixed state.
+  bool holdStill(int maxFrames = 600);
 
   // A left click at the actor's centre; false if it is null or off screen.
   bool click(const fw::Actor* actor);
