@@ -51,6 +51,7 @@
 #include "ui/GameMenuOverlay.h"
 #include "render/CreaturePass.h"
 #include "render/FloatingTextLayer.h"
+#include "render/GlowTexture.h"
 #include "render/FrameLights.h"
 #include "render/PlayerAvatar.h"
 #include "render/ScreenOverlays.h"
@@ -88,20 +89,6 @@ std::shared_ptr<fw::Texture> makeWhiteTexture() {
   return std::make_shared<fw::Texture>(pixmap);
 }
 
-std::shared_ptr<fw::Texture> makeGlowTexture() {
-  fw::Pixmap pixmap(GameScreen::kGlowSize, GameScreen::kGlowSize);
-  pixmap.setBlending(fw::Pixmap::Blending::None);
-  for (int row = 0; row < GameScreen::kGlowSize; ++row) {
-    for (int column = 0; column < GameScreen::kGlowSize; ++column) {
-      pixmap.setColor(1, 1, 1, GameScreen::glowAlphaAt(column, row));
-      pixmap.drawPixel(column, row);
-    }
-  }
-  auto texture = std::make_shared<fw::Texture>(pixmap);
-  texture->setFilter(fw::TextureFilter::Linear, fw::TextureFilter::Linear);
-  return texture;
-}
-
 // Text after the first n bytes (the prefixes are ASCII).
 std::string after(const std::string& text, size_t n) { return text.size() > n ? text.substr(n) : std::string(); }
 
@@ -135,7 +122,7 @@ GameScreen::GameScreen(Key, GameLeaveHost& leaveHost, GameClient& client, Client
 void GameScreen::build() {
   batch_ = options_.batch ? options_.batch : std::make_shared<fw::SpriteBatch>(fw::SpriteBatch::kMaxSprites);
   whiteTexture_ = makeWhiteTexture();
-  glowTexture_ = makeGlowTexture();
+  glowTexture_ = GlowTexture::create();
 
   mobileMode_ = app_->isMobile();
   const int graphicsWidth = app_->getWidth(), graphicsHeight = app_->getHeight();
@@ -303,14 +290,7 @@ ViewWindow GameScreen::view() const { return ViewWindow::fromSettings(settings_)
 
 TilePosition GameScreen::cellOf(int viewIndex) const { return view().viewIndexToPosition(viewIndex); }
 
-float GameScreen::glowAlphaAt(int column, int row) {
-  const float half = (kGlowSize - 1) / 2.0f;
-  const float dx = (static_cast<float>(column) - half) / half;
-  const float dy = (static_cast<float>(row) - half) / half;
-  float a = 1.0f - std::sqrt(dx * dx + dy * dy);
-  if (a < 0) a = 0;
-  return a * a;
-}
+float GameScreen::glowAlphaAt(int column, int row) { return GlowTexture::alphaAt(column, row); }
 
 std::shared_ptr<fw::ImageButton> GameScreen::makeIconButton(float size, std::shared_ptr<fw::Texture> texture) {
   std::shared_ptr<fw::NinePatch> patch = Assets::getContextMenuButtonBackdrop();

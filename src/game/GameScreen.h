@@ -17,6 +17,7 @@
 #include "net/InventoryListener.h"
 #include "net/PlayerEventListener.h"
 #include "net/WorldEventListener.h"
+#include "render/GlowTexture.h"
 #include "ui/StageScreen.h"
 #include "world/CreaturePassPools.h"
 #include "world/MapWindowSlot.h"
@@ -88,7 +89,7 @@ class GameScreen : public fw::ScreenAdapter,
   static constexpr float kDesktopCameraOffsetX = -2.0f;
   // A desktop window narrower than this shows this many pixels of the world.
   static constexpr float kMinWorldWidth = 960.0f;
-  static constexpr int kGlowSize = 96;
+  static constexpr int kGlowSize = GlowTexture::kSize;
   static constexpr int kViewMargin = 3;
   // Frames longer than this are logged during the screen's first 40 s.
   static constexpr float kHitchMillis = 40.0f;

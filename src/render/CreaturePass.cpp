@@ -148,11 +148,13 @@ void CreaturePass::collectSortEntries(int64_t now, int tileSize) {
     auto busy = world_.busyUntil().find(id);
     (busy != world_.busyUntil().end() && busy->second > now ? moving : settled).push_back(entry);
   }
-  // Stable: equal figures keep the id order of the creature map.
-  std::stable_sort(moving.begin(), moving.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
+  // Both orders end on the (unique) creature id, so they are total and an
+  // in-place sort gives what a stable one would, without the stable sort's
+  // buffer being allocated every frame.
+  std::sort(moving.begin(), moving.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
     return compareMovingCreatures(*a, *b) < 0;
   });
-  std::stable_sort(settled.begin(), settled.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
+  std::sort(settled.begin(), settled.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
     return compareSettledCreatures(*a, *b) < 0;
   });
 }

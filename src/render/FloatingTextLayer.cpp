@@ -137,12 +137,9 @@ void FloatingTextLayer::draw(fw::Batch& batch, const fw::OrthographicCamera&, co
       float ax = roundToPixel(entry.x - entry.width * scale / 2);
       float ay = roundToPixel(entry.y - rise);
       mirrored.setMirrorY(ay);
-      const fw::GlyphLayout* layout = &entry.layout;
-      if (scale != 1) {
-        layOut(popLayout_, *font_, entry.text);
-        layout = &popLayout_;
-      }
-      drawOutlinedText(mirrored, *layout, ax, ay, textColour_, alpha);
+      // During the pop the scale-1 layout is drawn at the scale: no text is
+      // laid out again per frame.
+      drawOutlinedText(mirrored, entry.layout, ax, ay, textColour_, alpha);
     }
     if (kept != i) entries_[kept] = std::move(entry);
     ++kept;
@@ -155,11 +152,11 @@ void FloatingTextLayer::draw(fw::Batch& batch, const fw::OrthographicCamera&, co
 void FloatingTextLayer::drawOutlinedText(fw::Batch& batch, const fw::GlyphLayout& layout, float x, float y,
                                          const fw::Color& colour, float alpha) {
   shadowColour_.a = 0.55f * alpha;
-  font_->draw(batch, layout, x + 1, y - 1, shadowColour_);
+  font_->drawScaled(batch, layout, x + 1, y - 1, shadowColour_);
   outlineColour_.a = 0.9f * alpha;
   static constexpr float kOutline[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
-  for (const auto& d : kOutline) font_->draw(batch, layout, x + d[0], y + d[1], outlineColour_);
-  font_->draw(batch, layout, x, y, colour);
+  for (const auto& d : kOutline) font_->drawScaled(batch, layout, x + d[0], y + d[1], outlineColour_);
+  font_->drawScaled(batch, layout, x, y, colour);
 }
 
 }  // namespace velmar

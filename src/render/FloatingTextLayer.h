@@ -60,7 +60,6 @@ class FloatingTextLayer {
   std::shared_ptr<fw::BitmapFont> font_;
   IconList icons_;
   std::vector<FloatingText> entries_;
-  fw::GlyphLayout popLayout_;
   fw::Color textColour_;
   fw::Color shadowColour_{0, 0, 0, 1};
   fw::Color outlineColour_{0, 0, 0, 1};

@@ -181,6 +181,15 @@ void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y)
 }
 
 void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint) {
+  drawLayout(batch, layout, x, y, tint, 1, 1);
+}
+
+void BitmapFont::drawScaled(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint) {
+  drawLayout(batch, layout, x, y, tint, data_.getScaleX(), data_.getScaleY());
+}
+
+void BitmapFont::drawLayout(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint,
+                            float positionScaleX, float positionScaleY) {
   if (layout.runs.empty()) return;
   Color saved = batch.getColor();
   float sx = data_.getScaleX(), sy = data_.getScaleY();
@@ -190,8 +199,8 @@ void BitmapFont::draw(Batch& batch, const GlyphLayout& layout, float x, float y,
     for (size_t i = 0; i < run.glyphs.size(); ++i) {
       const Glyph* glyph = run.glyphs[i];
       if (glyph->page < 0 || glyph->width == 0) continue;
-      float gx = x + run.x + run.xpositions[i] + static_cast<float>(glyph->xoffset) * sx;
-      float gy = y + run.y + static_cast<float>(glyph->yoffset) * sy;
+      float gx = x + (run.x + run.xpositions[i]) * positionScaleX + static_cast<float>(glyph->xoffset) * sx;
+      float gy = y + run.y * positionScaleY + static_cast<float>(glyph->yoffset) * sy;
       if (integer_) {
         gx = nearest(gx);
         gy = nearest(gy);

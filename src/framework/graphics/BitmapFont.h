@@ -118,6 +118,10 @@ class BitmapFont {
   // The layout's colours as laid out, or multiplied by a tint (fading).
   void draw(Batch& batch, const GlyphLayout& layout, float x, float y);
   void draw(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint);
+  // A layout made at font scale 1 drawn at the current scale: its pen
+  // positions are multiplied by the scale, which is what laying the text
+  // out again at that scale would give, without building a layout.
+  void drawScaled(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint);
 
   // The glyph for a code point, rasterised on first use; nullptr when the
   // font has none and no replacement either.
@@ -137,6 +141,9 @@ class BitmapFont {
   static constexpr int kPageSize = 512;
 
  private:
+  // Pen positions multiplied by the position scales; glyphs at the current scale.
+  void drawLayout(Batch& batch, const GlyphLayout& layout, float x, float y, const Color& tint, float positionScaleX,
+                  float positionScaleY);
   struct Page;
   const Glyph* addGlyph(uint32_t codePoint);
 

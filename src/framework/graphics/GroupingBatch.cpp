@@ -26,7 +26,7 @@ GroupingBatch::GroupingBatch(Batch& target, float cellSize, size_t maxQuads)
     : target_(&target), collector_(*this), cellSize_(cellSize), maxQuads_(maxQuads) {
   if (!(cellSize > 0) || !std::isfinite(cellSize)) throw std::invalid_argument("grid cells need a positive size");
   if (maxQuads < 1 || maxQuads > UINT32_MAX) throw std::invalid_argument("a grouping batch holds at least one quad");
-  buckets_.resize(kBucketCount);
+  bucketHeads_.assign(kBucketCount, -1);
   collector_.setProjectionMatrix(target.getProjectionMatrix());
   collector_.setTransformMatrix(target.getTransformMatrix());
   collector_.setBlendMode(target.getBlendMode());
@@ -164,7 +164,9 @@ void GroupingBatch::add(const Texture& texture, const SpriteVertex* v) {
     for (uint32_t w : wide_) raiseLayer(layer, quads_[w], quad);
     for (int64_t cy = static_cast<int64_t>(y0); cy <= static_cast<int64_t>(y1); ++cy) {
       for (int64_t cx = static_cast<int64_t>(x0); cx <= static_cast<int64_t>(x1); ++cx) {
-        for (uint32_t j : buckets_[bucketOf(cx, cy)]) raiseLayer(layer, quads_[j], quad);
+        for (int32_t e = bucketHeads_[bucketOf(cx, cy)]; e >= 0; e = bucketEntries_[static_cast<size_t>(e)].next) {
+          raiseLayer(layer, quads_[bucketEntries_[static_cast<size_t>(e)].quad], quad);
+        }
       }
     }
   }
@@ -178,10 +180,11 @@ void GroupingBatch::add(const Texture& texture, const SpriteVertex* v) {
   for (int64_t cy = static_cast<int64_t>(y0); cy <= static_cast<int64_t>(y1); ++cy) {
     for (int64_t cx = static_cast<int64_t>(x0); cx <= static_cast<int64_t>(x1); ++cx) {
       size_t b = bucketOf(cx, cy);
-      std::vector<uint32_t>& bucket = buckets_[b];
-      if (!bucket.empty() && bucket.back() == index) continue;  // two cells, one bucket
-      if (bucket.empty()) usedBuckets_.push_back(static_cast<uint32_t>(b));
-      bucket.push_back(index);
+      int32_t& head = bucketHeads_[b];
+      if (head >= 0 && bucketEntries_[static_cast<size_t>(head)].quad == index) continue;  // two cells, one bucket
+      if (head < 0) usedBuckets_.push_back(static_cast<uint32_t>(b));
+      bucketEntries_.push_back(BucketEntry{index, head});
+      head = static_cast<int32_t>(bucketEntries_.size() - 1);
     }
   }
 }
@@ -213,8 +216,9 @@ void GroupingBatch::release() {
   quads_.clear();
   wide_.clear();
   textures_.clear();
-  for (uint32_t b : usedBuckets_) buckets_[b].clear();
+  for (uint32_t b : usedBuckets_) bucketHeads_[b] = -1;
   usedBuckets_.clear();
+  bucketEntries_.clear();
 }
 
 }  // namespace fw

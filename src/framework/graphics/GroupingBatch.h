@@ -121,7 +121,15 @@ class GroupingBatch : public Batch {
   size_t maxQuads_;
   std::vector<Quad> quads_;
   std::vector<uint32_t> wide_;
-  std::vector<std::vector<uint32_t>> buckets_;
+  // The grid: each bucket is a list threaded through one pool of entries,
+  // so a frame whose quads land in cells never used before allocates
+  // nothing once the pool has held a frame's worth of entries.
+  struct BucketEntry {
+    uint32_t quad;
+    int32_t next;  // -1 ends the bucket
+  };
+  std::vector<int32_t> bucketHeads_;
+  std::vector<BucketEntry> bucketEntries_;
   std::vector<uint32_t> usedBuckets_;
   std::vector<const Texture*> textures_;
   std::vector<uint32_t> order_;

@@ -8,6 +8,36 @@
 
 namespace fw {
 
+// The child list as it was when an iteration began: an actor may remove
+// itself (or others) while acting or drawing. The group's own buffer keeps
+// its capacity, so a warm frame allocates nothing; it lets the children go
+// once the iteration ends.
+class Group::ChildSnapshot {
+ public:
+  explicit ChildSnapshot(Group& group) : group_(group), nested_(group.snapshotInUse_) {
+    if (nested_) {
+      copy_ = group.children_;
+    } else {
+      group.snapshotInUse_ = true;
+      group.snapshot_.assign(group.children_.begin(), group.children_.end());
+    }
+  }
+  ~ChildSnapshot() {
+    if (nested_) return;
+    group_.snapshot_.clear();
+    group_.snapshotInUse_ = false;
+  }
+  ChildSnapshot(const ChildSnapshot&) = delete;
+  ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+  const std::vector<std::shared_ptr<Actor>>& children() const { return nested_ ? copy_ : group_.snapshot_; }
+
+ private:
+  Group& group_;
+  bool nested_;
+  std::vector<std::shared_ptr<Actor>> copy_;
+};
+
 Group::~Group() {
   // Children may outlive the group in other hands.
   for (auto& child : children_) {
@@ -19,9 +49,8 @@ Group::~Group() {
 void Group::act(float delta) {
   Actor::act(delta);
   if (children_.empty()) return;
-  // Over a snapshot: an actor may remove itself (or others) while acting.
-  std::vector<std::shared_ptr<Actor>> snapshot = children_;
-  for (auto& child : snapshot) {
+  ChildSnapshot snapshot(*this);
+  for (const auto& child : snapshot.children()) {
     if (child->getParent() == this) child->act(delta);
   }
 }
@@ -49,12 +78,12 @@ void Group::draw(Batch& batch, float parentAlpha) {
 
 void Group::drawChildren(Batch& batch, float parentAlpha) {
   parentAlpha *= getColor().a;
-  std::vector<std::shared_ptr<Actor>> snapshot = children_;
+  ChildSnapshot snapshot(*this);
   const Rectangle* cull = cullingArea_ ? &*cullingArea_ : nullptr;
   bool transformed = drawsTransformed();
   float offsetX = transformed ? 0 : getX();
   float offsetY = transformed ? 0 : getY();
-  for (auto& child : snapshot) {
+  for (const auto& child : snapshot.children()) {
     if (!child->isVisible()) continue;
     float cx = child->getX(), cy = child->getY();
     if (cull && !cull->overlaps(Rectangle(cx, cy, child->getWidth(), child->getHeight()))) continue;

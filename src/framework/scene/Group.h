@@ -77,9 +77,14 @@ class Group : public Actor {
 
  private:
   friend class Actor;
+  class ChildSnapshot;
   void adopt(std::shared_ptr<Actor>& actor);
 
   std::vector<std::shared_ptr<Actor>> children_;
+  // The children as an iteration began, reused from frame to frame; a
+  // nested iteration of the same group takes a copy of its own.
+  std::vector<std::shared_ptr<Actor>> snapshot_;
+  bool snapshotInUse_ = false;
   std::optional<Rectangle> cullingArea_;
   Matrix4 oldTransform_;
   bool transform_ = true;

@@ -10,6 +10,7 @@
 #include "packgen/FigurePackWriter.h"
 #include "packgen/WorldPackWriter.h"
 #include "render/CreatureLabelCache.h"
+#include "render/GlowTexture.h"
 #include "render/RenderStatics.h"
 #include "world/Creature.h"
 
@@ -47,6 +48,7 @@ class WorldGoldenTest : public GlFirst, public WorldSceneFixture {
     pixel.setColor(1, 1, 1, 1);
     pixel.fill();
     white = std::make_shared<fw::Texture>(pixel);
+    pass->setGlowTexture(GlowTexture::create());
   }
   ~WorldGoldenTest() override {
     CreatureLabelCache::clear();
@@ -115,9 +117,14 @@ TEST_F(WorldGoldenTest, DesktopScene) {
   // The "dl" sprite (white) covers the creature's body (blue) on its tile.
   EXPECT_EQ(at(image, 101 * 64 + 8, 99 * 64 + 8), 0xFFFFFFFFu) << rgbaText(at(image, 101 * 64 + 8, 99 * 64 + 8));
   // The lamp's light adds to the green ground beside it.
-  const uint32_t lit = at(image, 102 * 64 + 10, 101 * 64 + 10), plain = at(image, 97 * 64 + 4, 103 * 64 + 60);
+  const uint32_t lit = at(image, 102 * 64 + 10, 101 * 64 + 10), plain = at(image, 97 * 64 + 4, 102 * 64 + 60);
+  EXPECT_EQ(plain, 0x28A028FFu) << "plain ground: " << rgbaText(plain);
   EXPECT_GT(channel(lit, 24), channel(plain, 24)) << rgbaText(lit) << " " << rgbaText(plain);
   EXPECT_GT(channel(lit, 16), channel(plain, 16));
+  // The tier-3 item's blue glow spreads over the ground beside the item.
+  const uint32_t glow = at(image, 98 * 64 + 6, 99 * 64 + 32);
+  EXPECT_GT(channel(glow, 8), channel(plain, 8) + 20) << rgbaText(glow) << " " << rgbaText(plain);
+  EXPECT_LT(channel(glow, 16), channel(plain, 16)) << "blended over the green, not added";
   EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/world_desktop.png", 3));
 }
 
@@ -128,7 +135,8 @@ TEST_F(WorldGoldenTest, NightInTheZone) {
   e.setWeatherMode(ScreenEffects::kNightWeather);
   e.weatherStrength = 1;
   const fw::Pixmap image = drawFrame(0.1f);
-  const uint32_t ground = at(image, 30397 * 64 + 4, 31423 * 64 + 60);
+  const uint32_t ground = at(image, 30397 * 64 + 4, 31422 * 64 + 60);
+  EXPECT_GT(channel(ground, 16), 0) << "a ground pixel on screen: " << rgbaText(ground);
   EXPECT_LT(channel(ground, 16), 160) << "darkened: " << rgbaText(ground);
   const uint32_t zoneLit = at(image, 30398 * 64 + 24, 31418 * 64 + 24);
   EXPECT_GT(channel(zoneLit, 16), channel(ground, 16)) << "the zone light shines through: " << rgbaText(zoneLit);
