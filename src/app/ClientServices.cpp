@@ -25,9 +25,10 @@ ClientServices::~ClientServices() {
   // The login reader may be handing a game server over: it ends first. The
   // game connection refers to the login connection, so it goes next.
   if (loginClient_) loginClient_->shutdown();
-  // A crash-report upload that has finished is reaped here: the process-wide
-  // crash session outlives every client and would never join it.
-  CrashReporter::session().joinDeferredUpload(0);
+  // The crash-report upload uses the game connection: one still waiting out
+  // its delay is called off, and the thread is reaped here because the
+  // process-wide crash session outlives every client and would never join it.
+  CrashReporter::session().stopDeferredUpload(2000);
   gameClient_.reset();
   loginClient_.reset();
 }

@@ -1,5 +1,7 @@
 #include "app/CrashSession.h"
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -216,7 +218,13 @@ void CrashSession::startDeferredUpload(GameClient* client) {
   auto thread = std::make_shared<fw::Thread>(
       "CrashReportUpload",
       [this, client, delay] {
-        fw::Thread::sleepMillis(delay);
+        {
+          std::unique_lock lock(threadMutex_);
+          if (uploadStopped_.wait_for(lock, std::chrono::milliseconds(delay),
+                                      [this] { return uploadStopRequested_; })) {
+            return;
+          }
+        }
         try {
           uploadPendingReports(*client);
         } catch (...) {
@@ -224,6 +232,7 @@ void CrashSession::startDeferredUpload(GameClient* client) {
       },
       true);
   std::lock_guard lock(threadMutex_);
+  uploadStopRequested_ = false;
   deferredThread_ = thread;
   thread->start();
 }
@@ -233,6 +242,15 @@ void CrashSession::uploadPendingReports(GameClient& client) {
   PendingCrashReports::upload(
       getCrashDirectory(), [&client](const std::string& text) { client.sendCrashReport(text); },
       fw::Time::currentTimeMillis());
+}
+
+bool CrashSession::stopDeferredUpload(long timeoutMs) {
+  {
+    std::lock_guard lock(threadMutex_);
+    uploadStopRequested_ = true;
+  }
+  uploadStopped_.notify_all();
+  return joinDeferredUpload(timeoutMs);
 }
 
 bool CrashSession::joinDeferredUpload(long timeoutMs) {

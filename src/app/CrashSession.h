@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -76,6 +77,10 @@ class CrashSession {
   void uploadPendingReports(GameClient& client);
   // Waits for the deferred upload to end; true when it ended (or never began).
   bool joinDeferredUpload(long timeoutMs);
+  // For the client going away: an upload still waiting out its delay never
+  // starts (its connection is about to go), one under way may finish; waits
+  // up to timeoutMs. True when the thread ended (or never began).
+  bool stopDeferredUpload(long timeoutMs);
 
   static constexpr const char* kTag = "CrashReporter";
   static constexpr const char* kDialogTitle = "VELMAR - Erro";
@@ -89,6 +94,8 @@ class CrashSession {
   std::atomic<bool> deferredUploadStarted_{false};
   const int64_t startTimeMillis_;
   std::mutex threadMutex_;
+  std::condition_variable uploadStopped_;
+  bool uploadStopRequested_ = false;
   std::shared_ptr<fw::Thread> deferredThread_;
 };
 

@@ -279,6 +279,24 @@ TEST_F(CrashSessionTest, DeferredUploadSendsStoredReportsOncePerProcess) {
   EXPECT_EQ(namesWithPrefix(env.folder, "crash_").size(), 1u);
 }
 
+// A client that goes before the upload's delay is over: the upload never
+// uses its connection, the reports stay for the next start, and the thread
+// ends at once instead of outliving the client.
+TEST_F(CrashSessionTest, AStoppedUploadStillWaitingSendsNothingAndEndsAtOnce) {
+  writeFile(env.folder / "crash_20261201_100000_1.log", "first report");
+  Connected net;
+  ASSERT_NE(net.connection, nullptr);
+  CrashSession::Environment slow = env.make();
+  slow.deferredDelayMs = 60000;
+  CrashSession session(std::move(slow));
+  session.startDeferredUpload(net.client.get());
+  EXPECT_FALSE(session.joinDeferredUpload(50));
+  EXPECT_TRUE(session.stopDeferredUpload(5000));
+  EXPECT_TRUE(net.reports().empty());
+  EXPECT_EQ(namesIn(env.folder), std::vector<std::string>{"crash_20261201_100000_1.log"});
+  EXPECT_TRUE(session.stopDeferredUpload(0)) << "stopping again, or with nothing started, is harmless";
+}
+
 TEST_F(CrashSessionTest, FallbackWithoutApplicationOrOnPhones) {
   CrashSession session(env.make());
   // Headless desktop: no dialog, so the report goes to standard error.
