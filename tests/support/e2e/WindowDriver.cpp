@@ -104,8 +104,11 @@ void WindowDriver::run(Options options, const Script& script) {
   std::filesystem::create_directories(shotsFolder());
   const SavedVariables savedEnvironment = setEnvironment(options.environment);
   auto credentials = options.credentials;
-  ClientGame game(ClientStartup::standardSteps([credentials] { return credentials; }), options.config);
-  WindowDriver driver(game);
+  // The client goes before the window: its connection threads are joined
+  // while the application they post their tasks to still exists.
+  auto game = std::make_unique<ClientGame>(ClientStartup::standardSteps([credentials] { return credentials; }),
+                                           options.config);
+  WindowDriver driver(*game);
 
   fw::SdlConfig config;
   config.title = "velmar e2e";
@@ -120,7 +123,7 @@ void WindowDriver::run(Options options, const Script& script) {
     driver.height_ = running ? running->getHeight() : options.height;
     driver.afterFrame(frame);
   };
-  fw::SdlApplication app(game, config);
+  fw::SdlApplication app(*game, config);
   running = &app;
 
   std::thread scriptThread([&] {
@@ -138,6 +141,7 @@ void WindowDriver::run(Options options, const Script& script) {
   }
   driver.turn_.notify_all();
   scriptThread.join();
+  game.reset();
   restoreEnvironment(savedEnvironment);
   EXPECT_TRUE(driver.scriptEnded_) << "the window closed before the script ended";
 }
