@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "framework/graphics/Align.h"
-#include "framework/core/Application.h"
 #include "framework/graphics/NinePatchDrawable.h"
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Cell.h"
@@ -28,6 +27,7 @@
 #include "windows/CraftingWindowListener.h"
 #include "windows/ItemPicture.h"
 #include "windows/WindowDrawables.h"
+#include "windows/WindowLayout.h"
 
 namespace velmar {
 
@@ -55,24 +55,18 @@ CraftingWindow::~CraftingWindow() {
 
 fw::Actor* CraftingWindow::root() const { return root_.get(); }
 
-bool CraftingWindow::isCompact() {
-  if (!fw::Application::hasCurrent()) return false;
-  fw::Application& app = fw::Application::current();
-  return fw::isMobile(app.getType()) || app.getHeight() > app.getWidth();
-}
-
 float CraftingWindow::fontScale(float panelWidth, float factor) {
   return std::clamp(panelWidth / 620.0f, 0.85f, 2.6f) * factor;
 }
 
 float CraftingWindow::panelWidth() const {
   const float width = 0.85f * stage_.getWidth();
-  return isCompact() ? width : std::min(width, 700.0f);
+  return WindowLayout::isCompact() ? width : std::min(width, 700.0f);
 }
 
 float CraftingWindow::heightLimit() const {
   const float height = 0.8f * stage_.getHeight();
-  return isCompact() ? height : std::min(height, 800.0f);
+  return WindowLayout::isCompact() ? height : std::min(height, 800.0f);
 }
 
 bool CraftingWindow::passesFilter(size_t index, int filter) const {
@@ -206,7 +200,7 @@ std::shared_ptr<fw::Table> CraftingWindow::tab(int filter, float panel, float ta
 
 void CraftingWindow::buildList() {
   beginView();
-  const bool compact = isCompact();
+  const bool compact = WindowLayout::isCompact();
   const float panel = panelWidth();
   const float limit = heightLimit();
   const float inner = panel - 35;
@@ -291,7 +285,7 @@ void CraftingWindow::showRecipeDetail(const std::string& name, int itemId, const
                                       const std::vector<std::string>& ingredientNames, const std::vector<int>& have,
                                       const std::vector<int>& need, bool favourite) {
   beginView();
-  const bool compact = isCompact();
+  const bool compact = WindowLayout::isCompact();
   const float panel = panelWidth();
   const float limit = heightLimit();
   const float inner = panel - 40;

@@ -62,7 +62,6 @@ class CraftingWindow : public HudCraftingView {
   // Close pressed: hidden first, then the listener told.
   void closeByPlayer();
 
-  static bool isCompact();
   static float fontScale(float panelWidth, float factor);
   bool passesFilter(size_t index, int filter) const;
   int countMatching(int filter) const;

@@ -26,6 +26,7 @@
 #include "windows/TradeRequestButtonListener.h"
 #include "windows/TradeRootGroup.h"
 #include "windows/WindowDrawables.h"
+#include "windows/WindowLayout.h"
 
 namespace velmar {
 
@@ -81,12 +82,6 @@ fw::Color TradeWindow::rarityColour(int rarity) {
 }
 
 float TradeWindow::scaleFor(float panelWidth) { return std::min(2.6f, std::max(0.85f, panelWidth / 620.0f)); }
-
-bool TradeWindow::isCompact() {
-  if (!fw::Application::hasCurrent()) return false;
-  fw::Application& app = fw::Application::current();
-  return fw::isMobile(app.getType()) || app.getHeight() > app.getWidth();
-}
 
 TradeWindow::TradeWindow(fw::Stage& stage, std::unique_ptr<TradeOptionListener> listener)
     : stage_(stage), listener_(std::move(listener)) {
@@ -194,7 +189,7 @@ std::shared_ptr<fw::Table> TradeWindow::button(const std::string& text, const fw
 void TradeWindow::buildRequestView() {
   beginView();
   const float width = stage_.getWidth();
-  const bool compact = isCompact();
+  const bool compact = WindowLayout::isCompact();
   const float panel = compact ? 0.86f * width : std::min(0.6f * width, 520.0f);
   const float inner = panel - 20;
   const float k = scaleFor(panel);
@@ -270,7 +265,7 @@ void TradeWindow::buildOfferView() {
   beginView();
   const float width = stage_.getWidth();
   const float height = stage_.getHeight();
-  const bool compact = isCompact();
+  const bool compact = WindowLayout::isCompact();
   const float panel = compact ? (width > height ? 0.8f * width : 0.92f * width) : std::min(0.85f * width, 760.0f);
   stacked_ = height > width;
   const float largestCell = compact ? 120.0f : 74.0f;

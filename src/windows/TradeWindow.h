@@ -43,8 +43,6 @@ class TradeWindow : public HudTradeView {
   static fw::Color rarityColour(int rarity);
   // The sizes' factor for a panel width.
   static float scaleFor(float panelWidth);
-  // Phones and tablets, and windows taller than wide.
-  static bool isCompact();
 
   TradeWindow(fw::Stage& stage, std::unique_ptr<TradeOptionListener> listener);
   ~TradeWindow() override;
