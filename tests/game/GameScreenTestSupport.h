@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "MapAnimationLookup.h"
+#include "OfflineClientFixture.h"
 #include "RecordingGameUi.h"
 #include "RecordingScreenRequests.h"
-#include "TestApplication.h"
 #include "ToolkitTestSupport.h"
-#include "core/ClientSettings.h"
-#include "framework/core/Clock.h"
-#include "framework/graphics/RecordingBatch.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreen.h"
-#include "net/ClientSettingsGameView.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
 #include "net/GameMenuBuilder.h"
 #include "net/GameMenuPresenter.h"
 #include "net/GameMenuSpec.h"
@@ -58,11 +52,11 @@ class RecordingMenus : public GameMenuPresenter {
 
 // A game screen on a headless application with a recording HUD, menus and
 // requests, a manual clock, and a game client that never connects.
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public ::testing::Test, public test::OfflineClientFixture {
  protected:
   explicit GameScreenTest(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1280,
                           int height = 720)
-      : app(type, width, height) {}
+      : OfflineClientFixture(type, width, height) {}
 
   void SetUp() override { settings.setPlayerPosition(100, 100, 7); }
   void TearDown() override {
@@ -105,18 +99,10 @@ class GameScreenTest : public ::testing::Test {
 
   Creature* creature(int id) { return screen->world().findCreature(id); }
 
-  test::TestApplication app;
   test::ToolkitAssets assets;
-  fw::ManualClock clock;
-  fw::ScopedClockOverride clockOverride{clock};
-  ClientSettings settings{ClientConfig()};
-  ClientSettingsGameView gameView{settings};
-  GameClientHost clientHost;
-  GameClient client{gameView, clientHost, nullptr};
   test::RecordingScreenRequests requests;
   test::MapAnimationLookup clips;
   RecordingLeaveHost leave;
-  std::shared_ptr<fw::RecordingBatch> batch = std::make_shared<fw::RecordingBatch>(8000);
   std::shared_ptr<GameScreen> screen;
   test::RecordingGameUi* hud = nullptr;
   RecordingMenus* menus = nullptr;

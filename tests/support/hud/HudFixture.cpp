@@ -18,7 +18,7 @@
 namespace velmar::test {
 
 HudFixture::HudFixture(fw::ApplicationType type, int width, int height, std::shared_ptr<fw::Batch> drawingBatch)
-    : app(type, width, height) {
+    : OfflineClientFixture(type, width, height) {
   std::filesystem::copy(VELMAR_HUD_ASSETS_DIR, app.internalRoot(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   Assets::resetForTesting();

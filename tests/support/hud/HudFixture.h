@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "TestApplication.h"
-#include "core/ClientSettings.h"
-#include "framework/core/Clock.h"
+#include "OfflineClientFixture.h"
 #include "framework/graphics/AssetManager.h"
-#include "framework/graphics/RecordingBatch.h"
 #include "framework/scene/Stage.h"
 #include "hud/GameUI.h"
 #include "hud/HudHost.h"
 #include "hud/MobileGameUI.h"
-#include "net/ClientSettingsGameView.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
 #include "render/PlayerAvatar.h"
 #include "world/WorldState.h"
 
@@ -38,10 +32,9 @@ struct ActorBounds {
 
 // The HUD on a headless application of a chosen type and size: the
 // generated internal files loaded into the catalogue, a stage drawing into
-// a recording batch and receiving the application's input, a recording
-// host, a game client that is not connected (tests may connect it to the
-// fake game server) and a manual clock.
-class HudFixture {
+// the recording batch and receiving the application's input, a recording
+// host; tests may connect the client to the fake game server.
+class HudFixture : public OfflineClientFixture {
  public:
   // drawingBatch, when given, is what the stage draws with (a GL batch for
   // pixel tests; a GL context must be current before the fixture is made);
@@ -90,17 +83,9 @@ class HudFixture {
   // One application frame: posted tasks run.
   void frame() { app.frame(); }
 
-  TestApplication app;
-  fw::ManualClock clock;
-  fw::ScopedClockOverride clockOverride{clock};
-  ClientSettings settings{ClientConfig()};
-  ClientSettingsGameView gameView{settings};
-  GameClientHost clientHost;
-  GameClient client{gameView, clientHost, nullptr};
   WorldState world;
   PlayerAvatar avatar{settings};
   RecordingHudHost host;
-  std::shared_ptr<fw::RecordingBatch> batch = std::make_shared<fw::RecordingBatch>(8000);
 
  private:
   int screenY(float y) const;
