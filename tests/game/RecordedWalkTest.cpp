@@ -8,15 +8,13 @@
 #include <stdexcept>
 #include <thread>
 
-#include "GameScreenLoopback.h"
-#include "framework/core/Clock.h"
+#include "WalkLoopback.h"
 #include "framework/core/Keys.h"
 #include "framework/graphics/OrthographicCamera.h"
 #include "game/MapTouchInput.h"
 #include "game/Movement.h"
 #include "render/PlayerAvatar.h"
 #include "worldmap/AsciiMap.h"
-#include "worldmap/StepResponder.h"
 
 namespace velmar::gametest {
 namespace {
@@ -26,7 +24,7 @@ namespace {
 // or refuses every step. Each step the client sends is answered and taken in
 // before the next frame runs, so the record does not depend on the network's
 // timing.
-class RecordedWalk : public GameScreenLoopback {
+class RecordedWalk : public WalkLoopback {
  protected:
   static constexpr int kStepMillis = 200;
 
@@ -56,23 +54,11 @@ class RecordedWalk : public GameScreenLoopback {
   // position and the whole view window.
   bool enter(test::FakeGameServer& on, test::StepResponder& responder) {
     steps = &responder;
-    connection = enterWorld(on, {{}});
-    if (!connection) return false;
-    screen = game.current();
-    // The figure counts as dressed: no retries asking for the character
-    // information, whose request (31) marks a refusal taken in.
-    screen->world().player().outfitReceived = true;
-    connection->send(mapgen::payloadOf({msg(1).u16(kStepMillis)}));
-    connection->send(responder.positionMessage());
-    connection->send(responder.windowMessage());
-    const TilePosition start = responder.player();
-    const bool ready = waitFor([&] {
-      auto found = screen->world().tileMap().find(start);
-      return screen->avatar().getStepDuration() == kStepMillis && found != screen->world().tileMap().end() &&
-             !found->second.getTileIds().empty() && characterInfoRequests() == 1;
-    });
+    if (!enterWalkingWorld(on, responder, kStepMillis, [&] { return characterInfoRequests() == 1; })) {
+      return false;
+    }
     for (int i = 0; i < 3; ++i) app.frame(0);  // the recentring on the position runs
-    return ready;
+    return true;
   }
 
   size_t characterInfoRequests() const {
@@ -146,13 +132,9 @@ class RecordedWalk : public GameScreenLoopback {
     return ::testing::AssertionSuccess();
   }
 
-  fw::ManualClock clock;
-  fw::ScopedClockOverride clockOverride{clock};
   test::StepResponder* steps = nullptr;
   // Refusals sent on to the client, when a test holds them back.
   std::optional<size_t> refusalsDelivered;
-  std::shared_ptr<test::FakeGameConnection> connection;
-  GameScreen* screen = nullptr;
   std::vector<Camera> cameras;
   size_t frameCount = 0;
   size_t stepsSent = 0;

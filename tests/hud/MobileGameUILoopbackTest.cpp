@@ -3,11 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "GameScreenLoopback.h"
 #include "HudFixture.h"
+#include "WalkLoopback.h"
 #include "app/ClientGame.h"
 #include "assets/Assets.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/graphics/Pixmap.h"
 #include "framework/scene/ImageButton.h"
@@ -15,7 +14,6 @@
 #include "hud/MobileGameUI.h"
 #include "hud/SlotBar.h"
 #include "worldmap/AsciiMap.h"
-#include "worldmap/StepResponder.h"
 
 namespace velmar::gametest {
 namespace {
@@ -36,7 +34,7 @@ void givePadAtlas(const std::filesystem::path& localRoot) {
 
 // The touch HUD over a game screen on a real connection: the fake game
 // server keeps a meadow and confirms each step.
-class TouchHudLoopback : public GameScreenLoopback {
+class TouchHudLoopback : public WalkLoopback {
  protected:
   static constexpr int kStepMillis = 100;
 
@@ -52,19 +50,7 @@ class TouchHudLoopback : public GameScreenLoopback {
   ~TouchHudLoopback() override { Assets::setIconFileFinder(nullptr); }
 
   bool enter(test::FakeGameServer& on, test::StepResponder& responder) {
-    connection = enterWorld(on, {{}});
-    if (!connection) return false;
-    screen = game.current();
-    screen->world().player().outfitReceived = true;
-    connection->send(mapgen::payloadOf({msg(1).u16(kStepMillis)}));
-    connection->send(responder.positionMessage());
-    connection->send(responder.windowMessage());
-    const TilePosition start = responder.player();
-    return waitFor([&] {
-      auto found = screen->world().tileMap().find(start);
-      return touchHud != nullptr && screen->avatar().getStepDuration() == kStepMillis &&
-             found != screen->world().tileMap().end() && !found->second.getTileIds().empty();
-    });
+    return enterWalkingWorld(on, responder, kStepMillis, [&] { return touchHud != nullptr; });
   }
 
   // Frames of 16 ms on the manual clock, each after the server's answers
@@ -86,12 +72,8 @@ class TouchHudLoopback : public GameScreenLoopback {
     return {static_cast<int>(x), static_cast<int>(static_cast<float>(appHeight_) - y)};
   }
 
-  fw::ManualClock clock;
-  fw::ScopedClockOverride clockOverride{clock};
   test::RecordingHudHost hudHost;
   MobileGameUI* touchHud = nullptr;
-  GameScreen* screen = nullptr;
-  std::shared_ptr<test::FakeGameConnection> connection;
 };
 
 const std::vector<std::string> kMeadow{
