@@ -34,25 +34,27 @@ bool LocalDepot::onMessage(const std::vector<uint8_t>& payload, const LocalReply
     return true;
   }
   if (payload.size() < 3) return true;
-  const int from = payload[1];
-  const int to = payload[2];
+  // The wire numbers chest entries and bag slots from 1.
+  const int from = payload[1] - 1;
+  const int to = payload[2] - 1;
+  auto validEntry = [](int entry) { return entry >= 0 && entry < kSlotsPerPage; };
   if (opcode == 164) {
     // Depot slot to an empty inventory slot.
-    if (from >= kSlotsPerPage || !LocalPlayerKit::validSlot(to) || at(from).itemId == 0 || kit_.slot(to).itemId != 0) {
+    if (!validEntry(from) || !LocalPlayerKit::validSlot(to) || at(from).itemId == 0 || kit_.slot(to).itemId != 0) {
       return true;
     }
     kit_.setSlot(to, at(from), reply);
     at(from) = {};
-    reply(mapgen::MessageBytes().u8(179).u8(from));
+    reply(mapgen::MessageBytes().u8(179).u8(from + 1));
     return true;
   }
   // Inventory slot to an empty depot slot.
-  if (!LocalPlayerKit::validSlot(from) || to >= kSlotsPerPage || kit_.slot(from).itemId == 0 || at(to).itemId != 0) {
+  if (!LocalPlayerKit::validSlot(from) || !validEntry(to) || kit_.slot(from).itemId == 0 || at(to).itemId != 0) {
     return true;
   }
   at(to) = kit_.slot(from);
   kit_.setSlot(from, {}, reply);
-  reply(mapgen::MessageBytes().u8(178).u8(to).u16(at(to).itemId).u8(at(to).count));
+  reply(mapgen::MessageBytes().u8(178).u8(to + 1).u16(at(to).itemId).u8(at(to).count));
   return true;
 }
 

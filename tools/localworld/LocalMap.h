@@ -14,6 +14,9 @@ class LocalMap {
   // The generated pack whose outfits and items the world's creatures and
   // menu rows show.
   static constexpr int kOutfitPack = 10;
+  // Sprites in each section of a generated pack: its items are ids
+  // pack * 256 + 0..kSpritesPerSection-1 and nothing else.
+  static constexpr int kSpritesPerSection = 8;
 
   // The map drawn by rows of characters: '#' wall, '~' water, '.' grass,
   // '=' path, 'S' a signpost on the path, 'D' the depot chest, 'B' the

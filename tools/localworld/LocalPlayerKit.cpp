@@ -6,12 +6,19 @@
 namespace velmar::localworld {
 
 namespace {
-constexpr int kFirstItem = 20;  // generated items follow the pack's grounds and outfits
+// The generated packs define only their first few items, the two packs together
+// twice as many; a higher n repeats them, as an id the packs lack would show
+// as an empty slot.
+constexpr int kItemPacks = 2;
 constexpr int kSkillSlot = 0;
 constexpr int kSkillId = 1;
 }  // namespace
 
-int LocalPlayerKit::itemId(int n) { return LocalMap::kOutfitPack * 256 + kFirstItem + n; }
+int LocalPlayerKit::itemId(int n) {
+  const int perPack = LocalMap::kSpritesPerSection;
+  const int pack = LocalMap::kOutfitPack + (n / perPack) % kItemPacks;
+  return pack * 256 + n % perPack;
+}
 
 LocalPlayerKit::LocalPlayerKit() {
   for (int i = 0; i < kSlotCount; ++i) slots_[static_cast<size_t>(i)] = Slot{itemId(i), i % 4 == 0 ? 5 : 1};
@@ -33,10 +40,11 @@ void LocalPlayerKit::sendAll(const LocalReply& reply) const {
 
 void LocalPlayerKit::setSlot(int index, Slot value, const LocalReply& reply) {
   slots_[static_cast<size_t>(index)] = value;
+  const int wireSlot = index + 1;  // the wire numbers slots from 1
   if (value.itemId == 0) {
-    reply(mapgen::MessageBytes().u8(142).u8(index));
+    reply(mapgen::MessageBytes().u8(142).u8(wireSlot));
   } else {
-    reply(mapgen::MessageBytes().u8(141).u8(index).u16(value.itemId).u8(value.count));
+    reply(mapgen::MessageBytes().u8(141).u8(wireSlot).u16(value.itemId).u8(value.count));
   }
 }
 

@@ -24,7 +24,8 @@ class LocalPlayerKit {
   void sendAll(const LocalReply& reply) const;
 
   const Slot& slot(int index) const { return slots_[static_cast<size_t>(index)]; }
-  // A slot changed: the state and its message (141, or 142 when emptied).
+  // A slot (0-based) changed: the state and its message (141, or 142 when
+  // emptied).
   void setSlot(int index, Slot value, const LocalReply& reply);
 
   static bool validSlot(int index) { return index >= 0 && index < kSlotCount; }

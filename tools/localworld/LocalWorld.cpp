@@ -29,6 +29,8 @@ std::vector<int16_t> dictionarySymbols(const LocalMap& map) {
   return symbols;
 }
 
+static_assert(LocalWorld::kGraphicsPack == LocalMap::kOutfitPack, "items and outfits come from the first pack");
+
 fs::path packsFolder(const fs::path& folder) { return folder / "packs"; }
 
 }  // namespace
@@ -109,7 +111,7 @@ void LocalWorld::writePacksIfNeeded() {
   packgen::PackGenOptions packs;
   packs.seed = kPackSeed;
   packs.packs = {kGraphicsPack, kGraphicsPack + 1};
-  packs.spritesPerSection = 8;
+  packs.spritesPerSection = LocalMap::kSpritesPerSection;
   packgen::PackGenerator(packs).write(packsFolder(options_.folder));
   std::ofstream(marker, std::ios::trunc) << kContentVersion << '\n';
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <set>
 #include <thread>
 #include <tuple>
 #include <string>
@@ -15,6 +18,8 @@
 #include "LocalPlayerKit.h"
 #include "LocalTradePartner.h"
 #include "LocalWorldFixture.h"
+#include "framework/core/XmlElement.h"
+#include "framework/core/XmlReader.h"
 
 namespace velmar::localworld {
 namespace {
@@ -96,6 +101,27 @@ TEST_F(LocalWindowsTest, ALoginBringsStatsEverySlotFilledAndOneSkill) {
   EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(0,1,1,0)");
 }
 
+// An item id the downloaded packs lack is drawn as an empty slot, so every id
+// the world hands out (backpack, chest, trade, bench) must be one of theirs.
+TEST_F(LocalWindowsTest, EveryItemTheWorldHandsOutIsAnItemOfItsDownloadedPacks) {
+  std::set<int> defined;
+  for (int pack : {LocalWorld::kGraphicsPack, LocalWorld::kGraphicsPack + 1}) {
+    const std::string name = std::to_string(pack);
+    std::ifstream in(data() / ("pack" + name) / (name + ".xml"));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto root = fw::XmlReader::parse(text);
+    const fw::XmlElement* items = root->getChildByName("items");
+    ASSERT_NE(items, nullptr) << name;
+    for (const fw::XmlElement* x : items->getChildrenByName("x")) defined.insert(pack * 256 + x->getIntAttribute("si"));
+  }
+  std::set<int> backpack;
+  for (int n = 0; n < 64; ++n) {
+    EXPECT_TRUE(defined.count(LocalPlayerKit::itemId(n))) << "item " << n << ": " << LocalPlayerKit::itemId(n);
+    if (n < LocalPlayerKit::kSlotCount) backpack.insert(LocalPlayerKit::itemId(n));
+  }
+  EXPECT_EQ(backpack.size(), static_cast<size_t>(LocalPlayerKit::kSlotCount)) << "sixteen different pictures";
+}
+
 TEST_F(LocalWindowsTest, TheElderTalksThroughHerTreeAndAFarewellEndsIt) {
   game->requestChatWithNpc(LocalNpc::kCreatureId);
   EXPECT_EQ(next("npc.show("),
@@ -159,20 +185,24 @@ TEST_F(LocalWindowsTest, TheChestOpensItsFirstPageAndAnswersEveryTakeStoreAndPag
   const std::string chestItem = std::to_string(LocalPlayerKit::itemId(16));
   EXPECT_EQ(next("hud.openShopWindow("), "hud.openShopWindow(Depot chest,1,8,8,[" + chestItem +
                                              " 0 0 0 0 0 0 0],[3 0 0 0 0 0 0 0])");
-  game->requestTakeDepotItem(0, 3);  // every bag slot is full: refused, nothing changes
-  game->requestStoreDepotItem(3, 1);
-  EXPECT_EQ(next("onSlotCleared("), "onSlotCleared(3)");
-  EXPECT_EQ(next("hud.updateShopSlot("), "hud.updateShopSlot(1," + std::to_string(LocalPlayerKit::itemId(3)) + ",1)");
-  game->requestTakeDepotItem(0, 3);
-  EXPECT_EQ(next("onSlot("), "onSlot(3," + chestItem + ",3)");
-  EXPECT_EQ(next("hud.updateShopSlot("), "hud.updateShopSlot(0,0,0)");
+  // Entries and bag slots count from 1 on the wire, as the HUD sends them.
+  game->requestTakeDepotItem(1, 4);  // every bag slot is full: refused, nothing changes
+  game->requestStoreDepotItem(4, 2);
+  EXPECT_EQ(next("onSlotCleared("), "onSlotCleared(4)");
+  EXPECT_EQ(next("hud.updateShopSlot("), "hud.updateShopSlot(2," + std::to_string(LocalPlayerKit::itemId(3)) + ",1)");
+  game->requestTakeDepotItem(1, 4);
+  EXPECT_EQ(next("onSlot("), "onSlot(4," + chestItem + ",3)");
+  EXPECT_EQ(next("hud.updateShopSlot("), "hud.updateShopSlot(1,0,0)");
+  game->requestStoreDepotItem(0, 3);   // no slot 0
+  game->requestTakeDepotItem(9, 4);    // no ninth entry on a page
+  EXPECT_TRUE(nothingLike("hud.updateShopSlot("));
   game->requestSwitchDepotPage(2);
   EXPECT_EQ(next("hud.openShopWindow("), "hud.openShopWindow(Depot chest,2,8,8,[0 0 " +
                                              std::to_string(LocalPlayerKit::itemId(17)) +
                                              " 0 0 0 0 0],[0 0 1 0 0 0 0 0])");
   game->requestSwitchDepotPage(9);  // no such page
   EXPECT_TRUE(nothingLike("hud.openShopWindow("));
-  EXPECT_EQ(receivedFrom(164), (std::vector<int>{164, 165, 164, 169, 169}));
+  EXPECT_EQ(receivedFrom(164), (std::vector<int>{164, 165, 164, 165, 164, 169, 169}));
 }
 
 TEST_F(LocalWindowsTest, EveryWorkbenchActionIsAnswered) {

@@ -241,6 +241,35 @@ TEST_F(GameMenuSectionsTest, KeyboardAndScrollFocusAfterShow) {
   EXPECT_EQ(menu.stage().getScrollFocus(), nullptr);
 }
 
+// A server menu with captions, an input, icon rows, a description and a
+// footer: the field lies inside the panel on screen and a tap on it takes
+// the keys, so typed text reaches it.
+TEST_F(GameMenuSectionsTest, AnInputAmongRowsAndFooterIsOnScreenAndTakesTypedText) {
+  GameMenuBuilder builder(nullptr);
+  builder.setTitle("Roads").setHeader("Way", "Sight", "").setDescription("Pick a road.");
+  builder.setInputField("Leave a note", 0, 40, false, false, "", nullptr);
+  for (int id = 1; id <= 3; ++id) builder.addIconTextRow(id, 0, "Road " + std::to_string(id), "far", "", 1, id, nullptr);
+  builder.addFooterOption(1, "Close", nullptr);
+  menu.show(builder.build());
+  menu.settle();
+  menu.stage().draw();
+  fw::TextField* field = GameMenuOverlay::inputField.get();
+  ASSERT_NE(field, nullptr);
+  const fw::Vector2 low = field->localToStageCoordinates(fw::Vector2(0, 0));
+  const fw::Vector2 high = field->localToStageCoordinates(fw::Vector2(field->getWidth(), field->getHeight()));
+  const fw::Vector2 panelLow = panel()->localToStageCoordinates(fw::Vector2(0, 0));
+  EXPECT_GT(field->getHeight(), 0);
+  EXPECT_GE(low.y, panelLow.y);
+  EXPECT_LE(high.y, panelLow.y + panel()->getHeight());
+  EXPECT_GE(low.y, 0);
+  EXPECT_LE(high.y, menu.stage().getHeight());
+
+  menu.tap(*field);
+  EXPECT_EQ(menu.stage().getKeyboardFocus(), static_cast<fw::Actor*>(field));
+  menu.ui.type(U"east");
+  EXPECT_EQ(GameMenuOverlay::getInputText(), "east");
+}
+
 TEST_F(GameMenuSectionsTest, SlidesInFromTheRightEdgeWithTheOpeningSound) {
   menu.show(GameMenuBuilder(nullptr).build());
   EXPECT_FLOAT_EQ(GameMenuOverlay::panel->getX(), 1280);

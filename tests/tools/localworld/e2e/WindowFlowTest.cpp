@@ -6,6 +6,9 @@
 #include "ui/GameMenuOverlay.h"
 #include "hud/DepotNextPageListener.h"
 #include "hud/DepotPrevPageListener.h"
+#include "hud/DepotSlotClickListener.h"
+#include "framework/scene/ImageButton.h"
+#include "hud/SlotBar.h"
 #include "hud/ShopCloseListener.h"
 #include "windows/CraftingBackListener.h"
 #include "windows/CraftingBrewListener.h"
@@ -26,6 +29,8 @@ constexpr int kLeaveShop = 161;
 constexpr int kSaveOutfit = 170;
 constexpr int kCraft = 171;
 constexpr int kPage = 169;
+constexpr int kTakeFromDepot = 164;
+constexpr int kStoreInDepot = 165;
 
 std::string screenTexts(WindowDriver& driver) { return ::testing::PrintToString(driver.visibleTexts()); }
 
@@ -116,6 +121,7 @@ TEST_F(WindowFlow, TheSignpostsMenuShowsItsRowsInputAndFooterAndARowGoesToTheWor
       EXPECT_TRUE(driver.waitUntil([] { return !GameMenuOverlay::isShowing(); })) << "the footer closes the menu";
     }
     EXPECT_TRUE(received({kLookTile, kMenuRow}, mark));
+
   });
 }
 
@@ -214,7 +220,7 @@ TEST_F(WindowFlow, TheTailorsMarkOpensTheShopAndASavedPickDressesThePlayer) {
   });
 }
 
-TEST_F(WindowFlow, TheDepotChestOpensAndTurnsItsPagesBothWaysAndCloses) {
+TEST_F(WindowFlow, TheDepotChestTurnsItsPagesBothWaysStoresAndGivesBackAnItemAndCloses) {
   play("depot", [&](WindowDriver& driver) {
     ASSERT_TRUE(walkTo(driver, TilePosition(92, 100, kFloor)));
     ASSERT_TRUE(walkTo(driver, TilePosition(87, 98, kFloor)));
@@ -240,6 +246,24 @@ TEST_F(WindowFlow, TheDepotChestOpensAndTurnsItsPagesBothWaysAndCloses) {
     ASSERT_TRUE(driver.click(previous[0]));
     ASSERT_TRUE(shows(driver, "Depot chest (1)")) << "back on the first page";
     EXPECT_EQ(session.payloadsSince(mark, kPage), (std::vector<std::vector<uint8_t>>{{2}, {1}}));
+
+    // With the chest open a tap on a bag slot stores its item in the first
+    // free entry (the second: the first holds the chest's own); a tap on that
+    // entry takes it back into the freed slot.
+    SlotBar* bag = hud(driver)->slotBar();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_TRUE(bag->holdsSomething(4)) << "the world's items fill the bag";
+    ASSERT_TRUE(driver.click(bag->slotButton(4)));
+    ASSERT_TRUE(driver.waitUntil([&] { return !bag->holdsSomething(4); })) << "the item leaves the bag";
+    EXPECT_EQ(session.payloadsSince(mark, kStoreInDepot), (std::vector<std::vector<uint8_t>>{{4, 2}}));
+    driver.waitFrames(20);
+    shot(driver, "stored");
+    const auto entries = actorsListeningWith<DepotSlotClickListener>(driver);
+    ASSERT_GE(entries.size(), 2u);
+    ASSERT_TRUE(driver.click(entries[1]));
+    ASSERT_TRUE(driver.waitUntil([&] { return bag->holdsSomething(4); })) << "the item comes back";
+    EXPECT_EQ(session.payloadsSince(mark, kTakeFromDepot), (std::vector<std::vector<uint8_t>>{{2, 4}}));
+
     const auto close = actorsListeningWith<ShopCloseListener>(driver);
     ASSERT_EQ(close.size(), 1u);
     ASSERT_TRUE(driver.click(close[0]));
