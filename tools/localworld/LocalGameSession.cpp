@@ -55,6 +55,7 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
         if (signedIn_ && !steps_) enterWorld(connection);
         return;
       case 13: onCreate(connection, payload); return;
+      case 20: onLogout(connection); return;
       case 150:
       case 151: onChat(connection, payload); return;
       case 100:
@@ -115,6 +116,14 @@ void LocalGameSession::onLogin(test::FakeGameConnection& connection, const std::
   // exists it has nowhere to put it.
   mapgen::MapStreamEncoder symbols(dictionary_);
   connection.send(message(13).bytes(symbols.tiles({{}})).u8(0).u8(0).u8(0));
+}
+
+void LocalGameSession::onLogout(test::FakeGameConnection& connection) {
+  // The client goes back to its menu on its own; closing our side tells it the
+  // session is over, as a real server does.
+  log(signedIn_ ? "signed out " + name_ : std::string("logout before any sign-in"));
+  signedIn_ = false;
+  connection.shutdownWrite();
 }
 
 void LocalGameSession::onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {

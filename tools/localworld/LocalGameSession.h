@@ -52,6 +52,7 @@ class LocalGameSession {
 
   void onClientInformation(const std::vector<uint8_t>& payload);
   void onLogin(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onLogout(test::FakeGameConnection& connection);
   void onCreate(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void onChat(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void enterWorld(test::FakeGameConnection& connection);

@@ -62,6 +62,18 @@ TEST_F(LocalWorldTest, AWrongPasswordGetsANoticeAndTheConnectionCloses) {
   EXPECT_LE(worldEvents.lastMapSize.load(), 0) << "no window of tiles reaches a refused client";
 }
 
+TEST_F(LocalWorldTest, ALogoutEndsTheSessionFromTheWorldsSide) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(inFrames([&] {
+    return worldEvents.mapReplaced.load() > 0;
+  }));
+  game->requestLogout();
+  ASSERT_TRUE(waitForOpcode(20));
+  EXPECT_TRUE(inFrames([&] {
+    return !game->isConnected();
+  })) << "the world closes its side after a logout";
+}
+
 TEST_F(LocalWorldTest, LocalChatComesBackAsTheSpeakersSpeech) {
   signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
   ASSERT_TRUE(waitForOpcode(12));
