@@ -142,6 +142,10 @@ void ClientGame::render() {
 }
 
 void ClientGame::dispose() {
+  // The application goes soon after this call, and its task queue with it:
+  // no login worker or connection thread may post to it any more.
+  loginWorkers_.joinAll();
+  services_->shutdown();
   fw::Game::dispose();
   if (steps_.disposeAssets) steps_.disposeAssets();
 }

@@ -23,7 +23,7 @@ class LoginProgressListener;
 
 // The application listener: owns the settings and the service holder, runs
 // the start-up sequence, renders the current screen inside the crash guard
-// and releases the assets at the end. It is where the game screen goes when
+// and at the end ends the connections and releases the assets. It is where the game screen goes when
 // the player leaves the world, and what the screens before it work with.
 class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, public HudHost {
  public:

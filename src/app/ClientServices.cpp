@@ -22,15 +22,28 @@ namespace velmar {
 ClientServices::ClientServices(ClientSettings& settings, ClientGame& game) : settings_(settings), game_(game) {}
 
 ClientServices::~ClientServices() {
-  // The login reader may be handing a game server over: it ends first. The
-  // game connection refers to the login connection, so it goes next.
-  if (loginClient_) loginClient_->shutdown();
+  shutdown();
+  // The game connection refers to the login connection: it goes first.
+  gameClient_.reset();
+  loginClient_.reset();
+}
+
+void ClientServices::shutdown() {
+  std::shared_ptr<LoginClient> login;
+  std::shared_ptr<GameClient> game;
+  {
+    // Not held while the threads are joined: one of them may be asking for a connection.
+    std::lock_guard lock(mutex_);
+    login = loginClient_;
+    game = gameClient_;
+  }
+  // The login reader may be handing a game server over: it ends first.
+  if (login) login->shutdown();
   // The crash-report upload uses the game connection: one still waiting out
   // its delay is called off, and the thread is reaped here because the
   // process-wide crash session outlives every client and would never join it.
   CrashReporter::session().stopDeferredUpload(2000);
-  gameClient_.reset();
-  loginClient_.reset();
+  if (game) game->shutdown();
 }
 
 LoginClient& ClientServices::getLoginClient() {

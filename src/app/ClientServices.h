@@ -25,6 +25,11 @@ class ClientServices {
   ClientServices(ClientSettings& settings, ClientGame& game);
   ~ClientServices();
 
+  // Closes both connections and waits for their threads, the login's
+  // first; after it no thread of theirs posts to the application. The
+  // render thread, any number of times.
+  void shutdown();
+
   LoginClient& getLoginClient();
   GameClient& getGameClient();
   // The connection when it was made already, else none.

@@ -24,6 +24,8 @@ class IOSApplication : public fw::Application {
   bool openUri(const std::string& uri) override;
 
   void start() { startListener(); }
+  // The system ends the application: pause, then dispose.
+  void stop() { stopListener(); }
   void frame(float deltaSeconds = 1.0f / 60.0f) { runFrame(deltaSeconds); }
 
  private:

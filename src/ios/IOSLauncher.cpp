@@ -18,6 +18,9 @@ int IOSLauncher::main(int argc, char** argv) {
     IOSLauncher launcher;
     auto application = launcher.createApplication();
     application->start();
+    // The loop is over: the client ends its connections while the
+    // application they post to still exists.
+    application->stop();
   });
 }
 

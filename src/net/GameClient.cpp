@@ -115,13 +115,19 @@ GameClient::GameClient(GameClientSettings& settings, GameClientHost& host, Login
 }
 
 GameClient::~GameClient() {
-  generation_.fetch_add(1);
   loadingListener_.store(nullptr);
   worldListener_.store(nullptr);
   playerListener_.store(nullptr);
   effectListener_.store(nullptr);
   inventoryListener_.store(nullptr);
   disconnectListener_.store(nullptr);
+  shutdown();
+  GameClient* self = this;
+  gInstance.compare_exchange_strong(self, nullptr);
+}
+
+void GameClient::shutdown() {
+  generation_.fetch_add(1);
   for (;;) {
     std::vector<std::shared_ptr<fw::Thread>> threads;
     {
@@ -134,8 +140,6 @@ GameClient::~GameClient() {
     for (auto& t : threads) t->join();
   }
   disconnect();
-  GameClient* self = this;
-  gInstance.compare_exchange_strong(self, nullptr);
 }
 
 GameClient* GameClient::getInstance() { return gInstance.load(); }

@@ -80,6 +80,10 @@ class GameClient {
   void sendFrame(std::vector<uint8_t> payload);
   // Closes the connection; any thread, any number of times.
   void disconnect();
+  // Closes the connection and waits for every thread it started, so none
+  // of them posts to the application any more; a connection still being
+  // made is stale. Not from one of those threads.
+  void shutdown();
   bool isConnected() const;
 
   // Runs one frame (length bytes and payload) through the dispatcher; a

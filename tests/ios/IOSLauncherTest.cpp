@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "FakeGameServer.h"
+#include "RepeatingSender.h"
+#include "WaitUntil.h"
+#include "app/ClientGame.h"
 #include "core/ClientSettings.h"
+#include "mapgen/ServerMessages.h"
+#include "net/GameClient.h"
 #include "core/PlatformHooks.h"
 #include "ios/IOSLauncher.h"
 #include "TempDir.h"
@@ -100,6 +106,35 @@ TEST_F(IOSLauncherTest, GuideLinkIsOpenedOnTheRenderThreadInTheNextFrame) {
   EXPECT_EQ(UIKitStandIn::lastOpenedUrl(), "");
   app->tasks().drain();
   EXPECT_EQ(UIKitStandIn::lastOpenedUrl(), IOSLauncher::IPHONE_GUIDE_URL);
+}
+
+// Stopping is the end of the application's loop: the client's connections
+// end there, while the application their threads post to still exists.
+TEST_F(IOSLauncherTest, StopEndsTheConnectionsBeforeTheApplicationGoes) {
+  velmar::test::FakeGameServerOptions clearFrames;
+  clearFrames.autoSwitch = false;
+  velmar::test::FakeGameServer server(clearFrames);
+  IOSLauncher launcher;
+  auto app = launcher.createApplication();
+  app->start();
+  auto* client = dynamic_cast<velmar::ClientGame*>(launcher.game());
+  ASSERT_NE(client, nullptr);
+  client->getGameClient().connect(server.host(), server.port());
+  auto connection = server.waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  // Each top message (180) is a task the connection's reader posts.
+  velmar::mapgen::MessageBytes topMessage;
+  topMessage.u8(180).text("still here");
+  velmar::test::RepeatingSender flood(connection, velmar::mapgen::payloadOf({topMessage}));
+  ASSERT_TRUE(velmar::test::waitUntil([&] { return app->tasks().pending() >= 20; }));
+
+  app->stop();
+  EXPECT_TRUE(connection->waitForClientClose());
+  const size_t postedAtStop = app->tasks().pending();
+  const uint64_t sentAtStop = flood.sent();
+  velmar::test::waitUntil([&] { return flood.sent() > sentAtStop + 100; }, std::chrono::milliseconds(200));
+  EXPECT_EQ(app->tasks().pending(), postedAtStop);
+  app.reset();
 }
 
 TEST_F(IOSLauncherTest, MainBalancesItsAutoreleasePool) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "WaitUntil.h"
+
 namespace velmar::test {
 
 // Points SDL's "disk" audio driver at a file for the life of the object:
@@ -66,28 +68,6 @@ class DiskCapture {
   std::filesystem::path file_;
   std::string previousDriver_;
 };
-
-}  // namespace velmar::test
-
-#include <chrono>
-#include <functional>
-#include <thread>
-
-namespace velmar::test {
-
-// Polls until the condition holds or the time is up; true when it held.
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-}  // namespace velmar::test
-
-namespace velmar::test {
 
 inline int DiskCapture::settledPeak(int channel) const {
   // The driver writes far faster than real time; 256 KiB is many buffers.
