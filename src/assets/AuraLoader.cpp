@@ -60,22 +60,36 @@ void AuraLoader::load(PackDefinitionSet& definitions) {
   fw::Log::info(kTag, "auras: " + std::to_string(auraDefs_.size()));
 }
 
+std::shared_ptr<fw::Texture> AuraLoader::texture(const std::string& path) {
+  auto [entry, added] = textures_.try_emplace(path);
+  Decoded& decoded = entry->second;
+  if (added) {
+    try {
+      if (!PackDefinitions::isSafeExistingFile(path)) {
+        throw PackDefinitionError("No texture file inside the aura folder: " + path);
+      }
+      auto texture = fw::Texture::fromFile(PackFileAccess::open(path));
+      texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
+      texture->setWrap(fw::TextureWrap::ClampToEdge, fw::TextureWrap::ClampToEdge);
+      decoded.texture = std::move(texture);
+    } catch (...) {
+      decoded.failure = std::current_exception();
+    }
+  }
+  if (decoded.failure) std::rethrow_exception(decoded.failure);
+  return decoded.texture;
+}
+
 AuraDef* AuraLoader::getAura(int id) {
   auto it = auraDefs_.find(id);
   if (it == auraDefs_.end() || it->second.failed) return nullptr;
   AuraDef& aura = it->second;
   if (aura.texture) return &aura;
   try {
-    std::string path = folder_ + aura.textureFile;
-    if (!PackDefinitions::isSafeExistingFile(path)) {
-      throw PackDefinitionError("No texture file inside the aura folder: " + path);
-    }
-    auto texture = fw::Texture::fromFile(PackFileAccess::open(path));
-    texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
-    texture->setWrap(fw::TextureWrap::ClampToEdge, fw::TextureWrap::ClampToEdge);
-    cutFrames(texture, aura.back);
-    cutFrames(texture, aura.front);
-    aura.texture = std::move(texture);
+    std::shared_ptr<fw::Texture> shared = texture(folder_ + aura.textureFile);
+    cutFrames(shared, aura.back);
+    cutFrames(shared, aura.front);
+    aura.texture = std::move(shared);
     return &aura;
   } catch (...) {
     aura.failed = true;

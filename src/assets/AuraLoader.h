@@ -1,6 +1,8 @@
 #pragma once
 
+#include <exception>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "assets/AuraDef.h"
@@ -10,7 +12,9 @@
 namespace velmar {
 
 // Reads the auras of "46.xml" in the folder of pack 46 and loads each
-// aura's texture the first time it is asked for. Render thread only.
+// aura's texture the first time it is asked for; auras naming the same file
+// share one decoded texture. A new loader reads the files anew, so a reload
+// picks up a changed image. Render thread only.
 class AuraLoader {
  public:
   static constexpr const char* kTag = "AuraLoader";
@@ -34,8 +38,17 @@ class AuraLoader {
   static void cutFrames(const std::shared_ptr<fw::Texture>& texture, AuraFrameSet& set);
 
  private:
+  // The image at path, decoded on first use; what failed fails again the same way.
+  std::shared_ptr<fw::Texture> texture(const std::string& path);
+
+  struct Decoded {
+    std::shared_ptr<fw::Texture> texture;
+    std::exception_ptr failure;
+  };
+
   std::string folder_;
   std::map<int, AuraDef> auraDefs_;
+  std::map<std::string, Decoded> textures_;
 };
 
 }  // namespace velmar

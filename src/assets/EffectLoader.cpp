@@ -109,15 +109,19 @@ EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std:
   return lookup;
 }
 
-SheetReader::Options EffectLoader::sheetOptions(const std::string& base, int folderPack, int packId,
+SheetReader::Options EffectLoader::sheetOptions(PackDefinitionSet& definitions, const std::string& base,
+                                                int folderPack, int packId,
                                                 std::function<std::string(const Lookup&)> missingText) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.nearestClampAfterLoad = true;
   options.parameters.minFilter = fw::TextureFilter::Nearest;
   options.parameters.magFilter = fw::TextureFilter::Nearest;
-  options.resolve = [base, folderPack, packId, missingText](const std::string& file) {
-    Lookup lookup = findSheet(base, file, folderPack, packId);
+  options.resolve = [&definitions, base, folderPack, packId, missingText](const std::string& file) {
+    const Lookup& lookup = definitions.remember<Lookup>(
+        PackDefinitionSet::lookupKey(
+            {"EffectLoader", base, file, std::to_string(folderPack), std::to_string(packId)}),
+        [&] { return findSheet(base, file, folderPack, packId); });
     if (!lookup.found) throw PackDefinitionError(missingText(lookup));
     return SheetReader::Sheet{lookup.found->key, lookup.found->file, lookup.found->offsetScale};
   };
@@ -131,16 +135,16 @@ void EffectLoader::load() {
 
 void EffectLoader::load(PackDefinitionSet& definitions) {
   PackDefinitions::readEach(definitions.sortedFiles(), kTag, [&](const PackDefinitions::File& file) {
-    readFile(definitions.document(file.handle), file.folderPack);
+    readFile(definitions.document(file.handle), file.folderPack, definitions);
   });
 }
 
-void EffectLoader::readFile(const PackDocument& document, int folderPack) {
+void EffectLoader::readFile(const PackDocument& document, int folderPack, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("effects");
   if (!section) return;
   int packId = PackDefinitions::optionalInt(section, "packid", folderPack);
   std::string base = baseFolder_;
-  auto options = sheetOptions(base, folderPack, packId, [base, packId](const Lookup& lookup) {
+  auto options = sheetOptions(definitions, base, folderPack, packId, [base, packId](const Lookup& lookup) {
     return "Texture não encontrada: pack=" + std::to_string(lookup.firstPack) +
            (packId == lookup.firstPack ? std::string() : ", fallback=" + std::to_string(packId)) + " file=\"" +
            lookup.name + "\" base=" + base;

@@ -57,11 +57,12 @@ class EffectLoader {
   };
   static Lookup findSheet(const std::string& base, const std::string& file, int folderPack, int packId);
   // The options of the two sheet passes for a file of folder folderPack.
-  static SheetReader::Options sheetOptions(const std::string& base, int folderPack, int packId,
-                                           std::function<std::string(const Lookup&)> missingText);
+  // Looks each sheet up once for every loader of the set's load.
+  static SheetReader::Options sheetOptions(PackDefinitionSet& definitions, const std::string& base, int folderPack,
+                                           int packId, std::function<std::string(const Lookup&)> missingText);
 
  private:
-  void readFile(const PackDocument& document, int folderPack);
+  void readFile(const PackDocument& document, int folderPack, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -25,14 +25,14 @@ void IconLoader::load() {
 
 void IconLoader::load(PackDefinitionSet& definitions) {
   PackDefinitions::readEach(definitions.files(), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle), definitions); });
 }
 
-void IconLoader::readFile(const PackDocument& document) {
+void IconLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("icons");
   if (!section) return;
   int packId = PackDefinitions::requiredInt(section, "packid");
-  SheetImages images = loadSheets(document, packId);
+  SheetImages images = loadSheets(document, packId, definitions);
   SpriteSectionReader::read(section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);
@@ -41,11 +41,12 @@ void IconLoader::readFile(const PackDocument& document) {
                             });
 }
 
-SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber) {
+SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber,
+                                   PackDefinitionSet& definitions) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
-    auto found = findIconFile(baseFolder_, file, packNumber);
+    const auto& found = findIconFile(definitions, baseFolder_, file, packNumber);
     if (!found) {
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
@@ -64,6 +65,14 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 }  // namespace
+
+const std::optional<fw::FileHandle>& IconLoader::findIconFile(PackDefinitionSet& definitions, const std::string& base,
+                                                              const std::string& fileName, int packNumber) {
+  std::string pack = std::to_string(packNumber);
+  return definitions.remember<std::optional<fw::FileHandle>>(
+      PackDefinitionSet::lookupKey({"IconLoader", base, fileName, pack}),
+      [&] { return findIconFile(base, fileName, packNumber); });
+}
 
 std::optional<fw::FileHandle> IconLoader::findIconFile(const std::string& base, const std::string& fileName,
                                                        int packNumber) {

@@ -33,7 +33,7 @@ class IconLoader {
   const IconAnimation* findIcon(int spriteId) const { return getIcon(spriteId); }
   const std::map<int, IconAnimation>& icons() const { return icons_; }
 
-  SheetImages loadSheets(const PackDocument& document, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -45,9 +45,12 @@ class IconLoader {
   // order. Downloaded files only.
   static std::optional<fw::FileHandle> findIconFile(const std::string& base, const std::string& fileName,
                                                     int packNumber);
+  // The same, looked up once for every loader of one load.
+  static const std::optional<fw::FileHandle>& findIconFile(PackDefinitionSet& definitions, const std::string& base,
+                                                           const std::string& fileName, int packNumber);
 
  private:
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

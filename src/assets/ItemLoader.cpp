@@ -23,14 +23,14 @@ void ItemLoader::load() {
 
 void ItemLoader::load(PackDefinitionSet& definitions) {
   PackDefinitions::readEach(definitions.files(), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle), definitions); });
 }
 
-void ItemLoader::readFile(const PackDocument& document) {
+void ItemLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("items");
   if (!section) return;
   int packId = PackDefinitions::requiredInt(section, "packid");
-  SheetImages images = loadSheets(document, packId);
+  SheetImages images = loadSheets(document, packId, definitions);
   SpriteSectionReader::read(section, images, true,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
                               int id = PackDefinitions::spriteId(packId, si);
@@ -39,13 +39,14 @@ void ItemLoader::readFile(const PackDocument& document) {
                             });
 }
 
-SheetImages ItemLoader::loadSheets(const PackDocument& document, int packNumber) {
+SheetImages ItemLoader::loadSheets(const PackDocument& document, int packNumber,
+                                     PackDefinitionSet& definitions) {
   SheetReader::Options options;
   // A quarter texel keeps neighbouring items out of linear sampling.
   options.inset = 0.25f;
   options.nearestClampAfterLoad = true;
   options.resolve = [&](const std::string& file) {
-    auto found = PackFileResolver::resolve(baseFolder_, file, packNumber);
+    const auto& found = PackFileResolver::resolve(definitions, baseFolder_, file, packNumber);
     if (!found) {
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }

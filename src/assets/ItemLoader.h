@@ -30,10 +30,10 @@ class ItemLoader {
   const ItemAnimation* getItem(int spriteId) const;
   const std::map<int, ItemAnimation>& items() const { return items_; }
 
-  SheetImages loadSheets(const PackDocument& document, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions);
 
  private:
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

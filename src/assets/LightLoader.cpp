@@ -23,14 +23,14 @@ void LightLoader::load() {
 
 void LightLoader::load(PackDefinitionSet& definitions) {
   PackDefinitions::readEach(definitions.files(), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle)); });
+                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle), definitions); });
 }
 
-void LightLoader::readFile(const PackDocument& document) {
+void LightLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("lightsources");
   if (!section) return;
   int packId = PackDefinitions::requiredInt(section, "packid");
-  SheetImages images = loadSheets(document, packId);
+  SheetImages images = loadSheets(document, packId, definitions);
   // A light source casts no light of its own: its "light" child is not read.
   SpriteSectionReader::read(section, images, false,
                             [&](int si, FrameSequence frames, const PackDefinitions::Light&) {
@@ -39,11 +39,12 @@ void LightLoader::readFile(const PackDocument& document) {
                             });
 }
 
-SheetImages LightLoader::loadSheets(const PackDocument& document, int packNumber) {
+SheetImages LightLoader::loadSheets(const PackDocument& document, int packNumber,
+                                     PackDefinitionSet& definitions) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
-    auto found = PackFileResolver::resolve(baseFolder_, file, packNumber);
+    const auto& found = PackFileResolver::resolve(definitions, baseFolder_, file, packNumber);
     if (!found) {
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }

@@ -32,7 +32,7 @@ class LightLoader {
   const LightSource* findLightSource(int spriteId) const { return getLightSource(spriteId); }
   const std::map<int, LightSource>& lightSources() const { return lights_; }
 
-  SheetImages loadSheets(const PackDocument& document, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -40,7 +40,7 @@ class LightLoader {
   }
 
  private:
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

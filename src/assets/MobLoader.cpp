@@ -26,7 +26,7 @@ void MobLoader::load() {
 void MobLoader::load(PackDefinitionSet& definitions) {
   for (const auto& file : definitions.files()) {
     try {
-      readFile(definitions.document(file.handle));
+      readFile(definitions.document(file.handle), definitions);
     } catch (const std::exception& e) {
       fw::Log::error(kTag, std::string("Falha ao parsear XML: ") + e.what());
     } catch (...) {
@@ -35,7 +35,7 @@ void MobLoader::load(PackDefinitionSet& definitions) {
   }
 }
 
-void MobLoader::readFile(const PackDocument& document) {
+void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("creatures");
   if (!section) return;
   int packId = PackDefinitions::requiredInt(section, "packid");
@@ -43,7 +43,7 @@ void MobLoader::readFile(const PackDocument& document) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& name) {
-    auto found = IconLoader::findIconFile(baseFolder_, name, packId);
+    const auto& found = IconLoader::findIconFile(definitions, baseFolder_, name, packId);
     if (!found) {
       throw PackDefinitionError::missingSheet(name, packId, baseFolder_);
     }

@@ -34,7 +34,7 @@ class MobLoader {
   const std::map<int, OutfitAnimationSet>& sets() const { return sets_; }
 
  private:
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

@@ -29,7 +29,7 @@ void OutfitLoader::load() {
 void OutfitLoader::load(PackDefinitionSet& definitions) {
   for (const auto& file : definitions.files()) {
     try {
-      readFile(definitions.document(file.handle));
+      readFile(definitions.document(file.handle), definitions);
     } catch (...) {
       std::exception_ptr failure = std::current_exception();
       fw::Log::error(kTag, "Falha ao parsear XML: " + fw::Log::describe(failure), failure);
@@ -53,7 +53,7 @@ void OutfitLoader::checkSize(const std::string& key, const fw::FileHandle& file)
   }
 }
 
-void OutfitLoader::readFile(const PackDocument& document) {
+void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("outfits");
   if (!section) return;
   int packId = PackDefinitions::requiredInt(section, "packid");
@@ -61,7 +61,7 @@ void OutfitLoader::readFile(const PackDocument& document) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& name) {
-    auto found = PackFileResolver::resolve(baseFolder_, name, packId);
+    const auto& found = PackFileResolver::resolve(definitions, baseFolder_, name, packId);
     if (!found) throw PackDefinitionError("Texture não encontrada: " + name + " (pack " + std::to_string(packId) + ")");
     return SheetReader::Sheet{PackDefinitions::sheetKey(*found), *found, 1.0f};
   };

@@ -56,7 +56,7 @@ class OutfitLoader {
   const std::map<int, OutfitDefinition>& outfits() const { return outfits_; }
 
  private:
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
   void checkSize(const std::string& key, const fw::FileHandle& file) const;
 
   fw::AssetManager& assets_;

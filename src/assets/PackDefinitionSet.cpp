@@ -30,4 +30,15 @@ const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
   return *parsed.document;
 }
 
+std::string PackDefinitionSet::lookupKey(std::initializer_list<std::string_view> parts) {
+  // Each part after its length, so that no two lists give one key.
+  std::string key;
+  for (std::string_view part : parts) {
+    key += std::to_string(part.size());
+    key += ':';
+    key += part;
+  }
+  return key;
+}
+
 }  // namespace velmar

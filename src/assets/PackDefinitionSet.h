@@ -1,11 +1,16 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <exception>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "assets/PackDefinitions.h"
@@ -33,6 +38,15 @@ class PackDefinitionSet {
   // Files parsed (or failed) so far.
   size_t parsedCount() const { return documents_.size(); }
 
+  // What find() gives for key, found once for every loader of this load:
+  // the sheets a file names are looked up by several loaders with the same
+  // rule, each lookup asking the file system again. A find that threw
+  // throws the same again. The key names the rule and every input it reads
+  // (see lookupKey); T is the same for every use of one rule.
+  template <typename T, typename Find>
+  const T& remember(const std::string& key, Find&& find);
+  static std::string lookupKey(std::initializer_list<std::string_view> parts);
+
  private:
   struct Parsed {
     std::unique_ptr<PackDocument> document;
@@ -43,6 +57,26 @@ class PackDefinitionSet {
   std::optional<std::vector<PackDefinitions::File>> files_;
   std::optional<std::vector<PackDefinitions::File>> sortedFiles_;
   std::map<std::string, Parsed> documents_;
+  struct Remembered {
+    std::any value;
+    std::exception_ptr failure;
+  };
+  std::unordered_map<std::string, Remembered> remembered_;
 };
+
+template <typename T, typename Find>
+const T& PackDefinitionSet::remember(const std::string& key, Find&& find) {
+  auto [entry, added] = remembered_.try_emplace(key);
+  Remembered& remembered = entry->second;
+  if (added) {
+    try {
+      remembered.value = T(std::forward<Find>(find)());
+    } catch (...) {
+      remembered.failure = std::current_exception();
+    }
+  }
+  if (remembered.failure) std::rethrow_exception(remembered.failure);
+  return std::any_cast<const T&>(remembered.value);
+}
 
 }  // namespace velmar

@@ -211,10 +211,14 @@ int PackDefinitions::spriteId(int packId, int si) {
   return static_cast<int>((static_cast<uint32_t>(packId) << 8) | static_cast<uint32_t>(si));
 }
 
-void PackDefinitions::checkRegion(int x, int y, int width, int height) {
+bool PackDefinitions::isRegionInRange(int x, int y, int width, int height) {
   auto outOfRange = [](int64_t v) { return v > kMaxCoordinate || v < -kMaxCoordinate; };
-  if (outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
-      outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height)) {
+  return !(outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
+           outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height));
+}
+
+void PackDefinitions::checkRegion(int x, int y, int width, int height) {
+  if (!isRegionInRange(x, y, width, height)) {
     throw PackDefinitionError("Image rectangle out of range: " + std::to_string(x) + "," + std::to_string(y) + " " +
                               std::to_string(width) + "x" + std::to_string(height));
   }

@@ -82,6 +82,7 @@ class PackDefinitions {
   // inward by inset texels; its pixel size stays width x height.
   // Throws PackDefinitionError for a rectangle beyond kMaxCoordinate.
   static void checkRegion(int x, int y, int width, int height);
+  static bool isRegionInRange(int x, int y, int width, int height);
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset);
   // A "tf" list whose second value is exactly "1".

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "assets/PackDefinitionSet.h"
 #include "assets/PackFileAccess.h"
 #include "core/CollectionUtils.h"
 #include "framework/core/Application.h"
@@ -159,6 +160,13 @@ PackFileResolver::Handle PackFileResolver::findInAssetIndex(const std::string& f
   fw::FileHandle file = internalFile(it->second.front());
   if (file.exists()) return file;
   return std::nullopt;
+}
+
+const PackFileResolver::Handle& PackFileResolver::resolve(PackDefinitionSet& definitions, const std::string& baseFolder,
+                                                          const std::string& fileName, int packId) {
+  std::string pack = std::to_string(packId);
+  return definitions.remember<Handle>(PackDefinitionSet::lookupKey({"PackFileResolver", baseFolder, fileName, pack}),
+                                      [&] { return resolve(baseFolder, fileName, packId); });
 }
 
 PackFileResolver::Handle PackFileResolver::resolve(const std::string& baseFolder, const std::string& fileName,

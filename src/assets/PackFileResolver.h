@@ -8,6 +8,10 @@
 #include "framework/core/FileHandle.h"
 
 namespace velmar {
+class PackDefinitionSet;
+}
+
+namespace velmar {
 
 // Turns a file name written in a pack definition into an existing file:
 // the downloaded pack first, then any downloaded pack folder by file name
@@ -21,6 +25,9 @@ class PackFileResolver {
   using PathList = std::vector<fw::FileHandle>;
 
   static Handle resolve(const std::string& baseFolder, const std::string& fileName, int packId);
+  // The same, looked up once for every loader of one load.
+  static const Handle& resolve(PackDefinitionSet& definitions, const std::string& baseFolder,
+                               const std::string& fileName, int packId);
 
   static std::string normalizePath(const std::optional<std::string>& text);
   static bool isAbsolutePath(const std::string& text);

@@ -44,7 +44,7 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
   if (!images) return;
   hasImages_ = true;
   for (fw::XmlNode texture : images.children("texture")) {
-    textures_.push_back(Texture{texture, 0, 0});
+    textures_.push_back(Texture{texture, 0, 0, std::nullopt});
   }
   for (size_t i = 0; i < textures_.size(); ++i) {
     Texture& texture = textures_[i];
@@ -76,6 +76,10 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
       } catch (...) {
         failure_ = Failure{i, entry, std::current_exception()};
         break;
+      }
+      if (!texture.firstOutOfRange &&
+          !PackDefinitions::isRegionInRange(entry.x, entry.y, entry.width, entry.height)) {
+        texture.firstOutOfRange = entries_.size();
       }
       entries_.push_back(entry);
     }

@@ -28,6 +28,8 @@ class SheetEntryTable {
     fw::XmlNode node;
     // Its entries: entries()[begin, end).
     size_t begin = 0, end = 0;
+    // The first of them whose rectangle, as written, is out of range.
+    std::optional<size_t> firstOutOfRange;
   };
   struct Failure {
     size_t texture = 0;

@@ -33,6 +33,16 @@ void SheetImages::check(const SheetEntryTable::Entry& entry) const {
   PackDefinitions::checkRegion(r.x, r.y, r.width, r.height);
 }
 
+void SheetImages::checkEntriesOf(size_t texture) const {
+  const SheetEntryTable::Texture& entries = table_->textures()[texture];
+  if (!scaleRectangles_ || sheets_[texture].scale == 1.0f) {
+    // Rectangles as written: the table knows the first that fails.
+    if (entries.firstOutOfRange) check(table_->entries()[*entries.firstOutOfRange]);
+    return;
+  }
+  for (size_t e = entries.begin; e < entries.end; ++e) check(table_->entries()[e]);
+}
+
 std::optional<SpriteFrame> SheetImages::frame(int id) const {
   const SheetEntryTable::Entry* entry = table_ ? table_->find(id) : nullptr;
   if (entry == nullptr) return std::nullopt;

@@ -24,6 +24,8 @@ class SheetImages {
   // Throws the PackDefinitionError cutting the entry would throw. Its
   // texture's sheet must have been added.
   void check(const SheetEntryTable::Entry& entry) const;
+  // check() of every entry of the table's texture, in order.
+  void checkEntriesOf(size_t texture) const;
   // The image of the last entry with that id; none when no entry has it.
   std::optional<SpriteFrame> frame(int id) const;
 

@@ -31,7 +31,6 @@ SheetImages SheetReader::read(fw::AssetManager& assets, const PackDocument& docu
   assets.finishLoading();
 
   SheetImages images(table, options.inset, options.scaleRectangles);
-  const auto& entries = table.entries();
   const auto& failure = table.failure();
   for (size_t i = 0; i < textures.size(); ++i) {
     std::shared_ptr<fw::Texture> texture = assets.get(sheets[i].key);
@@ -40,7 +39,7 @@ SheetImages SheetReader::read(fw::AssetManager& assets, const PackDocument& docu
       texture->setWrap(fw::TextureWrap::ClampToEdge, fw::TextureWrap::ClampToEdge);
     }
     images.addSheet(std::move(texture), sheets[i].scale);
-    for (size_t e = textures[i].begin; e < textures[i].end; ++e) images.check(entries[e]);
+    images.checkEntriesOf(i);
     if (failure && failure->texture == i) {
       if (failure->rectangleRead) images.check(*failure->rectangleRead);
       std::rethrow_exception(failure->error);

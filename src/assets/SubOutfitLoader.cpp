@@ -26,16 +26,16 @@ void SubOutfitLoader::load() {
 
 void SubOutfitLoader::load(PackDefinitionSet& definitions) {
   PackDefinitions::readEach(definitions.sortedFiles(), kTag, [&](const PackDefinitions::File& file) {
-    readFile(definitions.document(file.handle), file.folderPack);
+    readFile(definitions.document(file.handle), file.folderPack, definitions);
   });
 }
 
-void SubOutfitLoader::readFile(const PackDocument& document, int folderPack) {
+void SubOutfitLoader::readFile(const PackDocument& document, int folderPack, PackDefinitionSet& definitions) {
   fw::XmlNode section = document.root().child("suboutfits");
   if (!section) return;
   int packId = PackDefinitions::optionalInt(section, "packid", folderPack);
   std::string base = baseFolder_;
-  auto options = EffectLoader::sheetOptions(base, folderPack, packId, [base, packId](const EffectLoader::Lookup& l) {
+  auto options = EffectLoader::sheetOptions(definitions, base, folderPack, packId, [base, packId](const EffectLoader::Lookup& l) {
     return "Texture não encontrada: tentou pack " + std::to_string(l.firstPack) +
            (packId == l.firstPack ? std::string() : " e pack " + std::to_string(packId)) + " para \"" + l.name +
            "\" base=" + base;

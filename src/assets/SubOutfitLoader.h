@@ -33,7 +33,7 @@ class SubOutfitLoader {
   const std::map<int, SubOutfitAnimation>& subOutfits() const { return subOutfits_; }
 
  private:
-  void readFile(const PackDocument& document, int folderPack);
+  void readFile(const PackDocument& document, int folderPack, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

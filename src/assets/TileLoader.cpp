@@ -65,9 +65,9 @@ void TileLoader::load(PackDefinitionSet& definitions) {
   for (const auto& source : sources) {
     try {
       if (source.file) {
-        readFile(definitions.document(*source.file));
+        readFile(definitions.document(*source.file), definitions);
       } else {
-        readFile(PackDocument(source.text));
+        readFile(PackDocument(source.text), definitions);
       }
     } catch (...) {
       fw::Log::error(kTag, "Failed to parse " + source.path, std::current_exception());
@@ -82,11 +82,11 @@ void TileLoader::load(PackDefinitionSet& definitions) {
                           " tile sprites, " + std::to_string(blocking) + " of them blocking");
 }
 
-void TileLoader::readFile(const PackDocument& document) {
+void TileLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
   fw::XmlNode statics = document.root().child("statics");
   if (!statics || !statics.hasChildElements()) return;
   int packId = PackDefinitions::requiredInt(statics, "packid");
-  SheetImages sheet = loadSheets(document, packId);
+  SheetImages sheet = loadSheets(document, packId, definitions);
 
   for (fw::XmlNode x : statics.children("x")) {
     int si = PackDefinitions::requiredInt(x, "si");
@@ -124,12 +124,16 @@ void TileLoader::readFile(const PackDocument& document) {
   }
 }
 
-SheetImages TileLoader::loadSheets(const PackDocument& document, int packNumber) {
+SheetImages TileLoader::loadSheets(const PackDocument& document, int packNumber,
+                                   PackDefinitionSet& definitions) {
   SheetReader::Options options;
   options.inset = PackDefinitions::kTexelInset;
   options.resolve = [&](const std::string& file) {
-    auto found = findTexture(baseFolder_, file, packNumber);
+    const auto& found = definitions.remember<std::optional<Found>>(
+        PackDefinitionSet::lookupKey({"TileLoader", baseFolder_, file, std::to_string(packNumber)}),
+        [&] { return findTexture(baseFolder_, file, packNumber); });
     if (!found) {
+      fw::Log::error(kTag, "[MISS] Texture not found: " + file + " pack=" + std::to_string(packNumber));
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
     return SheetReader::Sheet{found->key, found->file, 1.0f};
@@ -153,7 +157,6 @@ std::optional<TileLoader::Found> TileLoader::findTexture(const std::string& base
     fw::FileHandle internal = fw::Application::current().getFiles().internal(relative);
     if (internal.exists()) return Found{internal, relative};
   }
-  fw::Log::error(kTag, "[MISS] Texture not found: " + fileName + " pack=" + std::to_string(packNumber));
   return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ class TileLoader {
   const TileSprite* getTileSprite(int spriteId) const;
   const std::map<int, TileSprite>& sprites() const { return sprites_; }
 
-  SheetImages loadSheets(const PackDocument& document, int packNumber);
+  SheetImages loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions);
   // The image (x, y, width, height) of texture, its coordinates inset texels inward.
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset) {
@@ -48,8 +48,9 @@ class TileLoader {
     fw::FileHandle file;
     std::string key;
   };
+  // None when there is none; the caller reports it.
   std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber) const;
-  void readFile(const PackDocument& document);
+  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
   std::string baseFolder_;

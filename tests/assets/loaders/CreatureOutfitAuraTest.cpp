@@ -258,6 +258,44 @@ TEST_F(AuraTest, DefinitionsAndDefaults) {
   EXPECT_EQ(loader.getAura(99), nullptr);
 }
 
+TEST_F(AuraTest, AurasOfOneImageShareItsTextureAndAReloadReadsItAnew) {
+  sheet("pack46/a.png", 4, 4, 16);
+  sheet("pack46/b.png", 2, 2, 16);
+  auras("<aura id=\"1\" file=\"a.png\"><f p=\"0,0\" s=\"16,16\" o=\"0,0\"/></aura>"
+        "<aura id=\"2\" file=\"a.png\"><b p=\"16,16\" s=\"16,16\" o=\"0,0\"/></aura>"
+        "<aura id=\"3\" file=\"b.png\"><f p=\"0,0\" s=\"16,16\" o=\"0,0\"/></aura>");
+  AuraLoader first(base());
+  first.load();
+  ASSERT_NE(first.getAura(1), nullptr);
+  ASSERT_NE(first.getAura(2), nullptr);
+  ASSERT_NE(first.getAura(3), nullptr);
+  EXPECT_EQ(first.getAura(1)->texture, first.getAura(2)->texture) << "one image, one texture";
+  EXPECT_NE(first.getAura(1)->texture, first.getAura(3)->texture);
+  EXPECT_EQ(first.getAura(2)->back.regions[0].getU(), 0.25f);
+
+  // The image changes on disk: the next load's loader sees the new one.
+  sheet("pack46/a.png", 8, 8, 16);
+  AuraLoader reloaded(base());
+  reloaded.load();
+  ASSERT_NE(reloaded.getAura(2), nullptr);
+  EXPECT_EQ(reloaded.getAura(2)->texture->getWidth(), 128);
+  EXPECT_EQ(reloaded.getAura(2)->back.regions[0].getU(), 0.125f);
+  EXPECT_EQ(first.getAura(2)->texture->getWidth(), 64) << "the old loader keeps what it drew with";
+}
+
+TEST_F(AuraTest, AnImageThatFailsFailsEveryAuraNamingIt) {
+  write("pack46/broken.png", "not an image");
+  auras("<aura id=\"1\" file=\"broken.png\"/><aura id=\"2\" file=\"broken.png\"/>");
+  AuraLoader loader(base());
+  loader.load();
+  EXPECT_EQ(loader.getAura(1), nullptr);
+  EXPECT_EQ(loader.getAura(2), nullptr);
+  EXPECT_EQ(log_.count("AuraLoader", "aura 1 (broken.png) failed to load"), 1u);
+  EXPECT_EQ(log_.count("AuraLoader", "aura 2 (broken.png) failed to load"), 1u);
+  ASSERT_EQ(log_.sink().records().size(), 3u);
+  EXPECT_EQ(log_.sink().records()[1].failure, log_.sink().records()[2].failure) << "the same cause for both";
+}
+
 TEST_F(AuraTest, DefaultFrameTime) {
   auras("<aura id=\"1\" file=\"a.png\"/>");
   AuraLoader loader(base());

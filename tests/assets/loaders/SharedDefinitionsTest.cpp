@@ -104,5 +104,30 @@ TEST_F(SharedDefinitionsTest, SharedParsesGiveWhatSeparateParsesGave) {
   }
 }
 
+// Sheet lookups are shared within one load only: the next load looks
+// again, so a sheet that appeared or went away since is seen.
+TEST_F(SharedDefinitionsTest, EachLoadLooksItsSheetsUpAnew) {
+  PackGenOptions options;
+  options.packs = {10};
+  options.spritesPerSection = 2;
+  options.faults = {PackFault::MissingSheet};
+  packgen::PackGenerator(options).write(data());
+  PackDefinitionSet first(base());
+  Outcome before = loadShared(first);
+  EXPECT_NE(before.logs.find("nowhere.png"), std::string::npos);
+
+  packgen::PackGenerator::writeSheet(data() / "pack10" / "nowhere.png", 2, 1, 16, 1);
+  std::filesystem::remove(data() / "pack10" / "icons.png");
+  PackDefinitionSet second(base());
+  Outcome after = loadShared(second);
+  Outcome alone = loadAlone();
+  EXPECT_EQ(after.records, alone.records);
+  EXPECT_EQ(after.logs, alone.logs);
+  EXPECT_EQ(after.logs.find("nowhere.png"), std::string::npos) << after.logs;
+  EXPECT_NE(after.logs.find("icons.png"), std::string::npos) << after.logs;
+  EXPECT_EQ(after.records.find("icon "), std::string::npos) << "no icon sheet, no icons";
+  EXPECT_NE(before.records.find("icon "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmar::test
