@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "LocalWorldFlow.h"
@@ -8,6 +9,7 @@
 #include "hud/DepotPrevPageListener.h"
 #include "hud/DepotSlotClickListener.h"
 #include "framework/scene/ImageButton.h"
+#include "framework/scene/TextField.h"
 #include "hud/SlotBar.h"
 #include "hud/ShopCloseListener.h"
 #include "windows/CraftingBackListener.h"
@@ -20,6 +22,7 @@ namespace {
 // What the client sends, as the local world logs it.
 constexpr int kMenuFooter = 70;
 constexpr int kMenuRow = 71;
+constexpr int kMenuNote = 72;
 constexpr int kLookTile = 130;
 constexpr int kLookCreature = 140;
 constexpr int kTalkToNpc = 152;
@@ -93,7 +96,7 @@ class WindowFlow : public LocalWorldFlow {
   }
 };
 
-TEST_F(WindowFlow, TheSignpostsMenuShowsItsRowsInputAndFooterAndARowGoesToTheWorld) {
+TEST_F(WindowFlow, TheSignpostsMenuTakesATypedNoteAndARowGoesToTheWorld) {
   play("signpost", [&](WindowDriver& driver) {
     const size_t mark = session.receivedCount();
     ASSERT_TRUE(step(driver, SDLK_d, TilePosition(kStartX + 1, kStartY, kFloor)));
@@ -107,21 +110,37 @@ TEST_F(WindowFlow, TheSignpostsMenuShowsItsRowsInputAndFooterAndARowGoesToTheWor
     shot(driver, "menu");
     EXPECT_TRUE(looksLike(driver, panelAround(driver.findByText("Roads of the meadow")), "signpost_menu"));
 
+    // The note field takes the focus from a tap, as on a phone; Ok sends it.
+    ASSERT_TRUE(GameMenuOverlay::inputField);
+    ASSERT_TRUE(driver.click(GameMenuOverlay::inputField.get()));
+    driver.typeText("by the pond");
+    driver.waitFrames(2);
+    EXPECT_EQ(GameMenuOverlay::getInputText(), "by the pond");
+    ASSERT_TRUE(clickText(driver, "Ok"));
+    ASSERT_TRUE(driver.waitUntil([&] { return count(kMenuNote, mark) == 1; })) << "Ok sends the note";
+    const std::vector<uint8_t> note = session.payloadsSince(mark, kMenuNote)[0];
+    const std::string typed = "by the pond";
+    EXPECT_NE(std::search(note.begin(), note.end(), typed.begin(), typed.end()), note.end()) << "the typed text";
+    EXPECT_TRUE(driver.waitUntil([] { return !GameMenuOverlay::isShowing(); })) << "Ok closes the menu";
+    driver.waitFrames(20);
+    shot(driver, "note");  // the answer floats over the signpost
+
+    // A second bump into the same tile looks only after a step away.
+    ASSERT_TRUE(step(driver, SDLK_a, TilePosition(kStartX, kStartY, kFloor)));
+    ASSERT_TRUE(step(driver, SDLK_d, TilePosition(kStartX + 1, kStartY, kFloor)));
+    driver.pressKey(SDLK_d);
+    ASSERT_TRUE(driver.waitUntil([] { return GameMenuOverlay::isShowing(); })) << screenTexts(driver);
+    driver.waitFrames(60);
     ASSERT_TRUE(clickText(driver, "East"));
     ASSERT_TRUE(driver.waitUntil([&] { return count(kMenuRow, mark) == 1; })) << "the row goes to the world";
     const auto rows = session.payloadsSince(mark, kMenuRow);
     ASSERT_EQ(rows[0].size(), 13u);
     EXPECT_EQ(std::vector<uint8_t>(rows[0].begin() + 9, rows[0].end()), (std::vector<uint8_t>{2, 0, 0, 0}))
         << "the East row's id";
+    EXPECT_TRUE(driver.waitUntil([] { return !GameMenuOverlay::isShowing(); })) << "a row closes the menu";
     driver.waitFrames(20);
     shot(driver, "answered");
-
-    if (GameMenuOverlay::isShowing()) {
-      ASSERT_TRUE(clickText(driver, "Ok"));
-      EXPECT_TRUE(driver.waitUntil([] { return !GameMenuOverlay::isShowing(); })) << "the footer closes the menu";
-    }
-    EXPECT_TRUE(received({kLookTile, kMenuRow}, mark));
-
+    EXPECT_TRUE(received({kLookTile, kMenuNote, kLookTile, kMenuRow}, mark));
   });
 }
 
