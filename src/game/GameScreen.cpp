@@ -267,6 +267,9 @@ void GameScreen::dispose() {
   ItemDiscoveredPopup::forgetStage(stage_.get());
   hud_.reset();
   if (stage_) {
+    // Nothing acts on a disposed screen, and some actions hold their actors'
+    // owners: a window sliding out holds itself until its slide ends.
+    stage_->getRoot()->clearActionsDeep();
     stage_->clear();
     stage_->dispose();
   }

@@ -42,7 +42,8 @@ void WindowFrame::close(const fw::Group* root, fw::Table* panel, bool& closing, 
   if (closing || root == nullptr) return;
   closing = true;
   try {
-    if (panel != nullptr) {
+    // Off a stage nothing would ever act the slide, and its last step holds the window.
+    if (panel != nullptr && root->getStage() != nullptr) {
       slideOut(*panel, finish);
     } else {
       finish();

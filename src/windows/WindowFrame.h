@@ -32,8 +32,8 @@ class WindowFrame {
   // Off the left edge, then the step. A slide already running is replaced.
   static void slideOut(fw::Table& panel, std::function<void()> then);
   // Closing a window: the panel slides out and then the finishing step
-  // runs; without a panel it runs at once; nothing without a root or while
-  // closing already. Failures are dropped, the scene graph stays whole.
+  // runs; without a panel, or with the root off every stage, it runs at
+  // once; nothing without a root or while closing already. Failures are dropped, the scene graph stays whole.
   static void close(const fw::Group* root, fw::Table* panel, bool& closing, const std::function<void()>& finish);
   // Vertical scrolling (both ways when asked), bars always shown; the touch
   // stays with the widget under the finger.

@@ -130,5 +130,35 @@ TEST_F(NpcDialogLoopback, ADialogueOpenedDuringTheSlideOutStaysTheOpenOne) {
   EXPECT_FALSE(hud->npcDialogOpen);
 }
 
+// A window sliding out holds itself until its slide ends; a screen that
+// goes first must not keep it for ever, whether the slide began before the
+// screen was disposed or the close came after (a logout's close).
+class NpcDialogScreenDispose : public NpcDialogLoopback, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NpcDialogScreenDispose, FreesTheWindow) {
+  const bool slidingWhenDisposed = GetParam();
+  ASSERT_TRUE(openWith("Mira", {"Bread"}));
+  fw::Actor* name = shownNpc("Mira");
+  ASSERT_NE(name, nullptr);
+  std::weak_ptr<fw::Actor> window = name->shared_from_this();
+  GameScreen* screen = game.current();
+  if (slidingWhenDisposed) {
+    const float shownX = name->localToStageCoordinates(fw::Vector2(0, 0)).x;
+    connection->send(mapgen::payloadOf({msg(173).data()}));
+    ASSERT_TRUE(waitFor([&] { return name->localToStageCoordinates(fw::Vector2(0, 0)).x < shownX - 1; }))
+        << "the slide began";
+    screen->dispose();
+  } else {
+    screen->dispose();
+    connection->send(mapgen::payloadOf({msg(173).data()}));
+  }
+  EXPECT_TRUE(waitFor([&] { return window.expired(); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, NpcDialogScreenDispose, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("SlidingOutWhenDisposed") : std::string("ClosedOnceDisposed");
+                         });
+
 }  // namespace
 }  // namespace velmar::windowtest

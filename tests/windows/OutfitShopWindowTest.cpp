@@ -236,6 +236,30 @@ TEST_F(OutfitShopWindowTest, EscapeLeavesOnceAndSlidesOut) {
   EXPECT_TRUE(view.stage->getRoot()->getChildren().empty());
 }
 
+// What the game screen's dispose does to its stage: the shop goes with its
+// pictures whether it was sliding out then or is closed afterwards.
+TEST_F(OutfitShopWindowTest, AClearedStageFreesTheShopSlidingOutOrClosedAfter) {
+  for (bool slidingWhenCleared : {true, false}) {
+    SCOPED_TRACE(slidingWhenCleared ? "sliding out" : "closed after");
+    auto window = open("Tailor");
+    std::weak_ptr<OutfitShopWindow> watched = window;
+    if (slidingWhenCleared) {
+      window->close();
+      act(0.05f);
+      ASSERT_NE(window->root(), nullptr) << "still sliding";
+    }
+    view.stage->getRoot()->clearActionsDeep();
+    view.stage->clear();
+    if (!slidingWhenCleared) {
+      window->close();
+      EXPECT_EQ(window->root(), nullptr) << "no slide off the stage";
+    }
+    window.reset();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(pictures.live(), 0u);
+  }
+}
+
 TEST_F(OutfitShopWindowTest, TheDumpListsTheOffersTabsPicksAndSave) {
   auto window = open("Tailor", 128, {partTriples(2, 100, 0x20), {}, partTriples(1, 300, 0x4A), {}},
                      {{10, static_cast<int>(0x332211AA)}, {}, {30, 0x40}, {31, 0}, {}});

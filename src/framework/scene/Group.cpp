@@ -133,6 +133,19 @@ void Group::clear() {
   clearChildren(true);
 }
 
+void Group::clearActionsDeep() {
+  clearActions();
+  // A copy: what a dropped action frees may change the children.
+  const std::vector<std::shared_ptr<Actor>> children = children_;
+  for (const auto& child : children) {
+    if (auto* group = dynamic_cast<Group*>(child.get())) {
+      group->clearActionsDeep();
+    } else {
+      child->clearActions();
+    }
+  }
+}
+
 void Group::adopt(std::shared_ptr<Actor>& actor) {
   if (Group* old = actor->getParent()) old->removeActor(actor.get(), false);
 }

@@ -27,6 +27,9 @@ class Group : public Actor {
   void draw(Batch& batch, float parentAlpha) override;
   Actor* hit(float x, float y, bool touchable) override;
   void clear() override;
+  // Its own actions and those of every actor under it: for a tree that will
+  // never act again, whose actions may hold the owners of its actors.
+  void clearActionsDeep();
 
   void addActor(std::shared_ptr<Actor> actor);
   // Inserts at the index (clamped to the child list).

@@ -192,5 +192,28 @@ TEST(ChangeEventTest, ChangeListenersHearChangesFiredByCodeAndCanCancel) {
   EXPECT_EQ(seen, (std::vector<Actor*>{widget.get(), widget.get()}));
 }
 
+TEST(GroupActions, ClearActionsDeepDropsThemAtEveryDepthUnrunAndKeepsTheTree) {
+  auto root = std::make_shared<Group>();
+  auto group = std::make_shared<Group>();
+  auto leaf = std::make_shared<Actor>();
+  root->addActor(group);
+  group->addActor(leaf);
+  // What an action holds (a window's owner, say) goes with it.
+  auto held = std::make_shared<int>(0);
+  std::weak_ptr<int> watched = held;
+  int ran = 0;
+  const std::vector<Actor*> actors{root.get(), group.get(), leaf.get()};
+  for (Actor* a : actors) a->addAction(Actions::delay(0.5f, Actions::run([held, &ran] { ++ran; })));
+  held.reset();
+
+  root->clearActionsDeep();
+  EXPECT_TRUE(watched.expired());
+  for (Actor* a : actors) EXPECT_FALSE(a->hasActions());
+  root->act(1.0f);
+  EXPECT_EQ(ran, 0);
+  ASSERT_EQ(group->getChildren().size(), 1u);
+  EXPECT_EQ(leaf->getParent(), group.get());
+}
+
 }  // namespace
 }  // namespace fw
