@@ -2,27 +2,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "assets/FrameSequence.h"
 
 namespace velmar {
 
-OutfitAnimation::OutfitAnimation(std::vector<std::pair<size_t, Frame>> framesWithLayers,
+void OutfitAnimation::Layers::reserve(size_t count) {
+  regions.reserve(count);
+  offsets.reserve(count);
+  orders.reserve(count);
+  moValues.reserve(count);
+}
+
+void OutfitAnimation::Layers::add(fw::TextureRegion region, fw::Vector2 offset, int order, int mo) {
+  regions.push_back(std::move(region));
+  offsets.push_back(offset);
+  orders.push_back(order);
+  moValues.push_back(mo);
+}
+
+OutfitAnimation::OutfitAnimation(Layers layers, const std::vector<FrameLayers>& frames,
                                  std::vector<float> frameTimes)
-    : slots_(frameTimes.size(), -1),
+    : layers_(std::move(layers)),
+      slots_(frameTimes.size(), {0, 0}),
       frameTimes_(std::move(frameTimes)),
       totalDuration_(FrameSequence::sum(frameTimes_)) {
-  for (auto& [index, frame] : framesWithLayers) {
-    if (index >= slots_.size() || frame.regions.empty()) continue;
-    slots_[index] = static_cast<int32_t>(frames_.size());
-    frames_.push_back(std::move(frame));
+  for (const FrameLayers& frame : frames) {
+    if (frame.index >= slots_.size() || frame.count == 0 || frame.begin + frame.count > layers_.size()) continue;
+    slots_[frame.index] = {static_cast<uint32_t>(frame.begin), static_cast<uint32_t>(frame.count)};
   }
 }
 
-const OutfitAnimation::Frame& OutfitAnimation::frame(size_t index) const {
-  static const Frame empty;
-  if (index >= slots_.size() || slots_[index] < 0) return empty;
-  return frames_[static_cast<size_t>(slots_[index])];
+OutfitAnimation::Frame OutfitAnimation::frame(size_t index) const {
+  if (index >= slots_.size() || slots_[index].second == 0) return Frame{};
+  auto [begin, count] = slots_[index];
+  return Frame{std::span(layers_.regions).subspan(begin, count), std::span(layers_.offsets).subspan(begin, count),
+               std::span(layers_.orders).subspan(begin, count), std::span(layers_.moValues).subspan(begin, count)};
 }
 
 size_t OutfitAnimation::frameIndexAt(float t) const {
@@ -31,6 +47,6 @@ size_t OutfitAnimation::frameIndexAt(float t) const {
   return std::min(FrameSequence::chooseFrame(frameTimes_, clip), frameTimes_.size() - 1);
 }
 
-const OutfitAnimation::Frame& OutfitAnimation::frameAt(float t) const { return frame(frameIndexAt(t)); }
+OutfitAnimation::Frame OutfitAnimation::frameAt(float t) const { return frame(frameIndexAt(t)); }
 
 }  // namespace velmar

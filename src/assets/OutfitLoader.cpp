@@ -69,10 +69,19 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
   SheetImages images = SheetReader::read(assets_, document, options);
 
   int64_t frameBudget = kMaxFramesPerFile;
+  // Every layer of one sprite, sorted by animation, frame number and
+  // order; equal orders keep document order. One array reused for all.
+  struct Collected {
+    int animation;
+    int frameNumber;
+    int order;
+    uint32_t position;
+    Layer layer;
+  };
+  std::vector<Collected> collected;
   for (fw::XmlNode x : section.children("x")) {
     int si = PackDefinitions::requiredInt(x, "si");
-    // animation number -> frame number -> layers in document order
-    std::map<int, std::map<int, std::vector<Layer>>> layers;
+    collected.clear();
     for (fw::XmlNode ap : x.children("ap")) {
       int order = PackDefinitions::requiredInt(ap, "p");
       int frameNumber = PackDefinitions::requiredInt(ap, "pn");
@@ -94,34 +103,51 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
           throw PackDefinitionError("Frame number " + std::to_string(frameNumber) + " above " +
                                     std::to_string(kMaxFrameNumber));
         }
-        layers[animation][frameNumber].push_back(std::move(layer));
+        collected.push_back(
+            Collected{animation, frameNumber, order, static_cast<uint32_t>(collected.size()), std::move(layer)});
       }
     }
+    std::sort(collected.begin(), collected.end(), [](const Collected& a, const Collected& b) {
+      if (a.animation != b.animation) return a.animation < b.animation;
+      if (a.frameNumber != b.frameNumber) return a.frameNumber < b.frameNumber;
+      if (a.order != b.order) return a.order < b.order;
+      return a.position < b.position;
+    });
 
     std::map<int, OutfitAnimation> animations;
-    for (auto& [number, frames] : layers) {
-      int greatest = frames.rbegin()->first;
+    std::vector<OutfitAnimation::FrameLayers> frames;
+    for (size_t begin = 0; begin < collected.size();) {
+      int number = collected[begin].animation;
+      size_t end = begin;
+      while (end < collected.size() && collected[end].animation == number) ++end;
+      int greatest = collected[end - 1].frameNumber;
       if (greatest < 0) throw PackDefinitionError("Negative frame count " + std::to_string(greatest));
       frameBudget -= greatest;
       if (frameBudget < 0) {
         throw PackDefinitionError("More than " + std::to_string(kMaxFramesPerFile) + " outfit frames in one file");
       }
-      std::vector<std::pair<size_t, OutfitAnimation::Frame>> built;
+      OutfitAnimation::Layers layers;
+      layers.reserve(end - begin);
+      frames.clear();
       std::vector<float> times(static_cast<size_t>(greatest), 0.0f);
-      for (auto& [k, list] : frames) {
-        if (k < 1 || list.empty()) continue;
-        std::stable_sort(list.begin(), list.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
-        OutfitAnimation::Frame frame;
-        for (const Layer& layer : list) {
-          frame.regions.push_back(layer.region);
-          frame.offsets.emplace_back(static_cast<float>(layer.offsetX), static_cast<float>(layer.offsetY));
-          frame.orders.push_back(layer.order);
-          frame.moValues.push_back(layer.mo);
+      for (size_t i = begin; i < end;) {
+        int k = collected[i].frameNumber;
+        size_t frameEnd = i;
+        while (frameEnd < end && collected[frameEnd].frameNumber == k) ++frameEnd;
+        if (k >= 1) {
+          frames.push_back(OutfitAnimation::FrameLayers{static_cast<size_t>(k - 1), layers.size(), frameEnd - i});
+          for (size_t l = i; l < frameEnd; ++l) {
+            Layer& layer = collected[l].layer;
+            layers.add(std::move(layer.region),
+                       fw::Vector2(static_cast<float>(layer.offsetX), static_cast<float>(layer.offsetY)), layer.order,
+                       layer.mo);
+          }
+          times[static_cast<size_t>(k - 1)] = kFrameTime;
         }
-        times[static_cast<size_t>(k - 1)] = kFrameTime;
-        built.emplace_back(static_cast<size_t>(k - 1), std::move(frame));
+        i = frameEnd;
       }
-      animations.insert_or_assign(number, OutfitAnimation(std::move(built), std::move(times)));
+      animations.insert_or_assign(number, OutfitAnimation(std::move(layers), frames, std::move(times)));
+      begin = end;
     }
     int id = PackDefinitions::spriteId(packId, si);
     outfits_.insert_or_assign(id, OutfitDefinition(id, std::move(animations)));

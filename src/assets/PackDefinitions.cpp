@@ -106,25 +106,34 @@ void PackDefinitions::readEach(const std::vector<File>& files, const std::string
   }
 }
 
+namespace {
+
+[[noreturn]] void notAnInt(std::string_view text) {
+  throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
+}
+
+}  // namespace
+
 int PackDefinitions::parseInt(std::string_view text) {
-  std::string_view digits = text;
+  // One pass: definitions hold tens of thousands of numbers.
+  const char* p = text.data();
+  const char* end = p + text.size();
   bool negative = false;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    negative = digits.front() == '-';
-    digits.remove_prefix(1);
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  if (!allDigits(digits)) throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
+  if (p == end) notAnInt(text);
+  constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
   int64_t value = 0;
-  for (char c : digits) {
-    value = value * 10 + (c - '0');
-    if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) {
-      throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
-    }
+  for (; p != end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+    if (digit > 9) notAnInt(text);
+    value = value * 10 + digit;
+    if (value > kLimit) notAnInt(text);
   }
   if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
-    throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
-  }
+  if (value > std::numeric_limits<int32_t>::max()) notAnInt(text);
   return static_cast<int>(value);
 }
 

@@ -6,6 +6,8 @@
 namespace velmar::test {
 namespace {
 
+std::vector<int> list(std::span<const int> values) { return {values.begin(), values.end()}; }
+
 class CreatureOutfitAuraTest : public LoaderFixture {
  protected:
   // One sheet of 128x128 with entries 1..3 of 40 pixels wide (offset x 10)
@@ -125,15 +127,15 @@ TEST_F(CreatureOutfitAuraTest, OutfitFramesByNumberWithEmptyGaps) {
   EXPECT_EQ(gaps->frameCount(), 3u);
   EXPECT_EQ(gaps->frameTimes(), (std::vector<float>{0.1f, 0.0f, 0.1f}));
   EXPECT_FLOAT_EQ(gaps->getTotalDuration(), 0.2f);
-  EXPECT_EQ(gaps->getLayerMoValuesAt(0.15f), std::vector<int>{4}) << "frame 3 at 0.15 s";
-  EXPECT_EQ(gaps->getLayerMoValuesAt(0.05f), std::vector<int>{0}) << "no mo: slot 0";
+  EXPECT_EQ(list(gaps->getLayerMoValuesAt(0.15f)), std::vector<int>{4}) << "frame 3 at 0.15 s";
+  EXPECT_EQ(list(gaps->getLayerMoValuesAt(0.05f)), std::vector<int>{0}) << "no mo: slot 0";
 
   const OutfitAnimation* ranked = outfit->getAnimation(3);
   ASSERT_NE(ranked, nullptr);
-  EXPECT_EQ(ranked->getLayerOrdersAt(0), (std::vector<int>{2, 2, 2, 5}));
-  EXPECT_EQ(ranked->getLayerMoValuesAt(0), (std::vector<int>{2, 3, 0, 1})) << "stable by order number";
+  EXPECT_EQ(list(ranked->getLayerOrdersAt(0)), (std::vector<int>{2, 2, 2, 5}));
+  EXPECT_EQ(list(ranked->getLayerMoValuesAt(0)), (std::vector<int>{2, 3, 0, 1})) << "stable by order number";
   EXPECT_EQ(ranked->getLayerOffsetsAt(0).size(), 4u);
-  EXPECT_EQ(&ranked->getLayerRegionsAt(0), &ranked->getLayerRegionsAt(7.0f)) << "one frame: the same arrays";
+  EXPECT_EQ(ranked->getLayerRegionsAt(0).data(), ranked->getLayerRegionsAt(7.0f).data()) << "one frame: the same arrays";
 
   const OutfitAnimation* none = outfit->getAnimation(4);
   ASSERT_NE(none, nullptr) << "greatest frame number 0";
@@ -151,7 +153,7 @@ TEST_F(CreatureOutfitAuraTest, OutfitMirroringAndIdentifiers) {
   loader.load();
   const OutfitAnimation* left = loader.getOutfit(513)->getAnimation(5);
   ASSERT_NE(left, nullptr);
-  const auto& offsets = left->getLayerOffsetsAt(0);
+  auto offsets = left->getLayerOffsetsAt(0);
   ASSERT_EQ(offsets.size(), 2u);
   EXPECT_EQ(offsets[0], fw::Vector2(30, 2)) << "64 - 30 - 4";
   EXPECT_TRUE(left->getLayerRegionsAt(0)[0].isFlipX());

@@ -110,7 +110,8 @@ TEST_F(GeneratedPacksTest, GeneratedClipsHaveTheirShape) {
   const OutfitAnimation* walk = outfits.getOutfit(10 * 256 + 1)->getAnimation(3);
   ASSERT_NE(walk, nullptr);
   EXPECT_EQ(walk->frameCount(), 4u);
-  EXPECT_EQ(walk->getLayerMoValuesAt(0), (std::vector<int>{1, 2})) << "body under head";
+  auto moValues = walk->getLayerMoValuesAt(0);
+  EXPECT_EQ(std::vector<int>(moValues.begin(), moValues.end()), (std::vector<int>{1, 2})) << "body under head";
 }
 
 TEST_F(GeneratedPacksTest, SameSeedSameBytesOtherSeedOtherSheets) {
