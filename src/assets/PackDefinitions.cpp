@@ -168,7 +168,41 @@ std::vector<int> PackDefinitions::parseInts(std::string_view text, size_t count)
   return out;
 }
 
+namespace {
+
+// The first out.size() parts of a plain list ("12,-3,4"): digits with an
+// optional sign, parts after them not read. False, out half written, for
+// anything else, which the full reading then reports.
+bool parsePlainInts(std::string_view text, std::span<int> out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i > 0) {
+      if (p == end || *p != ',') return false;
+      ++p;
+    }
+    bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* digits = p;
+    int64_t value = 0;
+    while (p != end && *p >= '0' && *p <= '9') {
+      value = value * 10 + (*p - '0');
+      if (value > kLimit) return false;
+      ++p;
+    }
+    if (p == digits || (p != end && *p != ',')) return false;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) return false;
+    out[i] = static_cast<int>(value);
+  }
+  return true;
+}
+
+}  // namespace
+
 void PackDefinitions::parseInts(std::string_view text, std::span<int> out) {
+  if (parsePlainInts(text, out)) return;
   // The parts splitList keeps: trailing empty ones are the trailing commas.
   std::string_view kept = text;
   while (!kept.empty() && kept.back() == ',') kept.remove_suffix(1);

@@ -1,19 +1,18 @@
 #include "assets/PackDocument.h"
 
 #include <string>
+#include <utility>
 
 namespace velmar {
 
 namespace {
 
-std::string_view withoutByteOrderMark(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  return text;
-}
+size_t byteOrderMarkLength(std::string_view text) { return text.starts_with("\xEF\xBB\xBF") ? 3 : 0; }
 
 }  // namespace
 
-PackDocument::PackDocument(std::string_view text) : xml_(withoutByteOrderMark(text)) {}
+PackDocument::PackDocument(std::string text)
+    : text_(std::move(text)), xml_(text_, byteOrderMarkLength(text_)) {}
 
 std::unique_ptr<PackDocument> PackDocument::read(const fw::FileHandle& file) {
   return std::make_unique<PackDocument>(file.readString());

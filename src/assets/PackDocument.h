@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "assets/SheetEntryTable.h"
@@ -15,9 +16,9 @@ namespace velmar {
 // at a time.
 class PackDocument {
  public:
-  // The text with a leading byte-order mark dropped, parsed; throws
-  // fw::XmlError when it does not parse.
-  explicit PackDocument(std::string_view text);
+  // The text with a leading byte-order mark dropped, parsed where it lies
+  // in the document's own copy; throws fw::XmlError when it does not parse.
+  explicit PackDocument(std::string text);
   static std::unique_ptr<PackDocument> read(const fw::FileHandle& file);
 
   fw::XmlNode root() const { return xml_.root(); }
@@ -25,6 +26,8 @@ class PackDocument {
   const SheetEntryTable& sheetEntries() const;
 
  private:
+  // Before xml_: the parser's nodes point into it.
+  std::string text_;
   fw::XmlDocument xml_;
   mutable std::unique_ptr<SheetEntryTable> sheetEntries_;
 };

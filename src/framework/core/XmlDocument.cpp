@@ -1,5 +1,6 @@
 #include "framework/core/XmlDocument.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/core/XmlElement.h"
@@ -34,7 +35,16 @@ void checkDepth(pugi::xml_node root) {
 }  // namespace
 
 XmlDocument::XmlDocument(std::string_view text) {
-  auto result = document_.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+  check(document_.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto));
+}
+
+XmlDocument::XmlDocument(std::string& text, size_t offset) {
+  size_t start = std::min(offset, text.size());
+  check(document_.load_buffer_inplace(text.data() + start, text.size() - start + 1, pugi::parse_default,
+                                      pugi::encoding_auto));
+}
+
+void XmlDocument::check(const pugi::xml_parse_result& result) {
   if (!result) {
     throw XmlError(std::string("Error parsing XML: ") + result.description() + " at offset " +
                    std::to_string(result.offset));

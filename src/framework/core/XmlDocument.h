@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <pugixml.hpp>
+#include <string>
 #include <string_view>
 
 #include "framework/core/XmlNode.h"
@@ -18,12 +20,18 @@ class XmlDocument {
 
   // Throws XmlError.
   explicit XmlDocument(std::string_view text);
+  // Parses text[offset, end) where it lies, without a copy: the text is
+  // changed and must outlive the document. Its closing NUL goes to the parser
+  // too, which then fails at the same offsets as with a copy.
+  XmlDocument(std::string& text, size_t offset);
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 
   XmlNode root() const { return XmlNode(document_.document_element()); }
 
  private:
+  void check(const pugi::xml_parse_result& result);
+
   pugi::xml_document document_;
 };
 

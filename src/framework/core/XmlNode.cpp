@@ -15,11 +15,12 @@ bool XmlNode::hasChildElements() const {
 }
 
 const char* XmlNode::findAttribute(const char* name) const {
-  const char* value = nullptr;
-  for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
-    if (std::strcmp(a.name(), name) == 0) value = a.value();
+  // From the last attribute back: the first match is the last of the name.
+  for (pugi::xml_attribute a = node_.last_attribute(); a; a = a.previous_attribute()) {
+    const char* own = a.name();
+    if (own[0] == name[0] && std::strcmp(own, name) == 0) return a.value();
   }
-  return value;
+  return nullptr;
 }
 
 std::string_view XmlNode::attribute(const char* name) const {

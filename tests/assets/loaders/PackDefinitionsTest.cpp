@@ -50,6 +50,33 @@ TEST(PackDefinitions, ListsNeedEnoughParts) {
   for (const char* bad : {"3", "3,", "", ",", "3,,4", "3, 4"}) {
     EXPECT_THROW(PackDefinitions::parseInts(bad, 2), PackDefinitionError) << bad;
   }
+  struct Case {
+    const char* text;
+    std::vector<int> values;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"-3,+4", {-3, 4}, nullptr},
+      {"3,4,,", {3, 4}, nullptr},
+      {"2147483647,-2147483648", {2147483647, -2147483647 - 1}, nullptr},
+      {"3", {}, "Expected 2 values in \"3\""},
+      {"3,4x", {}, "For input string: \"4x\""},
+      {"3,4 ", {}, "For input string: \"4 \""},
+      {"x,4", {}, "For input string: \"x\""},
+      {"3,2147483648", {}, "For input string: \"2147483648\""},
+      {"-,4", {}, "For input string: \"-\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> out(2);
+    try {
+      PackDefinitions::parseInts(c.text, out);
+      EXPECT_EQ(c.error, nullptr) << c.text;
+      EXPECT_EQ(out, c.values) << c.text;
+    } catch (const PackDefinitionError& e) {
+      ASSERT_NE(c.error, nullptr) << c.text << ": " << e.what();
+      EXPECT_STREQ(e.what(), c.error);
+    }
+  }
 }
 
 TEST(PackDefinitions, LightColoursAreFourBytesClamped) {

@@ -63,36 +63,39 @@ TEST(XmlDocument, ReadsWhatTheElementTreeReads) {
       "<?xml version=\"1.0\"?><!-- c --><root a=\"1\" a=\"2\" b=\"x &amp; y\"><item id=\"3\"/>text"
       "<other>only text</other><item id=\"4\"><![CDATA[z]]><inner/></item></root>";
   auto tree = XmlReader::parse(text);
-  fw::XmlDocument document(text);
-  fw::XmlNode root = document.root();
-  EXPECT_STREQ(root.name(), "root");
-  EXPECT_EQ(root.attribute("a"), tree->getAttribute("a")) << "an attribute given twice reads as the last";
-  EXPECT_EQ(root.attribute("b"), "x & y");
-  EXPECT_EQ(root.attribute("missing", "fallback"), "fallback");
-  EXPECT_EQ(root.findAttribute("missing"), nullptr);
-  std::vector<std::string> ids;
-  for (fw::XmlNode item : root.children("item")) ids.emplace_back(item.attribute("id"));
-  EXPECT_EQ(ids, (std::vector<std::string>{"3", "4"}));
-  EXPECT_STREQ(root.child("item").nextSibling("item").attribute("id").data(), "4");
-  EXPECT_FALSE(root.child("item").nextSibling("item").nextSibling("item"));
-  EXPECT_FALSE(root.child("nothing"));
-  EXPECT_TRUE(root.hasChildElements());
-  EXPECT_FALSE(root.child("other").hasChildElements()) << "text is no child element";
-  EXPECT_EQ(tree->getChildByName("other")->getChildCount(), 0u);
-  for (const char* missing : {"missing", "id"}) {
-    std::string fromTree, fromView;
-    try {
-      tree->getAttribute(missing);
-    } catch (const XmlError& e) {
-      fromTree = e.what();
+  std::string buffer = text;
+  fw::XmlDocument copied(text), inPlace(buffer, 0);
+  for (const fw::XmlDocument* document : {&copied, &inPlace}) {
+    fw::XmlNode root = document->root();
+    EXPECT_STREQ(root.name(), "root");
+    EXPECT_EQ(root.attribute("a"), tree->getAttribute("a")) << "an attribute given twice reads as the last";
+    EXPECT_EQ(root.attribute("b"), "x & y");
+    EXPECT_EQ(root.attribute("missing", "fallback"), "fallback");
+    EXPECT_EQ(root.findAttribute("missing"), nullptr);
+    std::vector<std::string> ids;
+    for (fw::XmlNode item : root.children("item")) ids.emplace_back(item.attribute("id"));
+    EXPECT_EQ(ids, (std::vector<std::string>{"3", "4"}));
+    EXPECT_STREQ(root.child("item").nextSibling("item").attribute("id").data(), "4");
+    EXPECT_FALSE(root.child("item").nextSibling("item").nextSibling("item"));
+    EXPECT_FALSE(root.child("nothing"));
+    EXPECT_TRUE(root.hasChildElements());
+    EXPECT_FALSE(root.child("other").hasChildElements()) << "text is no child element";
+    EXPECT_EQ(tree->getChildByName("other")->getChildCount(), 0u);
+    for (const char* missing : {"missing", "id"}) {
+      std::string fromTree, fromView;
+      try {
+        tree->getAttribute(missing);
+      } catch (const XmlError& e) {
+        fromTree = e.what();
+      }
+      try {
+        root.attribute(missing);
+      } catch (const XmlError& e) {
+        fromView = e.what();
+      }
+      EXPECT_FALSE(fromView.empty());
+      EXPECT_EQ(fromView, fromTree);
     }
-    try {
-      root.attribute(missing);
-    } catch (const XmlError& e) {
-      fromView = e.what();
-    }
-    EXPECT_FALSE(fromView.empty());
-    EXPECT_EQ(fromView, fromTree);
   }
 }
 
@@ -105,7 +108,8 @@ TEST(XmlDocument, FailsExactlyAsTheElementTreeFails) {
     return text;
   };
   const std::string cases[] = {"", "   \n  ", "<?xml version=\"1.0\"?>", "<root>", "<root><a></b></root>",
-                               "not xml at all", nested(1001), nested(200000), nested(1000, "text")};
+                               "not xml at all", nested(1001), nested(200000), nested(1000, "text"),
+                               std::string("<root/>\0<junk", 13), std::string("<ro\0ot/>", 8), "<root/>  "};
   for (const std::string& text : cases) {
     SCOPED_TRACE(text.substr(0, 40));
     std::string fromTree, fromView;
@@ -120,6 +124,13 @@ TEST(XmlDocument, FailsExactlyAsTheElementTreeFails) {
       fromView = e.what();
     }
     EXPECT_EQ(fromView, fromTree);
+    std::string buffer = text, inPlace;
+    try {
+      fw::XmlDocument document(buffer, 0);
+    } catch (const XmlError& e) {
+      inPlace = e.what();
+    }
+    EXPECT_EQ(inPlace, fromTree) << "parsed in place";
   }
   EXPECT_NO_THROW(fw::XmlDocument(nested(1000)));
   EXPECT_THROW(fw::XmlDocument(nested(1001)), XmlError);
