@@ -71,17 +71,20 @@ void ClientGame::reloadUiAssets() {
 }
 
 void ClientGame::setGameAttemptListener(std::shared_ptr<LoginProgressListener> listener) {
+  // Once the setter returns the connection never calls the old attempt's
+  // listener again (a late failure of that attempt is dropped): it goes.
   getGameClient().setLoadingListener(listener.get());
-  if (gameAttemptListener_) retiredAttemptListeners_.push_back(std::move(gameAttemptListener_));
   gameAttemptListener_ = std::move(listener);
 }
 
 void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
   if (screen == loadingScreen_) return;
   if (gameAttemptListener_) {
-    // The connecting screen takes over from a form's attempt.
+    // The connecting screen takes over from a form's attempt, whose
+    // listener the connection then calls no more.
     if (GameClient* client = services_->gameClientIfMade(); client && client->loadingListener() == gameAttemptListener_.get()) {
       client->setLoadingListener(screen.get());
+      gameAttemptListener_.reset();
     }
   }
   if (loadingScreen_) {

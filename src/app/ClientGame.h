@@ -96,10 +96,9 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   // Replaced connecting screens, disposed; a connection that read its
   // listener just before the switch may still call one.
   std::vector<std::shared_ptr<ConnectingScreen>> retiredLoadingScreens_;
-  // The listener of a game connection attempt made before any connecting
-  // screen, and the replaced ones (kept for the same reason).
+  // The listener of the game connection attempt made before any connecting
+  // screen, while the connection reports to it.
   std::shared_ptr<LoginProgressListener> gameAttemptListener_;
-  std::vector<std::shared_ptr<LoginProgressListener>> retiredAttemptListeners_;
   std::function<void()> pendingTask_;
   GameScreenOptions gameScreenOptions_;
   // Last: the workers end before the connections they use go.

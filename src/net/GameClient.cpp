@@ -274,11 +274,20 @@ void GameClient::runConnection(const std::string& host, int port, uint64_t gener
       sendLogin();
     }
   } catch (const IoError& failure) {
-    reportConnectFailure(failure);
+    reportConnectFailure(failure, generation);
   }
 }
 
-void GameClient::reportConnectFailure(const std::exception& failure) {
+void GameClient::reportConnectFailure(const std::exception& failure, uint64_t generation) {
+  // Under the listeners' lock, as a frame's calls are: once a setter has
+  // returned, the listener it replaced is never called again and may go.
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  if (generation != generation_.load()) {
+    // A later connect (or the client's end) overtook this one: the failure
+    // is not the new attempt's.
+    fw::Log::info(kTag, std::string("an overtaken connect failed: ") + failure.what());
+    return;
+  }
   LoginProgressListener* listener = loadingListener_.load();
   if (listener != nullptr) {
     listener->onError(1, host_.translate(settings_.getLanguage(), "id_connection_to_game_server_lost"));

@@ -167,7 +167,7 @@ class GameClient {
   void sendLocked(std::vector<uint8_t> payload);
   void startReader(const std::shared_ptr<Connection>& connection);
   void readLoop(const std::shared_ptr<Connection>& connection);
-  void reportConnectFailure(const std::exception& failure);
+  void reportConnectFailure(const std::exception& failure, uint64_t generation);
   void reportMalformedFrame(const std::vector<uint8_t>& frame, const std::exception& failure);
   void postToRenderThread(std::function<void()> task);
   std::shared_ptr<Connection> currentConnection() const;

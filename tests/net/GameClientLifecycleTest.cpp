@@ -1,3 +1,4 @@
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,6 +40,87 @@ TEST_F(GameClientFailureTest, ConnectTimeOutReachesTheLoadingListener) {
   client->connect("127.0.0.1", stalled.port());
   ASSERT_TRUE(waitUntil([&] { return !loading.errorList().empty(); }, 5000));
   EXPECT_EQ(loading.errorList()[0], std::make_pair(1, std::string("[en] id_connection_to_game_server_lost")));
+}
+
+// A loading listener that holds its failure call until released, and
+// touches itself after the wait (freed too early, AddressSanitizer says so).
+class HeldFailureListener : public LoginProgressListener {
+ public:
+  void onStatus(const std::string&) override {}
+  void onProgress(float) override {}
+  void onMessageOfTheDay(int, const std::string&) override {}
+  void onError(int, const std::string& text) override {
+    std::unique_lock lock(mutex_);
+    entered_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+    failures_.push_back(text);
+  }
+  bool waitEntered() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return entered_; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  size_t failures() const {
+    std::lock_guard lock(mutex_);
+    return failures_.size();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool entered_ = false;
+  bool released_ = false;
+  std::vector<std::string> failures_;
+};
+
+int refusingPort() {
+  test::LoopbackListener probe([](int) {});
+  return probe.port();
+}
+
+// A replaced listener may go as soon as its setter returns: the setter waits
+// for a failure being reported to it, and later failures go to the new one.
+TEST_F(GameClientFailureTest, ASetterWaitsForAFailureReportedToTheListenerItReplaces) {
+  auto replaced = std::make_unique<HeldFailureListener>();
+  client->setLoadingListener(replaced.get());
+  const int port = refusingPort();
+  client->connect("127.0.0.1", port);
+  ASSERT_TRUE(replaced->waitEntered());
+
+  std::atomic<bool> switched{false};
+  std::thread switcher([&] {
+    client->setLoadingListener(&loading);
+    switched.store(true);
+  });
+  EXPECT_FALSE(waitUntil([&] { return switched.load(); }, 200)) << "the switch waits for the call in flight";
+  replaced->release();
+  switcher.join();
+  EXPECT_EQ(replaced->failures(), 1u);
+  replaced.reset();
+
+  client->connect("127.0.0.1", port);
+  ASSERT_TRUE(waitUntil([&] { return !loading.errorList().empty(); }));
+  EXPECT_EQ(loading.errorList().size(), 1u);
+}
+
+// A connect still waiting when a later one starts is the old attempt's: its
+// failure reaches nobody, the new attempt's listener least of all.
+TEST_F(GameClientFailureTest, AConnectOvertakenByALaterOneReportsNoFailure) {
+  makeClient(300);
+  test::LoopbackListener stalled([](int) {}, 0, false);
+  ASSERT_TRUE(stalled.fillQueue());
+  fw::ScopedLogCapture capture;
+  client->connect("127.0.0.1", stalled.port());
+  auto connection = connectAndSwitch();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return capture.contains("GameClient", "an overtaken connect failed"); }, 5000));
+  EXPECT_TRUE(loading.errorList().empty());
+  EXPECT_TRUE(client->isConnected());
 }
 
 TEST_F(GameClientFailureTest, FailureWithoutLoadingListenerIsLogged) {
