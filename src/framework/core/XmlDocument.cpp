@@ -9,26 +9,27 @@ namespace fw {
 
 namespace {
 
-// Walks the tree without recursion so that the check itself cannot run out
-// of stack; the root element is at depth 1.
+// Finds an element nested deeper than the limit. The parser's own walk
+// (one call per node, no recursion) is much cheaper than stepping through
+// the nodes from here; the root element is at depth 1.
+class DepthCheck : public pugi::xml_tree_walker {
+ public:
+  bool for_each(pugi::xml_node& node) override {
+    // depth() is 0 for the root element's children.
+    if (depth() + 2 > XmlDocument::kMaxDepth && node.type() == pugi::node_element) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  }
+  bool tooDeep = false;
+};
+
 void checkDepth(pugi::xml_node root) {
-  pugi::xml_node node = root;
-  int depth = 1;
-  while (true) {
-    if (depth > XmlDocument::kMaxDepth && node.type() == pugi::node_element) {
-      throw XmlError("Error parsing XML: elements nested deeper than " + std::to_string(XmlDocument::kMaxDepth));
-    }
-    if (pugi::xml_node child = node.first_child()) {
-      node = child;
-      ++depth;
-      continue;
-    }
-    while (node != root && !node.next_sibling()) {
-      node = node.parent();
-      --depth;
-    }
-    if (node == root) return;
-    node = node.next_sibling();
+  DepthCheck check;
+  root.traverse(check);
+  if (check.tooDeep) {
+    throw XmlError("Error parsing XML: elements nested deeper than " + std::to_string(XmlDocument::kMaxDepth));
   }
 }
 
