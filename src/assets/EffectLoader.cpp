@@ -66,10 +66,11 @@ int EffectLoader::scaleOf(const std::string& name) {
 }
 
 std::optional<fw::FileHandle> EffectLoader::resolveTexture(const std::string& base, int pack,
-                                                           const std::string& name) {
+                                                           const std::string& name,
+                                                           const PackDefinitions::SafeFileCheck& isSafe) {
   std::string folder = base + "/pack" + std::to_string(pack) + "/";
   std::string n = slashes(name);
-  if (PackDefinitions::isSafeExistingFile(folder + n)) return PackFileAccess::open(folder + n);
+  if (isSafe(folder + n)) return PackFileAccess::open(folder + n);
   std::string stem = n;
   auto last = n.find_last_of('.');
   auto previous = last == std::string::npos || last == 0 ? std::string::npos : n.find_last_of('.', last - 1);
@@ -82,13 +83,13 @@ std::optional<fw::FileHandle> EffectLoader::resolveTexture(const std::string& ba
   for (int scale : {4, 2, 1}) {
     if (scale == own) continue;
     std::string path = folder + stem + "." + std::to_string(scale) + ".png";
-    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+    if (isSafe(path)) return PackFileAccess::open(path);
   }
   return std::nullopt;
 }
 
 EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std::string& file, int folderPack,
-                                             int packId) {
+                                             int packId, const PackDefinitions::SafeFileCheck& isSafe) {
   std::string requested = slashes(file);
   float requestedScale = static_cast<float>(scaleOf(requested));
   Lookup lookup;
@@ -100,8 +101,8 @@ EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std:
     lookup.name = named->second;
     namedPack = true;
   }
-  auto found = resolveTexture(base, lookup.firstPack, lookup.name);
-  if (!found && !namedPack && packId != lookup.firstPack) found = resolveTexture(base, packId, lookup.name);
+  auto found = resolveTexture(base, lookup.firstPack, lookup.name, isSafe);
+  if (!found && !namedPack && packId != lookup.firstPack) found = resolveTexture(base, packId, lookup.name, isSafe);
   if (found) {
     std::string key = slashes(found->file().string());
     lookup.found = ImageRef{key, *found, static_cast<float>(scaleOf(fileNameOf(key))) / requestedScale};
@@ -121,7 +122,7 @@ SheetReader::Options EffectLoader::sheetOptions(PackDefinitionSet& definitions, 
     const Lookup& lookup = definitions.remember<Lookup>(
         PackDefinitionSet::lookupKey(
             {"EffectLoader", base, file, std::to_string(folderPack), std::to_string(packId)}),
-        [&] { return findSheet(base, file, folderPack, packId); });
+        [&] { return findSheet(base, file, folderPack, packId, definitions.safeFileCheck()); });
     if (!lookup.found) throw PackDefinitionError(missingText(lookup));
     return SheetReader::Sheet{lookup.found->key, lookup.found->file, lookup.found->offsetScale};
   };

@@ -44,7 +44,9 @@ class EffectLoader {
 
   // The file name in folder pack + "/" below base, else its scale variants
   // (4, 2, 1, leaving out the name's own scale). Shared with sub-outfits.
-  static std::optional<fw::FileHandle> resolveTexture(const std::string& base, int pack, const std::string& name);
+  static std::optional<fw::FileHandle> resolveTexture(
+      const std::string& base, int pack, const std::string& name,
+      const PackDefinitions::SafeFileCheck& isSafe = &PackDefinitions::isSafeExistingFile);
   // 1, 2 or 4 from a name like "fx.2.png"; 1 otherwise.
   static int scaleOf(const std::string& name);
   // Finds a "file" value for a definition of folder pack folderPack whose
@@ -55,7 +57,8 @@ class EffectLoader {
     int firstPack = 0;
     std::string name;
   };
-  static Lookup findSheet(const std::string& base, const std::string& file, int folderPack, int packId);
+  static Lookup findSheet(const std::string& base, const std::string& file, int folderPack, int packId,
+                          const PackDefinitions::SafeFileCheck& isSafe = &PackDefinitions::isSafeExistingFile);
   // The options of the two sheet passes for a file of folder folderPack.
   // Looks each sheet up once for every loader of the set's load.
   static SheetReader::Options sheetOptions(PackDefinitionSet& definitions, const std::string& base, int folderPack,

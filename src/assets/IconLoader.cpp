@@ -71,11 +71,11 @@ const std::optional<fw::FileHandle>& IconLoader::findIconFile(PackDefinitionSet&
   std::string pack = std::to_string(packNumber);
   return definitions.remember<std::optional<fw::FileHandle>>(
       PackDefinitionSet::lookupKey({"IconLoader", base, fileName, pack}),
-      [&] { return findIconFile(base, fileName, packNumber); });
+      [&] { return findIconFile(base, fileName, packNumber, definitions.safeFileCheck()); });
 }
 
 std::optional<fw::FileHandle> IconLoader::findIconFile(const std::string& base, const std::string& fileName,
-                                                       int packNumber) {
+                                                       int packNumber, const PackDefinitions::SafeFileCheck& isSafe) {
   std::vector<std::string> candidates;
   if (fileName.find_first_of("/\\") != std::string::npos) {
     candidates.push_back(replaceAll(base + "/" + fileName, "\\", "/"));
@@ -88,15 +88,15 @@ std::optional<fw::FileHandle> IconLoader::findIconFile(const std::string& base, 
     candidates.push_back(replaceAll(inPack(packNumber), ".4.png", ".1.png"));
   }
   for (const auto& path : candidates) {
-    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+    if (isSafe(path)) return PackFileAccess::open(path);
   }
   for (int pack = 1; pack <= 99; ++pack) {
     std::string path = inPack(pack);
-    if (PackDefinitions::isSafeExistingFile(path)) return PackFileAccess::open(path);
+    if (isSafe(path)) return PackFileAccess::open(path);
     if (scaled) {
       for (const char* scale : {".2.png", ".1.png"}) {
         std::string variant = base + "/pack" + std::to_string(pack) + "/" + replaceAll(fileName, ".4.png", scale);
-        if (PackDefinitions::isSafeExistingFile(variant)) return PackFileAccess::open(variant);
+        if (isSafe(variant)) return PackFileAccess::open(variant);
       }
     }
   }

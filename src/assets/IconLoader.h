@@ -43,8 +43,9 @@ class IconLoader {
   // The icon sheet fileName of pack packNumber below base: the named pack
   // first (a scale-4 name also as scale 2 and 1), then packs 1 to 99 in
   // order. Downloaded files only.
-  static std::optional<fw::FileHandle> findIconFile(const std::string& base, const std::string& fileName,
-                                                    int packNumber);
+  static std::optional<fw::FileHandle> findIconFile(
+      const std::string& base, const std::string& fileName, int packNumber,
+      const PackDefinitions::SafeFileCheck& isSafe = &PackDefinitions::isSafeExistingFile);
   // The same, looked up once for every loader of one load.
   static const std::optional<fw::FileHandle>& findIconFile(PackDefinitionSet& definitions, const std::string& base,
                                                            const std::string& fileName, int packNumber);

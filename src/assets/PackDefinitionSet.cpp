@@ -30,6 +30,15 @@ const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
   return *parsed.document;
 }
 
+bool PackDefinitionSet::isSafeExistingFile(const std::string& absolutePath) {
+  return remember<bool>(lookupKey({"isSafeExistingFile", absolutePath}),
+                        [&] { return PackDefinitions::isSafeExistingFile(absolutePath); });
+}
+
+PackDefinitions::SafeFileCheck PackDefinitionSet::safeFileCheck() {
+  return [this](const std::string& absolutePath) { return isSafeExistingFile(absolutePath); };
+}
+
 std::string PackDefinitionSet::lookupKey(std::initializer_list<std::string_view> parts) {
   // Each part after its length, so that no two lists give one key.
   std::string key;

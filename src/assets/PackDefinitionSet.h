@@ -46,6 +46,10 @@ class PackDefinitionSet {
   template <typename T, typename Find>
   const T& remember(const std::string& key, Find&& find);
   static std::string lookupKey(std::initializer_list<std::string_view> parts);
+  // PackDefinitions::isSafeExistingFile, asked of the file system once per path.
+  bool isSafeExistingFile(const std::string& absolutePath);
+  // That as the check sheet lookups take; valid as long as the set.
+  PackDefinitions::SafeFileCheck safeFileCheck();
 
  private:
   struct Parsed {

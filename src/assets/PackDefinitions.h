@@ -98,6 +98,8 @@ class PackDefinitions {
   // An existing file at the path, refusing NUL bytes, ".." components and
   // links; under the data folder it must stay inside it.
   static bool isSafeExistingFile(const std::string& absolutePath);
+  // That question, as a sheet lookup asks it (a load answers each path once).
+  using SafeFileCheck = std::function<bool(const std::string& absolutePath)>;
   // A name that may be joined to a folder: no NUL and no ".." component.
   static bool isSafeRelativeName(const std::string& name);
 };

@@ -131,7 +131,7 @@ SheetImages TileLoader::loadSheets(const PackDocument& document, int packNumber,
   options.resolve = [&](const std::string& file) {
     const auto& found = definitions.remember<std::optional<Found>>(
         PackDefinitionSet::lookupKey({"TileLoader", baseFolder_, file, std::to_string(packNumber)}),
-        [&] { return findTexture(baseFolder_, file, packNumber); });
+        [&] { return findTexture(baseFolder_, file, packNumber, definitions.safeFileCheck()); });
     if (!found) {
       fw::Log::error(kTag, "[MISS] Texture not found: " + file + " pack=" + std::to_string(packNumber));
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
@@ -142,11 +142,12 @@ SheetImages TileLoader::loadSheets(const PackDocument& document, int packNumber,
 }
 
 std::optional<TileLoader::Found> TileLoader::findTexture(const std::string& base, const std::string& fileName,
-                                                         int packNumber) const {
+                                                         int packNumber,
+                                                         const PackDefinitions::SafeFileCheck& isSafe) const {
   std::string pack = "pack" + std::to_string(packNumber);
   if (!base.empty()) {
     for (const std::string& path : {base + "/" + pack + "/" + fileName, base + "/" + fileName}) {
-      if (PackDefinitions::isSafeExistingFile(path)) {
+      if (isSafe(path)) {
         fw::FileHandle file = PackFileAccess::open(path);
         return Found{file, file.file().string()};
       }

@@ -49,7 +49,8 @@ class TileLoader {
     std::string key;
   };
   // None when there is none; the caller reports it.
-  std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber) const;
+  std::optional<Found> findTexture(const std::string& base, const std::string& fileName, int packNumber,
+                                   const PackDefinitions::SafeFileCheck& isSafe) const;
   void readFile(const PackDocument& document, PackDefinitionSet& definitions);
 
   fw::AssetManager& assets_;
