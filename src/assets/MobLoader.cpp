@@ -56,17 +56,23 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
     PackDefinitions::Light light = PackDefinitions::readLight(x);
     std::map<int, SpriteAnimation> clips;
     for (fw::XmlNode a : x.children("a")) {
-      int number = PackDefinitions::requiredInt(a, "id");
-      bool loop = PackDefinitions::optionalInt(a, "l", 1) == 1;
+      static constexpr const char* kClipAttributes[] = {"id", "l"};
+      const char* clipValues[2];
+      a.findAttributes(kClipAttributes, clipValues);
+      int number = PackDefinitions::parseInt(a.required(clipValues[0], "id"));
+      bool loop = (clipValues[1] ? PackDefinitions::parseInt(clipValues[1]) : 1) == 1;
       std::vector<fw::TextureRegion> frames;
       std::vector<float> times;
       std::vector<fw::Vector2> offsets;
       for (fw::XmlNode f : a.children("f")) {
-        std::optional<CreatureFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+        static constexpr const char* kFrameAttributes[] = {"id", "tf"};
+        const char* frameValues[2];
+        f.findAttributes(kFrameAttributes, frameValues);
+        std::optional<CreatureFrame> image = images.frame(PackDefinitions::parseInt(f.required(frameValues[0], "id")));
         if (!image) continue;
         fw::TextureRegion region = std::move(image->region);
         int offsetX = image->offsetX;
-        if (PackDefinitions::isMirrored(f.attribute("tf", "0,0,0,0,0"))) {
+        if (PackDefinitions::isMirrored(frameValues[1] ? frameValues[1] : "0,0,0,0,0")) {
           region.flip(true, false);
           offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
         }

@@ -83,22 +83,28 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
     int si = PackDefinitions::requiredInt(x, "si");
     collected.clear();
     for (fw::XmlNode ap : x.children("ap")) {
-      int order = PackDefinitions::requiredInt(ap, "p");
-      int frameNumber = PackDefinitions::requiredInt(ap, "pn");
-      int animation = PackDefinitions::requiredInt(ap, "a");
+      static constexpr const char* kLayerAttributes[] = {"p", "pn", "a"};
+      const char* layerValues[3];
+      ap.findAttributes(kLayerAttributes, layerValues);
+      int order = PackDefinitions::parseInt(ap.required(layerValues[0], "p"));
+      int frameNumber = PackDefinitions::parseInt(ap.required(layerValues[1], "pn"));
+      int animation = PackDefinitions::parseInt(ap.required(layerValues[2], "a"));
       for (fw::XmlNode f : ap.children("f")) {
-        std::optional<OutfitFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
+        static constexpr const char* kFrameAttributes[] = {"id", "tf", "mo"};
+        const char* frameValues[3];
+        f.findAttributes(kFrameAttributes, frameValues);
+        std::optional<OutfitFrame> image = images.frame(PackDefinitions::parseInt(f.required(frameValues[0], "id")));
         if (!image) continue;
         Layer layer;
         layer.region = std::move(image->region);
         layer.offsetX = image->offsetX;
         layer.offsetY = image->offsetY;
-        if (PackDefinitions::isMirrored(f.attribute("tf", "0,0,0,0,0"))) {
+        if (PackDefinitions::isMirrored(frameValues[1] ? frameValues[1] : "0,0,0,0,0")) {
           layer.region.flip(true, false);
           layer.offsetX = PackDefinitions::mirroredOffsetX(tileSize_, layer.region.getRegionWidth(), layer.offsetX);
         }
         layer.order = order;
-        layer.mo = PackDefinitions::optionalInt(f, "mo", 0);
+        layer.mo = frameValues[2] ? PackDefinitions::parseInt(frameValues[2]) : 0;
         if (frameNumber > kMaxFrameNumber) {
           throw PackDefinitionError("Frame number " + std::to_string(frameNumber) + " above " +
                                     std::to_string(kMaxFrameNumber));

@@ -23,8 +23,25 @@ const char* XmlNode::findAttribute(const char* name) const {
   return nullptr;
 }
 
-std::string_view XmlNode::attribute(const char* name) const {
-  const char* value = findAttribute(name);
+void XmlNode::findAttributes(const char* const* names, const char** values, size_t count) const {
+  for (size_t i = 0; i < count; ++i) values[i] = nullptr;
+  size_t missing = count;
+  // From the last attribute back, as findAttribute, so a repeated name reads as its last value.
+  for (pugi::xml_attribute a = node_.last_attribute(); a && missing > 0; a = a.previous_attribute()) {
+    const char* own = a.name();
+    for (size_t i = 0; i < count; ++i) {
+      if (values[i] == nullptr && own[0] == names[i][0] && std::strcmp(own, names[i]) == 0) {
+        values[i] = a.value();
+        --missing;
+        break;
+      }
+    }
+  }
+}
+
+std::string_view XmlNode::attribute(const char* name) const { return required(findAttribute(name), name); }
+
+std::string_view XmlNode::required(const char* value, const char* name) const {
   if (value == nullptr) {
     throw XmlError(std::string("Element ") + node_.name() + " doesn't have attribute: " + name);
   }

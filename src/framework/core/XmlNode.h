@@ -1,6 +1,7 @@
 #pragma once
 
 #include <pugixml.hpp>
+#include <cstddef>
 #include <string_view>
 
 namespace fw {
@@ -57,6 +58,15 @@ class XmlNode {
   // Throws XmlError naming the attribute when it is missing.
   std::string_view attribute(const char* name) const;
   std::string_view attribute(const char* name, std::string_view fallback) const;
+  // Several attributes in one walk of the element (records read thousands
+  // of elements): values[i] is what findAttribute(names[i]) would return.
+  template <size_t N>
+  void findAttributes(const char* const (&names)[N], const char* (&values)[N]) const {
+    findAttributes(names, values, N);
+  }
+  void findAttributes(const char* const* names, const char** values, size_t count) const;
+  // A value from findAttributes; throws as attribute(name) does when it is missing.
+  std::string_view required(const char* value, const char* name) const;
 
  private:
   pugi::xml_node node_;

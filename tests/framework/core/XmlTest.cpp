@@ -99,6 +99,38 @@ TEST(XmlDocument, ReadsWhatTheElementTreeReads) {
   }
 }
 
+TEST(XmlNode, OneWalkReadsWhatSingleLookupsRead) {
+  // Repeated names, names sharing a first letter, a prefix of another, empty values, none at all.
+  const std::string text =
+      "<root><e id=\"1\" tf=\"x\" mo=\"2\"/><e mo=\"1\" id=\"2\" mo=\"3\" id=\"\"/>"
+      "<e i=\"1\" idx=\"2\" t=\"3\"/><e/><e tf=\"a\" tf=\"b\" m=\"c\"/></root>";
+  fw::XmlDocument document(text);
+  static constexpr const char* kNames[] = {"id", "tf", "mo"};
+  for (fw::XmlNode e : document.root().children("e")) {
+    const char* values[3];
+    e.findAttributes(kNames, values);
+    for (size_t i = 0; i < 3; ++i) {
+      const char* single = e.findAttribute(kNames[i]);
+      EXPECT_EQ(values[i] == nullptr, single == nullptr) << kNames[i];
+      if (single != nullptr && values[i] != nullptr) {
+        EXPECT_EQ(values[i], single) << "the same attribute's value, not only equal text: " << kNames[i];
+      }
+      std::string fromWalk, fromLookup;
+      try {
+        fromWalk = e.required(values[i], kNames[i]);
+      } catch (const XmlError& error) {
+        fromWalk = std::string("error: ") + error.what();
+      }
+      try {
+        fromLookup = e.attribute(kNames[i]);
+      } catch (const XmlError& error) {
+        fromLookup = std::string("error: ") + error.what();
+      }
+      EXPECT_EQ(fromWalk, fromLookup);
+    }
+  }
+}
+
 TEST(XmlDocument, FailsExactlyAsTheElementTreeFails) {
   auto nested = [](int depth, const std::string& inner = {}) {
     std::string text;
