@@ -64,6 +64,10 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
       std::vector<fw::TextureRegion> frames;
       std::vector<float> times;
       std::vector<fw::Vector2> offsets;
+      size_t count = a.countChildren("f");
+      frames.reserve(count);
+      times.reserve(count);
+      offsets.reserve(count);
       for (fw::XmlNode f : a.children("f")) {
         static constexpr const char* kFrameAttributes[] = {"id", "tf"};
         const char* frameValues[2];
@@ -76,7 +80,7 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
           region.flip(true, false);
           offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
         }
-        frames.push_back(region);
+        frames.push_back(std::move(region));
         times.push_back(kFrameTime);
         offsets.emplace_back(static_cast<float>(offsetX), static_cast<float>(image->offsetY));
       }

@@ -18,6 +18,11 @@ void SpriteSectionReader::read(const fw::XmlNode& section, const SheetImages& im
     std::vector<fw::TextureRegion> frames;
     std::vector<float> times;
     std::vector<int> offsetX, offsetY;
+    size_t count = a.countChildren("f");
+    frames.reserve(count);
+    times.reserve(count);
+    offsetX.reserve(count);
+    offsetY.reserve(count);
     for (fw::XmlNode f : a.children("f")) {
       int id = PackDefinitions::requiredInt(f, "id");
       std::optional<SpriteFrame> image = images.frame(id);

@@ -14,6 +14,12 @@ bool XmlNode::hasChildElements() const {
   return false;
 }
 
+size_t XmlNode::countChildren(const char* name) const {
+  size_t count = 0;
+  for (pugi::xml_node child = node_.child(name); child; child = child.next_sibling(name)) ++count;
+  return count;
+}
+
 const char* XmlNode::findAttribute(const char* name) const {
   // From the last attribute back: the first match is the last of the name.
   for (pugi::xml_attribute a = node_.last_attribute(); a; a = a.previous_attribute()) {

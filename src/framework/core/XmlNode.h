@@ -52,6 +52,8 @@ class XmlNode {
   // The next element after this one with that name; empty when none.
   XmlNode nextSibling(const char* name) const { return XmlNode(node_.next_sibling(name)); }
   bool hasChildElements() const;
+  // How many child elements have that name (to size what is read from them).
+  size_t countChildren(const char* name) const;
 
   // The attribute's value, nullptr when it is missing.
   const char* findAttribute(const char* name) const;
