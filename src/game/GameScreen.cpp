@@ -293,8 +293,6 @@ ViewWindow GameScreen::view() const { return ViewWindow::fromSettings(settings_)
 
 TilePosition GameScreen::cellOf(int viewIndex) const { return view().viewIndexToPosition(viewIndex); }
 
-float GameScreen::glowAlphaAt(int column, int row) { return GlowTexture::alphaAt(column, row); }
-
 std::shared_ptr<fw::ImageButton> GameScreen::makeIconButton(float size, std::shared_ptr<fw::Texture> texture) {
   std::shared_ptr<fw::NinePatch> patch = Assets::getContextMenuButtonBackdrop();
   std::shared_ptr<fw::Drawable> frame = patch ? std::make_shared<fw::NinePatchDrawable>(patch) : nullptr;

@@ -17,7 +17,6 @@
 #include "net/InventoryListener.h"
 #include "net/PlayerEventListener.h"
 #include "net/WorldEventListener.h"
-#include "render/GlowTexture.h"
 #include "ui/StageScreen.h"
 #include "world/CreaturePassPools.h"
 #include "world/MapWindowSlot.h"
@@ -89,7 +88,6 @@ class GameScreen : public fw::ScreenAdapter,
   static constexpr float kDesktopCameraOffsetX = -2.0f;
   // A desktop window narrower than this shows this many pixels of the world.
   static constexpr float kMinWorldWidth = 960.0f;
-  static constexpr int kGlowSize = GlowTexture::kSize;
   static constexpr int kViewMargin = 3;
   // Frames longer than this are logged during the screen's first 40 s.
   static constexpr float kHitchMillis = 40.0f;
@@ -170,8 +168,6 @@ class GameScreen : public fw::ScreenAdapter,
   TileDrawState* obtainTileDrawState() { return passPools_.obtainTileDrawState(); }
   TileDrawState& getTileDrawState(const TilePosition& tile) { return passPools_.getTileDrawState(tile); }
 
-  // The 96 x 96 radial glow: alpha (1 - distance from the centre)^2.
-  static float glowAlphaAt(int column, int row);
   // A square image button on the context-menu button frame.
   static std::shared_ptr<fw::ImageButton> makeIconButton(float size, std::shared_ptr<fw::Texture> texture);
 

@@ -116,15 +116,5 @@ TEST_F(PhoneLayout, TurningTheDeviceShowsEveryCreatureAgain) {
   EXPECT_TRUE(creature(5)->isVisible());
 }
 
-TEST(GameScreenGlow, OpaqueInTheMiddleClearAtTheCorners) {
-  EXPECT_NEAR(GameScreen::glowAlphaAt(47, 47), 1.0f, 0.05f);
-  EXPECT_NEAR(GameScreen::glowAlphaAt(48, 48), 1.0f, 0.05f);
-  for (auto [c, r] : {std::pair{0, 0}, std::pair{95, 0}, std::pair{0, 95}, std::pair{95, 95}}) {
-    EXPECT_FLOAT_EQ(GameScreen::glowAlphaAt(c, r), 0.0f);
-  }
-  // Half way from the centre to an edge: (1 - 0.5)^2.
-  EXPECT_NEAR(GameScreen::glowAlphaAt(71, 47), 0.25f, 0.02f);
-}
-
 }  // namespace
 }  // namespace velmar::gametest
