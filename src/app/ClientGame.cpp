@@ -45,6 +45,10 @@ ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
 
 ClientGame::~ClientGame() {
   loginWorkers_.joinAll();
+  // The connections outlive the screens and listeners held here: they stop
+  // calling them first.
+  if (LoginClient* login = services_->loginClientIfMade()) login->setProgressListener(nullptr);
+  if (GameClient* client = services_->gameClientIfMade()) client->setLoadingListener(nullptr);
   // The game screen refers to the game connection: it goes before the services.
   setScreen(nullptr);
   fw::Game::dispose();
@@ -88,6 +92,8 @@ void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
     }
   }
   if (loadingScreen_) {
+    // The login first: its hand-over may still pass the old screen on to
+    // the game connection, which is looked at after it.
     LoginProgressListener* old = loadingScreen_.get();
     if (LoginClient* login = services_->loginClientIfMade(); login && login->progressListener() == old) {
       login->setProgressListener(screen.get());
@@ -95,8 +101,9 @@ void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
     if (GameClient* client = services_->gameClientIfMade(); client && client->loadingListener() == old) {
       client->setLoadingListener(screen.get());
     }
+    // The setters waited for any call in flight; nothing calls the old
+    // screen any more, so it goes now.
     loadingScreen_->dispose();
-    retiredLoadingScreens_.push_back(std::move(loadingScreen_));
   }
   loadingScreen_ = std::move(screen);
 }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/ClientConfig.h"
 #include "framework/core/Game.h"
@@ -93,9 +92,6 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   std::unique_ptr<ClientSettings> settings_;
   std::unique_ptr<ClientServices> services_;
   std::shared_ptr<ConnectingScreen> loadingScreen_;
-  // Replaced connecting screens, disposed; a connection that read its
-  // listener just before the switch may still call one.
-  std::vector<std::shared_ptr<ConnectingScreen>> retiredLoadingScreens_;
   // The listener of the game connection attempt made before any connecting
   // screen, while the connection reports to it.
   std::shared_ptr<LoginProgressListener> gameAttemptListener_;

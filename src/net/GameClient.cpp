@@ -172,6 +172,14 @@ void GameClient::setDisconnectListener(DisconnectListener* listener) {
   disconnectListener_.store(listener);
 }
 
+bool GameClient::callLoadingListener(const std::function<void(LoginProgressListener&)>& call) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  LoginProgressListener* listener = loadingListener_.load();
+  if (listener == nullptr) return false;
+  call(*listener);
+  return true;
+}
+
 std::shared_ptr<GameClient::Connection> GameClient::currentConnection() const {
   std::lock_guard<std::mutex> lock(stateMutex_);
   return connection_;
@@ -288,12 +296,10 @@ void GameClient::reportConnectFailure(const std::exception& failure, uint64_t ge
     fw::Log::info(kTag, std::string("an overtaken connect failed: ") + failure.what());
     return;
   }
-  LoginProgressListener* listener = loadingListener_.load();
-  if (listener != nullptr) {
-    listener->onError(1, host_.translate(settings_.getLanguage(), "id_connection_to_game_server_lost"));
-  } else {
-    fw::Log::error(kTag, "connect failed with no loading listener", failure);
-  }
+  const bool told = callLoadingListener([&](LoginProgressListener& listener) {
+    listener.onError(1, host_.translate(settings_.getLanguage(), "id_connection_to_game_server_lost"));
+  });
+  if (!told) fw::Log::error(kTag, "connect failed with no loading listener", failure);
 }
 
 void GameClient::startReader(const std::shared_ptr<Connection>& connection) {
@@ -546,10 +552,10 @@ void GameClient::clearServerNotice() {
 void GameClient::closeNpcDialog() { dispatcher_->closeNpcDialog(); }
 
 void GameClient::beginEnterGame() {
-  if (LoginProgressListener* listener = loadingListener_.load()) {
-    listener->onProgress(1.0f);
-    listener->onStatus(host_.translate(settings_.getLanguage(), "id_connection_to_game_server_preloading"));
-  }
+  callLoadingListener([&](LoginProgressListener& listener) {
+    listener.onProgress(1.0f);
+    listener.onStatus(host_.translate(settings_.getLanguage(), "id_connection_to_game_server_preloading"));
+  });
   postToRenderThread([this] { enterGameScreen(); });
 }
 

@@ -59,12 +59,17 @@ class GameClient {
   void setEffectTimerListener(EffectTimerListener* listener);
   void setInventoryListener(InventoryListener* listener);
   void setDisconnectListener(DisconnectListener* listener);
+  // The current listener, to compare with; calls go through callLoadingListener.
   LoginProgressListener* loadingListener() const { return loadingListener_.load(); }
   WorldEventListener* worldListener() const { return worldListener_.load(); }
   PlayerEventListener* playerListener() const { return playerListener_.load(); }
   EffectTimerListener* effectListener() const { return effectListener_.load(); }
   InventoryListener* inventoryListener() const { return inventoryListener_.load(); }
   DisconnectListener* disconnectListener() const { return disconnectListener_.load(); }
+  // Calls the loading listener, if there is one, under the listeners' lock:
+  // a setter waits for the call, and once it returns the listener it
+  // replaced is called no more. Any thread; false when there is none.
+  bool callLoadingListener(const std::function<void(LoginProgressListener&)>& call);
 
   GameClientSettings& settings() { return settings_; }
   GameClientHost& host() { return host_; }

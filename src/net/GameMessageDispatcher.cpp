@@ -170,10 +170,10 @@ bool GameMessageDispatcher::dispatchMap(int opcode, PacketReader& reader) {
         // Without the hand-over the player would wait on the connecting
         // screen for ever: tell it.
         reportGuardFailure("initial world data failed", failure);
-        if (LoginProgressListener* listener = client_.loadingListener()) {
-          listener->onError(1, client_.host().translate(client_.settings().getLanguage(),
-                                                        "id_connection_to_game_server_lost"));
-        }
+        client_.callLoadingListener([&](LoginProgressListener& listener) {
+          listener.onError(1, client_.host().translate(client_.settings().getLanguage(),
+                                                       "id_connection_to_game_server_lost"));
+        });
       }
       return true;
     case 100: {

@@ -57,7 +57,8 @@ void GameServerWindows::showServerNotice(const std::string& text) {
   post([this, text] {
     ClientUiPort* ui = ui_.load();
     if (ui != nullptr && ui->showNoticeOnCurrentScreen(text)) return;
-    if (LoginProgressListener* listener = client_.loadingListener()) listener->onError(1, text);
+    // The listener of the moment, read when the task runs.
+    client_.callLoadingListener([&](LoginProgressListener& listener) { listener.onError(1, text); });
   });
 }
 

@@ -55,7 +55,7 @@ LoginClient::LoginClient(LoginClientSettings& settings, LoginClientHost& host, s
                 PackTransfer::Callbacks{
                     [this](const std::vector<uint8_t>& payload) { sendFrame(payload); },
                     [this] { disconnectFromReader(); },
-                    [this] { return listener_.load(); },
+                    [this](const std::function<void(LoginProgressListener&)>& call) { callProgressListener(call); },
                     [this](const std::string& key) { return translate(key); },
                     [this](const AssetReloadTask& task) {
                       LoginClientHost* target = &host_;
@@ -161,11 +161,28 @@ void LoginClient::sendFrame(const std::vector<uint8_t>& payload) {
   connection->socket->writeAll(frame.data(), frame.size());
 }
 
+void LoginClient::setProgressListener(LoginProgressListener* listener) {
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  listener_.store(listener);
+}
+
+bool LoginClient::callProgressListener(const std::function<void(LoginProgressListener&)>& call) {
+  // The message lock first, as the reader holds it: a listener that closes
+  // the connection from a call made on another thread cannot then wait for
+  // a reader that waits for this call.
+  std::lock_guard<std::recursive_mutex> handle(handleMutex_);
+  std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+  LoginProgressListener* listener = listener_.load();
+  if (listener == nullptr) return false;
+  call(*listener);
+  return true;
+}
+
 void LoginClient::reportSend(float progress, const std::string& statusKey) {
-  if (LoginProgressListener* listener = listener_.load()) {
-    listener->onProgress(progress);
-    listener->onStatus(translate(statusKey));
-  }
+  callProgressListener([&](LoginProgressListener& listener) {
+    listener.onProgress(progress);
+    listener.onStatus(translate(statusKey));
+  });
 }
 
 std::string LoginClient::sign(const ProtocolSecrets& secrets, int64_t timeMillis, const std::string& nonce,
@@ -267,7 +284,7 @@ bool LoginClient::closeConnection(bool silent, const std::shared_ptr<Connection>
     awaitingMessageAck_.store(false);
   }
   if (!silent) {
-    if (LoginProgressListener* listener = listener_.load()) listener->onError(1, translate(kConnectionFailedKey));
+    callProgressListener([&](LoginProgressListener& listener) { listener.onError(1, translate(kConnectionFailedKey)); });
   }
   return true;
 }
@@ -368,10 +385,10 @@ void LoginClient::handleServerError(PacketReader& reader) {
     } catch (const BufferUnderflowError&) {
     }
   }
-  if (LoginProgressListener* listener = listener_.load()) {
+  callProgressListener([&](LoginProgressListener& listener) {
     closeSilently();
-    listener->onError(code, message);
-  }
+    listener.onError(code, message);
+  });
   if (code == 4) PlatformHooks::openGuideLink(message, link.value_or(""));
 }
 
@@ -381,7 +398,7 @@ void LoginClient::handleMessageOfTheDay(PacketReader& reader) {
   reader.readString();
   // Set before the report, so a listener that answers at once is heard.
   awaitingMessageAck_.store(true);
-  if (LoginProgressListener* listener = listener_.load()) listener->onMessageOfTheDay(number, text);
+  callProgressListener([&](LoginProgressListener& listener) { listener.onMessageOfTheDay(number, text); });
 }
 
 void LoginClient::handleGameServer(PacketReader& reader) {
@@ -395,7 +412,13 @@ void LoginClient::handleGameServer(PacketReader& reader) {
   settings_.setGamePort(port);
   GameClient* game = gameClient_.load();
   if (game != nullptr && !settings_.isCreatingCharacter()) {
-    game->setLoadingListener(listener_.load());
+    {
+      // Handed over under the listener lock: a switch either waits for it
+      // (and then finds the game connection on the old listener) or comes
+      // first (and the new one is handed over).
+      std::lock_guard<std::recursive_mutex> lock(listenerMutex_);
+      game->setLoadingListener(listener_.load());
+    }
     game->connect(RegionRouter::route(settings_, host), port);
   }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,8 +54,14 @@ class LoginClient : public LoginLink {
   LoginClient(const LoginClient&) = delete;
   LoginClient& operator=(const LoginClient&) = delete;
 
-  void setProgressListener(LoginProgressListener* listener) { listener_.store(listener); }
+  // Waits for a call into the listener it replaces: once it returns, that
+  // listener is called no more and may go.
+  void setProgressListener(LoginProgressListener* listener);
+  // The current listener, to compare with; calls go through callProgressListener.
   LoginProgressListener* progressListener() const { return listener_.load(); }
+  // Calls the progress listener, if there is one, under the listener lock.
+  // Any thread; false when there is none.
+  bool callProgressListener(const std::function<void(LoginProgressListener&)>& call);
   void setGameClient(GameClient* client) { gameClient_.store(client); }
 
   // Routes the host, opens the connection (TLS on the TLS port when the
@@ -128,6 +135,10 @@ class LoginClient : public LoginLink {
   PackStore store_;
   PackTransfer transfer_;
 
+  // Held by every call into the listener (inside handleMutex_) and by its
+  // setter; recursive, so a listener may report, close or switch listeners
+  // from inside a call.
+  std::recursive_mutex listenerMutex_;
   std::atomic<LoginProgressListener*> listener_{nullptr};
   std::atomic<GameClient*> gameClient_{nullptr};
   std::atomic<bool> awaitingMessageAck_{false};

@@ -94,16 +94,15 @@ void PackTransfer::handlePackList(PacketReader& reader) {
 }
 
 void PackTransfer::startNextDownload() {
-  LoginProgressListener* listener = callbacks_.listener();
   if (queue_.empty()) {
     callbacks_.postReload(AssetReloadTask(startedCount_ >= 1, AssetReloadTask::packKinds()));
     try {
       const int world = settings_.getWorldNumber();
       callbacks_.send({18, static_cast<uint8_t>(world & 0xFF)});
-      if (listener != nullptr) {
-        listener->onProgress(0.5f);
-        listener->onStatus(callbacks_.translate("id_motd_received"));
-      }
+      callbacks_.report([&](LoginProgressListener& listener) {
+        listener.onProgress(0.5f);
+        listener.onStatus(callbacks_.translate("id_motd_received"));
+      });
       callbacks_.send({17, static_cast<uint8_t>(world & 0xFF), static_cast<uint8_t>((world >> 8) & 0xFF)});
     } catch (const IoError& e) {
       fw::Log::error(kTag, "could not finish the pack transfer", e);
@@ -116,10 +115,10 @@ void PackTransfer::startNextDownload() {
   PackDownload next = queue_.front();
   queue_.pop_front();
   active_ = next;
-  if (listener != nullptr) {
-    listener->onStatus(PlaceholderFormatter::fillNumbers(callbacks_.translate(kCounterKey),
-                                                         {startedCount_, totalCount_}));
-  }
+  callbacks_.report([&](LoginProgressListener& listener) {
+    listener.onStatus(
+        PlaceholderFormatter::fillNumbers(callbacks_.translate(kCounterKey), {startedCount_, totalCount_}));
+  });
   try {
     sendRequest(next);
   } catch (const IoError& e) {
@@ -233,7 +232,7 @@ void PackTransfer::writeChunk(PacketReader& reader) {
     currentFile_->write(data.data(), data.size());
   } catch (const PackWriteError& e) {
     fw::Log::error(kTag, "cannot write a pack file", e);
-    if (LoginProgressListener* listener = callbacks_.listener()) listener->onError(1, kWriteError);
+    callbacks_.report([](LoginProgressListener& listener) { listener.onError(1, kWriteError); });
     abandonDownload("write failed");
     return;
   }
@@ -242,11 +241,9 @@ void PackTransfer::writeChunk(PacketReader& reader) {
 }
 
 void PackTransfer::reportProgress() {
-  LoginProgressListener* listener = callbacks_.listener();
-  if (listener == nullptr) return;
   double ratio = totalBytes_ <= 0 ? 1.0 : static_cast<double>(finishedBytes_ + currentBytes_) / static_cast<double>(totalBytes_);
   double progress = std::clamp(0.2 + 0.8 * ratio, 0.0, 1.0);
-  listener->onProgress(static_cast<float>(progress));
+  callbacks_.report([progress](LoginProgressListener& listener) { listener.onProgress(static_cast<float>(progress)); });
 }
 
 void PackTransfer::endDownload() {

@@ -32,7 +32,8 @@ class PackTransfer {
     std::function<void(const std::vector<uint8_t>& payload)> send;
     // Ends the connection with error 1.
     std::function<void()> disconnect;
-    std::function<LoginProgressListener*()> listener;
+    // Calls the progress listener, if any, under the connection's listener lock.
+    std::function<void(const std::function<void(LoginProgressListener&)>& call)> report;
     std::function<std::string(const std::string& key)> translate;
     // Hands the reload task to the render thread.
     std::function<void(const AssetReloadTask& task)> postReload;

@@ -1,9 +1,9 @@
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "GameClientTestSupport.h"
+#include "HeldLoginListener.h"
 #include "LoopbackListener.h"
 #include "TestFiles.h"
 #include "core/CrashFolder.h"
@@ -42,42 +42,6 @@ TEST_F(GameClientFailureTest, ConnectTimeOutReachesTheLoadingListener) {
   EXPECT_EQ(loading.errorList()[0], std::make_pair(1, std::string("[en] id_connection_to_game_server_lost")));
 }
 
-// A loading listener that holds its failure call until released, and
-// touches itself after the wait (freed too early, AddressSanitizer says so).
-class HeldFailureListener : public LoginProgressListener {
- public:
-  void onStatus(const std::string&) override {}
-  void onProgress(float) override {}
-  void onMessageOfTheDay(int, const std::string&) override {}
-  void onError(int, const std::string& text) override {
-    std::unique_lock lock(mutex_);
-    entered_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return released_; });
-    failures_.push_back(text);
-  }
-  bool waitEntered() {
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return entered_; });
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    released_ = true;
-    changed_.notify_all();
-  }
-  size_t failures() const {
-    std::lock_guard lock(mutex_);
-    return failures_.size();
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool entered_ = false;
-  bool released_ = false;
-  std::vector<std::string> failures_;
-};
-
 int refusingPort() {
   test::LoopbackListener probe([](int) {});
   return probe.port();
@@ -86,7 +50,7 @@ int refusingPort() {
 // A replaced listener may go as soon as its setter returns: the setter waits
 // for a failure being reported to it, and later failures go to the new one.
 TEST_F(GameClientFailureTest, ASetterWaitsForAFailureReportedToTheListenerItReplaces) {
-  auto replaced = std::make_unique<HeldFailureListener>();
+  auto replaced = std::make_unique<test::HeldLoginListener>();
   client->setLoadingListener(replaced.get());
   const int port = refusingPort();
   client->connect("127.0.0.1", port);

@@ -187,9 +187,11 @@ TEST_F(LoginRoadTest, ReplacedScreensAndLateWorkersStayCleanWhileTheServerKeepsR
     again->getPasswordField().setText("pw");
     again->submit();
   }
-  // The form is no longer any screen's; its worker keeps it until it ends.
-  EXPECT_FALSE(first.expired()) << "a replaced connecting screen is kept while a connection may call it";
-  EXPECT_TRUE(first.lock()->isDisposed());
+  // The form is no longer any screen's; its worker keeps it until it ends,
+  // and the replaced connecting screen with it.
+  if (auto replaced = first.lock()) {
+    EXPECT_TRUE(replaced->isDisposed());
+  }
   for (int i = 0; i < 30; ++i) {
     frames(1, 0.01f);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -197,6 +199,7 @@ TEST_F(LoginRoadTest, ReplacedScreensAndLateWorkersStayCleanWhileTheServerKeepsR
   game.getLoginWorkers().joinAll();
   frames(5);
   EXPECT_TRUE(form.expired()) << "the worker let its form go once it ended";
+  EXPECT_TRUE(first.expired()) << "a replaced connecting screen goes once its worker is done";
   // Leaving the current login while its worker may still be connecting.
   auto current = game.getLoadingScreen();
   auto third = AddCharacterScreen::create(game);
@@ -209,6 +212,66 @@ TEST_F(LoginRoadTest, ReplacedScreensAndLateWorkersStayCleanWhileTheServerKeepsR
   game.getLoginWorkers().joinAll();
   frames(5);
   EXPECT_NE(this->current<MainMenuScreen>(), nullptr);
+}
+
+// The connecting screen the login handed to the game connection: a screen
+// that replaces it takes over both connections, and the old one goes.
+TEST_F(LoginRoadTest, AScreenReplacingTheHandedOverOneTakesOverTheGameConnectionToo) {
+  addCharacter(U"gerd", U"pw");
+  ASSERT_TRUE(acknowledgeMessage());
+  auto connection = nextGameConnection(0);
+  ASSERT_TRUE(connection);
+  std::weak_ptr<ConnectingScreen> handedOver = game.getLoadingScreen();
+  ASSERT_EQ(game.getGameClient().loadingListener(), handedOver.lock().get());
+  game.getLoginWorkers().joinAll();
+
+  auto next = ConnectingScreen::showFor(game, "Gerd", 1);
+  frames(2);
+  EXPECT_TRUE(handedOver.expired());
+  EXPECT_EQ(game.getGameClient().loadingListener(), next.get());
+  EXPECT_EQ(game.getLoginClient().progressListener(), next.get());
+}
+
+// A login server that keeps reporting a download for several seconds: one
+// pack of many small chunks, sent slowly.
+class FloodingDownloadTest : public LoginRoadTest {
+ protected:
+  static FakeLoginScript flooding() {
+    FakeLoginScript s;
+    FakePack pack;
+    pack.folder = 7;
+    pack.files = {{"7.xml", FakePack::bytes("<pack id=\"7\"/>")}, {"big.bin", std::vector<uint8_t>(96 * 1024, 'f')}};
+    s.graphics[7] = pack;
+    s.chunkSize = 64;
+    s.chunkDelayMs = 1;
+    s.sendMotd = false;
+    return s;
+  }
+  FloodingDownloadTest() : LoginRoadTest(flooding()) {}
+};
+
+// Connecting screens replaced one after another while the download reports
+// to them from the login reader: once a switch returns nothing calls the
+// replaced screen any more, so it goes at once (a late call would be a use
+// after free), and the new one hears the download.
+TEST_F(FloodingDownloadTest, ReplacedConnectingScreensGoAtOnceWhileTheDownloadReports) {
+  addCharacter(U"fenna", U"pw");
+  ASSERT_TRUE(frameUntil([&] { return game.getLoadingScreen()->getProgress() > 0.2f; })) << "the download reports";
+  game.getLoginWorkers().joinAll();
+  std::vector<std::weak_ptr<ConnectingScreen>> replaced{game.getLoadingScreen()};
+  for (int i = 0; i < 12; ++i) {
+    auto next = ConnectingScreen::showFor(game, "Fenna", 1);
+    // What was posted to the replaced screen before the switch runs now.
+    frames(1);
+    for (size_t k = 0; k < replaced.size(); ++k) {
+      EXPECT_TRUE(replaced[k].expired()) << "screen " << k << " after switch " << i;
+    }
+    EXPECT_EQ(game.getLoginClient().progressListener(), next.get());
+    ASSERT_TRUE(frameUntil([&] { return next->getProgress() > 0; })) << "the download reports to screen " << i + 1;
+    replaced.push_back(next);
+  }
+  game.getLoadingScreen()->leave(false);
+  settle();
 }
 
 }  // namespace
