@@ -14,8 +14,8 @@ class EffectAnimation {
   bool isAnimated() const { return frames_.isAnimated(); }
   const fw::TextureRegion* getFrameAt(float age) const { return frames_.frameAt(age); }
   fw::Vector2 getOffsetAt(float age) const { return frames_.offsetAt(age); }
-  // The tile-effect player sums these for the effect's length.
-  const std::vector<float>& getFrameTimes() const { return frames_.frameTimes(); }
+  // The sum of the frame times: the tile-effect player's length of the effect.
+  float getTotalDuration() const { return frames_.totalDuration(); }
   const FrameSequence& frames() const { return frames_; }
 
  private:

@@ -156,16 +156,12 @@ void EffectLoader::readFile(const PackDocument& document, int folderPack, PackDe
     int si = PackDefinitions::requiredInt(x, "si");
     fw::XmlNode a = x.child("a");
     if (!a) continue;
-    std::vector<fw::TextureRegion> frames;
-    std::vector<float> times;
-    std::vector<int> offsetX, offsetY;
+    std::vector<FrameSequence::Frame> frames;
+    frames.reserve(a.countChildren("f"));
     for (fw::XmlNode f : a.children("f")) {
       std::optional<EffectFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
       if (!image) continue;
-      frames.push_back(std::move(image->region));
-      times.push_back(PackDefinitions::frameTimeOf(f));
-      offsetX.push_back(image->offsetX);
-      offsetY.push_back(image->offsetY);
+      frames.push_back({std::move(image->region), PackDefinitions::frameTimeOf(f), image->offsetX, image->offsetY});
     }
     if (frames.empty()) continue;
 
@@ -179,9 +175,7 @@ void EffectLoader::readFile(const PackDocument& document, int folderPack, PackDe
       fw::Log::info(kTag, "Substituindo effect si=" + std::to_string(si) + " do pack " +
                               std::to_string(stored->second) + " pelo do pack " + std::to_string(folderPack) + ".");
     }
-    effects_.insert_or_assign(
-        si, EffectAnimation(si, FrameSequence(std::move(frames), std::move(times), std::move(offsetX),
-                                              std::move(offsetY))));
+    effects_.insert_or_assign(si, EffectAnimation(si, FrameSequence(std::move(frames))));
     sourcePack_[si] = folderPack;
   }
 }

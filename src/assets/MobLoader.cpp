@@ -61,13 +61,8 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
       a.findAttributes(kClipAttributes, clipValues);
       int number = PackDefinitions::parseInt(a.required(clipValues[0], "id"));
       bool loop = (clipValues[1] ? PackDefinitions::parseInt(clipValues[1]) : 1) == 1;
-      std::vector<fw::TextureRegion> frames;
-      std::vector<float> times;
-      std::vector<fw::Vector2> offsets;
-      size_t count = a.countChildren("f");
-      frames.reserve(count);
-      times.reserve(count);
-      offsets.reserve(count);
+      std::vector<SpriteAnimation::Frame> frames;
+      frames.reserve(a.countChildren("f"));
       for (fw::XmlNode f : a.children("f")) {
         static constexpr const char* kFrameAttributes[] = {"id", "tf"};
         const char* frameValues[2];
@@ -80,12 +75,10 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
           region.flip(true, false);
           offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
         }
-        frames.push_back(std::move(region));
-        times.push_back(kFrameTime);
-        offsets.emplace_back(static_cast<float>(offsetX), static_cast<float>(image->offsetY));
+        frames.push_back({std::move(region), fw::Vector2(static_cast<float>(offsetX), static_cast<float>(image->offsetY)),
+                          kFrameTime});
       }
-      clips.insert_or_assign(number, SpriteAnimation(std::move(frames), std::move(times), std::move(offsets), loop,
-                                                     light.sourceId, light.color));
+      clips.insert_or_assign(number, SpriteAnimation(std::move(frames), loop, light.sourceId, light.color));
     }
     sets_.insert_or_assign(id, OutfitAnimationSet(id, std::move(clips)));
   }

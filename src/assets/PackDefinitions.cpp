@@ -270,14 +270,15 @@ void PackDefinitions::checkRegion(int x, int y, int width, int height) {
 fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                              int height, float inset) {
   checkRegion(x, y, width, height);
-  fw::TextureRegion region(texture, x, y, width, height);
-  if (texture && texture->getWidth() > 0 && texture->getHeight() > 0) {
-    double tw = texture->getWidth();
-    double th = texture->getHeight();
-    region.setRegion(static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
-                     static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th));
-    region.setRegionSize(width, height);
+  if (!texture || texture->getWidth() <= 0 || texture->getHeight() <= 0) {
+    return fw::TextureRegion(texture, x, y, width, height);
   }
+  // Straight to the inset coordinates: there are tens of thousands of frames.
+  double tw = texture->getWidth();
+  double th = texture->getHeight();
+  fw::TextureRegion region(texture, static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
+                           static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th));
+  region.setRegionSize(width, height);
   return region;
 }
 

@@ -93,9 +93,24 @@ void SheetEntryTable::index() {
   for (size_t i = 0; i < entries_.size(); ++i) byId_.emplace_back(entries_[i].id, static_cast<uint32_t>(i));
   // Sheets are usually numbered in order; sort only when they are not.
   if (!std::is_sorted(byId_.begin(), byId_.end())) std::sort(byId_.begin(), byId_.end());
+  if (byId_.empty()) return;
+  // A table by id when it costs at most about twice the entries: the
+  // loaders look up every frame they read.
+  int64_t span = static_cast<int64_t>(byId_.back().first) - byId_.front().first + 1;
+  if (span > 2 * static_cast<int64_t>(byId_.size()) + 16) return;
+  firstId_ = byId_.front().first;
+  byIdDirect_.assign(static_cast<size_t>(span), kNone);
+  // By id then position: the last write for an id is its last entry.
+  for (const auto& [id, position] : byId_) byIdDirect_[static_cast<size_t>(id - firstId_)] = position;
 }
 
 const SheetEntryTable::Entry* SheetEntryTable::find(int id) const {
+  if (!byIdDirect_.empty()) {
+    int64_t slot = static_cast<int64_t>(id) - firstId_;
+    if (slot < 0 || slot >= static_cast<int64_t>(byIdDirect_.size())) return nullptr;
+    uint32_t position = byIdDirect_[static_cast<size_t>(slot)];
+    return position == kNone ? nullptr : &entries_[position];
+  }
   auto after = std::upper_bound(byId_.begin(), byId_.end(), id,
                                 [](int value, const std::pair<int, uint32_t>& item) { return value < item.first; });
   if (after == byId_.begin() || std::prev(after)->first != id) return nullptr;

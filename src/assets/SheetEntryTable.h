@@ -57,6 +57,11 @@ class SheetEntryTable {
   std::optional<Failure> failure_;
   // (id, position in entries_), by id, then position.
   std::vector<std::pair<int, uint32_t>> byId_;
+  // Where the ids fill a range with few gaps (sheets are numbered 1, 2,
+  // 3, ...): the last entry of each id from firstId_, kNone for a gap.
+  static constexpr uint32_t kNone = UINT32_MAX;
+  int firstId_ = 0;
+  std::vector<uint32_t> byIdDirect_;
 };
 
 }  // namespace velmar

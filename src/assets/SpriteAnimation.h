@@ -13,28 +13,29 @@ namespace velmar {
 // once, and the creature's light. Immutable.
 class SpriteAnimation {
  public:
-  SpriteAnimation(std::vector<fw::TextureRegion> frames, std::vector<float> frameTimes,
-                  std::vector<fw::Vector2> offsets, bool loop, int lightSourceId,
-                  std::optional<fw::Color> lightColor);
+  struct Frame {
+    fw::TextureRegion region;
+    fw::Vector2 offset;
+    float time = 0.0f;
+  };
+
+  // The frames side by side in one array: a creature set has a dozen clips.
+  SpriteAnimation(std::vector<Frame> frames, bool loop, int lightSourceId, std::optional<fw::Color> lightColor);
 
   // nullptr for a clip without frames.
   const fw::TextureRegion* getFrameAt(float t) const;
-  // (0, 0) for a clip without offsets.
+  // (0, 0) for a clip without frames.
   fw::Vector2 getOffsetAt(float t) const;
   float getTotalDuration() const { return totalDuration_; }
   int getLightSourceId() const { return lightSourceId_; }
   const std::optional<fw::Color>& getLightColor() const { return lightColor_; }
   bool isLooping() const { return loop_; }
-  const std::vector<fw::TextureRegion>& frames() const { return frames_; }
-  const std::vector<float>& frameTimes() const { return frameTimes_; }
-  const std::vector<fw::Vector2>& offsets() const { return offsets_; }
+  const std::vector<Frame>& frames() const { return frames_; }
 
  private:
-  size_t indexAt(float t, size_t count) const;
+  size_t indexAt(float t) const;
 
-  std::vector<fw::TextureRegion> frames_;
-  std::vector<float> frameTimes_;
-  std::vector<fw::Vector2> offsets_;
+  std::vector<Frame> frames_;
   bool loop_;
   int lightSourceId_;
   std::optional<fw::Color> lightColor_;

@@ -15,24 +15,15 @@ void SpriteSectionReader::read(const fw::XmlNode& section, const SheetImages& im
     if (readLight) light = PackDefinitions::readLight(x);
     fw::XmlNode a = x.child("a");
     if (!a) throw PackDefinitionError("Sprite si=" + std::to_string(si) + " has no \"a\"");
-    std::vector<fw::TextureRegion> frames;
-    std::vector<float> times;
-    std::vector<int> offsetX, offsetY;
-    size_t count = a.countChildren("f");
-    frames.reserve(count);
-    times.reserve(count);
-    offsetX.reserve(count);
-    offsetY.reserve(count);
+    std::vector<FrameSequence::Frame> frames;
+    frames.reserve(a.countChildren("f"));
     for (fw::XmlNode f : a.children("f")) {
       int id = PackDefinitions::requiredInt(f, "id");
       std::optional<SpriteFrame> image = images.frame(id);
       if (!image) throw PackDefinitionError("Frame id " + std::to_string(id) + " names no image");
-      frames.push_back(std::move(image->region));
-      times.push_back(PackDefinitions::frameTimeOf(f));
-      offsetX.push_back(image->offsetX);
-      offsetY.push_back(image->offsetY);
+      frames.push_back({std::move(image->region), PackDefinitions::frameTimeOf(f), image->offsetX, image->offsetY});
     }
-    sink(si, FrameSequence(std::move(frames), std::move(times), std::move(offsetX), std::move(offsetY)), light);
+    sink(si, FrameSequence(std::move(frames)), light);
   }
 }
 

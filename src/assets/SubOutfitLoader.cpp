@@ -47,26 +47,20 @@ void SubOutfitLoader::readFile(const PackDocument& document, int folderPack, Pac
   for (fw::XmlNode x : section.children("x")) {
     int si = PackDefinitions::requiredInt(x, "si");
     PackDefinitions::Light light = PackDefinitions::readLight(x);
-    std::vector<fw::TextureRegion> frames;
-    std::vector<float> times;
-    std::vector<int> offsetX, offsetY;
+    std::vector<FrameSequence::Frame> frames;
     for (fw::XmlNode a : x.children("a")) {
+      if (frames.empty()) frames.reserve(a.countChildren("f"));
       for (fw::XmlNode f : a.children("f")) {
         std::optional<SubOutfitFrame> image = images.frame(PackDefinitions::requiredInt(f, "id"));
         if (!image) continue;
-        frames.push_back(std::move(image->region));
-        times.push_back(PackDefinitions::frameTimeOf(f));
-        offsetX.push_back(image->offsetX);
-        offsetY.push_back(image->offsetY);
+        frames.push_back({std::move(image->region), PackDefinitions::frameTimeOf(f), image->offsetX, image->offsetY});
       }
     }
     if (frames.empty()) continue;
     auto stored = sourcePack_.find(si);
     if (stored != sourcePack_.end() && stored->second > folderPack) continue;
     subOutfits_.insert_or_assign(
-        si, SubOutfitAnimation(si, FrameSequence(std::move(frames), std::move(times), std::move(offsetX),
-                                                 std::move(offsetY)),
-                               light.sourceId, light.color));
+        si, SubOutfitAnimation(si, FrameSequence(std::move(frames)), light.sourceId, light.color));
     sourcePack_[si] = folderPack;
   }
 }

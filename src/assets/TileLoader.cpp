@@ -103,24 +103,18 @@ void TileLoader::readFile(const PackDocument& document, PackDefinitionSet& defin
     // A single frame has no time of its own.
     fw::XmlNode first = a.child("f");
     bool animated = first && first.nextSibling("f");
-    std::vector<fw::TextureRegion> frames;
-    std::vector<float> times;
-    std::vector<int> offsetX, offsetY;
+    std::vector<FrameSequence::Frame> frames;
+    frames.reserve(animated ? a.countChildren("f") : 1);
     for (fw::XmlNode f : a.children("f")) {
       int id = PackDefinitions::requiredInt(f, "id");
       std::optional<TileFrame> image = sheet.frame(id);
       if (!image) throw PackDefinitionError("Frame id " + std::to_string(id) + " names no image");
-      frames.push_back(std::move(image->region));
-      offsetX.push_back(image->offsetX);
-      offsetY.push_back(image->offsetY);
+      frames.push_back({std::move(image->region), animated ? PackDefinitions::frameTimeOf(f) : 0.0f, image->offsetX,
+                        image->offsetY});
       if (!animated) break;
-      times.push_back(PackDefinitions::frameTimeOf(f));
     }
-    if (frames.size() < 2) times.assign(1, 0.0f);
     int id = PackDefinitions::spriteId(packId, si);
-    sprites_.insert_or_assign(id, TileSprite(id, FrameSequence(std::move(frames), std::move(times),
-                                                               std::move(offsetX), std::move(offsetY)),
-                                             flags, light.sourceId, light.color));
+    sprites_.insert_or_assign(id, TileSprite(id, FrameSequence(std::move(frames)), flags, light.sourceId, light.color));
   }
 }
 

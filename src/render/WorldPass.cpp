@@ -54,11 +54,7 @@ void drawOnTile(fw::Batch& batch, const fw::TextureRegion& region, fw::Vector2 o
   WorldSprite::draw(batch, region, static_cast<float>(x) * ts, static_cast<float>(y) * ts, offset.x, offset.y, false);
 }
 
-float effectLength(const EffectAnimation& effect) {
-  float sum = 0;
-  for (float t : effect.getFrameTimes()) sum += t;
-  return sum;
-}
+float effectLength(const EffectAnimation& effect) { return effect.getTotalDuration(); }
 
 }  // namespace
 

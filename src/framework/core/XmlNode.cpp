@@ -29,16 +29,29 @@ const char* XmlNode::findAttribute(const char* name) const {
   return nullptr;
 }
 
+namespace {
+
+// The names asked for are a few letters long: compared here rather than
+// through strcmp, once per attribute of thousands of elements.
+bool sameName(const char* a, const char* b) {
+  while (*a != 0 && *a == *b) {
+    ++a;
+    ++b;
+  }
+  return *a == *b;
+}
+
+}  // namespace
+
 void XmlNode::findAttributes(const char* const* names, const char** values, size_t count) const {
   for (size_t i = 0; i < count; ++i) values[i] = nullptr;
-  size_t missing = count;
-  // From the last attribute back, as findAttribute, so a repeated name reads as its last value.
-  for (pugi::xml_attribute a = node_.last_attribute(); a && missing > 0; a = a.previous_attribute()) {
+  // Front to back, each match overwriting the one before: a repeated name
+  // reads as its last value, as in findAttribute.
+  for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
     const char* own = a.name();
     for (size_t i = 0; i < count; ++i) {
-      if (values[i] == nullptr && own[0] == names[i][0] && std::strcmp(own, names[i]) == 0) {
+      if (sameName(own, names[i])) {
         values[i] = a.value();
-        --missing;
         break;
       }
     }

@@ -50,10 +50,10 @@ TEST_F(CreatureOutfitAuraTest, CreatureClipsPlayAtATenthOfASecond) {
   EXPECT_EQ(loader.findAnimationSet(775), set);
   const SpriteAnimation& walk = set->animations().at(6);
   EXPECT_FLOAT_EQ(walk.getTotalDuration(), 0.3f) << "frame times ignore p";
-  EXPECT_EQ(walk.getFrameAt(0.35f), &walk.frames()[0]) << "a looping clip starts over";
+  EXPECT_EQ(walk.getFrameAt(0.35f), &walk.frames()[0].region) << "a looping clip starts over";
   const SpriteAnimation& once = set->animations().at(10);
-  EXPECT_EQ(once.getFrameAt(0.35f), &once.frames()[2]) << "a one-shot clip stays on its last frame";
-  EXPECT_EQ(once.getFrameAt(0.15f), &once.frames()[1]);
+  EXPECT_EQ(once.getFrameAt(0.35f), &once.frames()[2].region) << "a one-shot clip stays on its last frame";
+  EXPECT_EQ(once.getFrameAt(0.15f), &once.frames()[1].region);
   // A clip without frames, and one whose missing entry was skipped.
   const SpriteAnimation& empty = set->animations().at(2);
   EXPECT_EQ(empty.getFrameAt(0.1f), nullptr);
@@ -76,11 +76,11 @@ TEST_F(CreatureOutfitAuraTest, CreatureMirroringAndLight) {
   const OutfitAnimationSet* set = loader.getAnimationSet(3 * 256 + 1);
   ASSERT_NE(set, nullptr);
   const SpriteAnimation& left = set->animations().at(5);
-  EXPECT_TRUE(left.frames()[0].isFlipX());
+  EXPECT_TRUE(left.frames()[0].region.isFlipX());
   EXPECT_EQ(left.getOffsetAt(0), fw::Vector2(14, -3));
-  EXPECT_EQ(left.frames()[0].getRegionWidth(), 40);
+  EXPECT_EQ(left.frames()[0].region.getRegionWidth(), 40);
   const SpriteAnimation& right = set->animations().at(3);
-  EXPECT_FALSE(right.frames()[0].isFlipX());
+  EXPECT_FALSE(right.frames()[0].region.isFlipX());
   EXPECT_EQ(right.getOffsetAt(0), fw::Vector2(10, -3));
   for (const auto& [number, clip] : set->animations()) {
     EXPECT_EQ(clip.getLightSourceId(), 12);

@@ -34,7 +34,10 @@ TEST_F(EffectSubOutfitTest, EffectFrameTimesAndAges) {
   loader.load();
   const EffectAnimation* timed = loader.getEffect(10);
   ASSERT_NE(timed, nullptr);
-  EXPECT_EQ(timed->getFrameTimes(), (std::vector<float>{0.12f, 0.08f, 0.15f}));
+  std::vector<float> times;
+  for (const auto& frame : timed->frames().frames()) times.push_back(frame.time);
+  EXPECT_EQ(times, (std::vector<float>{0.12f, 0.08f, 0.15f}));
+  EXPECT_FLOAT_EQ(timed->getTotalDuration(), 0.35f);
   const EffectAnimation* two = loader.getEffect(11);
   ASSERT_NE(two, nullptr);
   struct Case {
@@ -42,13 +45,13 @@ TEST_F(EffectSubOutfitTest, EffectFrameTimesAndAges) {
     size_t frame;
   };
   for (const Case& c : {Case{0.1f, 0}, Case{0.25f, 1}, Case{0.75f, 0}, Case{1.0f, 1}, Case{-0.5f, 0}}) {
-    EXPECT_EQ(two->getFrameAt(c.age), &two->frames().frames()[c.frame]) << c.age;
+    EXPECT_EQ(two->getFrameAt(c.age), &two->frames().frames()[c.frame].region) << c.age;
     EXPECT_EQ(two->getOffsetAt(c.age), fw::Vector2(c.frame + 1.0f, -(c.frame + 1.0f))) << c.age;
   }
   const EffectAnimation* single = loader.getEffect(12);
   ASSERT_NE(single, nullptr);
   EXPECT_FALSE(single->isAnimated());
-  for (float age : {0.0f, 0.3f, 99.0f}) EXPECT_EQ(single->getFrameAt(age), &single->frames().frames()[0]);
+  for (float age : {0.0f, 0.3f, 99.0f}) EXPECT_EQ(single->getFrameAt(age), &single->frames().frames()[0].region);
   EXPECT_EQ(loader.getEffect(3 * 256 + 10), nullptr) << "effects are keyed by si alone";
 }
 
@@ -226,7 +229,7 @@ TEST_F(EffectSubOutfitTest, SubOutfitFramesFromEveryClipAndLight) {
   const SubOutfitAnimation* sub = loader.getSubOutfit(7);
   ASSERT_NE(sub, nullptr);
   ASSERT_EQ(sub->frames().frameCount(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(sub->frames().offsetX()[i], i + 1) << "document order";
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sub->frames().frames()[i].offsetX, i + 1) << "document order";
   EXPECT_EQ(sub->getLightSourceId(), 0);
   ASSERT_TRUE(sub->getLightColor());
   EXPECT_FLOAT_EQ(sub->getLightColor()->b, 1.0f);

@@ -104,7 +104,7 @@ TEST_F(GeneratedPacksTest, GeneratedClipsHaveTheirShape) {
   ASSERT_NE(set, nullptr);
   for (int anim = 2; anim <= 9; ++anim) ASSERT_TRUE(set->hasAnimation(anim)) << anim;
   EXPECT_EQ(set->animations().at(7).frames().size(), 4u);
-  EXPECT_TRUE(set->animations().at(9).frames()[0].isFlipX()) << "left walks are mirrored right walks";
+  EXPECT_TRUE(set->animations().at(9).frames()[0].region.isFlipX()) << "left walks are mirrored right walks";
   OutfitLoader outfits(assets_, base(), 64, 64);
   outfits.load();
   const OutfitAnimation* walk = outfits.getOutfit(10 * 256 + 1)->getAnimation(3);

@@ -25,14 +25,14 @@ TEST_F(ItemIconLightTest, ItemFramesTimesOffsetsAndLight) {
   const ItemAnimation* item = loader.getItem(9 * 256 + 1);
   ASSERT_NE(item, nullptr);
   EXPECT_TRUE(item->isAnimated());
-  EXPECT_EQ(item->getFrameAt(0.25f), &item->frames().frames()[2]);
-  EXPECT_EQ(item->getFrameAt(0.45f), &item->frames().frames()[0]);
+  EXPECT_EQ(item->getFrameAt(0.25f), &item->frames().frames()[2].region);
+  EXPECT_EQ(item->getFrameAt(0.45f), &item->frames().frames()[0].region);
   EXPECT_EQ(item->getOffsetAt(0.25f), fw::Vector2(3, -3));
   EXPECT_EQ(item->getLightSourceId(), 2305);
   ASSERT_TRUE(item->getLightColor());
   EXPECT_FLOAT_EQ(item->getLightColor()->r, 1.0f);
   // Items are cut a quarter texel inward and drawn with nearest filtering.
-  const fw::TextureRegion& first = item->frames().frames()[0];
+  const fw::TextureRegion& first = item->frames().frames()[0].region;
   EXPECT_NEAR(first.getU(), 0.25 / 64, 1e-6);
   EXPECT_NEAR(first.getU2(), (16 - 0.25) / 64, 1e-6);
   EXPECT_EQ(first.getRegionWidth(), 16);
@@ -217,7 +217,7 @@ TEST_F(ItemIconLightTest, LightSources) {
   loader.load();
   const LightSource* glow = loader.getLightSource(2 * 256 + 5);
   ASSERT_NE(glow, nullptr) << "a light child inside a light source is not read";
-  EXPECT_EQ(glow->getFrameAt(1.6f), &glow->frames().frames()[1]);
+  EXPECT_EQ(glow->getFrameAt(1.6f), &glow->frames().frames()[1].region);
   EXPECT_NE(loader.getLightSource(3 * 256 + 5), nullptr) << "same si, other pack: another id";
   ASSERT_NE(loader.getLightSource(2 * 256 + 6), nullptr);
   EXPECT_EQ(loader.getLightSource(2 * 256 + 6)->getOffsetAt(0), fw::Vector2(3, -3)) << "the later file wins";
@@ -247,10 +247,10 @@ TEST_F(ItemIconLightTest, SheetsSharedBetweenLoadersLoadOnce) {
                                 "<lightsources packid=\"9\"><x si=\"1\"><a><f id=\"2\"/></a></x></lightsources>"));
   ItemLoader items(assets_, base());
   items.load();
-  auto texture = items.getItem(9 * 256 + 1)->frames().frames()[0].getTexture();
+  auto texture = items.getItem(9 * 256 + 1)->frames().frames()[0].region.getTexture();
   LightLoader lights(assets_, base());
   lights.load();
-  EXPECT_EQ(lights.getLightSource(9 * 256 + 1)->frames().frames()[0].getTexture(), texture);
+  EXPECT_EQ(lights.getLightSource(9 * 256 + 1)->frames().frames()[0].region.getTexture(), texture);
   EXPECT_EQ(assets_.getLoadedAssets(), 1);
 }
 

@@ -29,10 +29,11 @@ void LoaderSnapshot::floats(const std::vector<float>& values) {
 }
 
 void LoaderSnapshot::frames(const FrameSequence& frames) {
-  for (const auto& frame : frames.frames()) region(frame);
-  floats(frames.frameTimes());
+  for (const auto& frame : frames.frames()) region(frame.region);
+  out_ << " times";
+  for (const auto& frame : frames.frames()) out_ << ' ' << exact(frame.time);
   out_ << " offsets";
-  for (size_t i = 0; i < frames.offsetX().size(); ++i) out_ << ' ' << frames.offsetX()[i] << ',' << frames.offsetY()[i];
+  for (const auto& frame : frames.frames()) out_ << ' ' << frame.offsetX << ',' << frame.offsetY;
 }
 
 void LoaderSnapshot::light(int sourceId, const std::optional<fw::Color>& color) {
@@ -86,10 +87,11 @@ void LoaderSnapshot::add(const MobLoader& loader) {
     for (const auto& [number, animation] : set.animations()) {
       out_ << "creature " << id << ' ' << set.getId() << " anim " << number << " loop" << animation.isLooping();
       light(animation.getLightSourceId(), animation.getLightColor());
-      for (const auto& frame : animation.frames()) region(frame);
-      floats(animation.frameTimes());
+      for (const auto& frame : animation.frames()) region(frame.region);
+      out_ << " times";
+      for (const auto& frame : animation.frames()) out_ << ' ' << exact(frame.time);
       out_ << " offsets";
-      for (const auto& offset : animation.offsets()) out_ << ' ' << exact(offset.x) << ',' << exact(offset.y);
+      for (const auto& frame : animation.frames()) out_ << ' ' << exact(frame.offset.x) << ',' << exact(frame.offset.y);
       out_ << '\n';
     }
   }

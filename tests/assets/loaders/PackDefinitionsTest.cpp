@@ -155,14 +155,12 @@ TEST(PackDefinitions, RectanglesBeyondAnySheetAreRefused) {
 
 FrameSequence sequence(std::vector<float> times) {
   auto texture = fw::Texture::sizeOnly(64, 64);
-  std::vector<fw::TextureRegion> frames;
-  std::vector<int> ox, oy;
+  std::vector<FrameSequence::Frame> frames;
   for (size_t i = 0; i < times.size(); ++i) {
-    frames.emplace_back(texture, static_cast<int>(i) * 8, 0, 8, 8);
-    ox.push_back(static_cast<int>(i) + 1);
-    oy.push_back(-static_cast<int>(i) - 1);
+    frames.push_back({fw::TextureRegion(texture, static_cast<int>(i) * 8, 0, 8, 8), times[i], static_cast<int>(i) + 1,
+                      -static_cast<int>(i) - 1});
   }
-  return FrameSequence(std::move(frames), std::move(times), std::move(ox), std::move(oy));
+  return FrameSequence(std::move(frames));
 }
 
 TEST(FrameSequence, FrameAtATime) {
@@ -181,7 +179,7 @@ TEST(FrameSequence, FrameAtATime) {
     FrameSequence s = sequence(c.times);
     EXPECT_EQ(s.frameIndexAt(c.t), c.index) << c.t;
     ASSERT_NE(s.frameAt(c.t), nullptr);
-    EXPECT_EQ(*s.frameAt(c.t), s.frames()[c.index]);
+    EXPECT_EQ(s.frameAt(c.t), &s.frames()[c.index].region);
     EXPECT_EQ(s.offsetAt(c.t), fw::Vector2(static_cast<float>(c.index) + 1, -static_cast<float>(c.index) - 1));
   }
 }
@@ -192,11 +190,7 @@ TEST(FrameSequence, FramelessSpriteGivesNoFrameAndZeroOffset) {
   EXPECT_EQ(none.frameAt(0.5f), nullptr);
   EXPECT_EQ(none.offsetAt(0.5f), fw::Vector2(0, 0));
   EXPECT_EQ(none.totalDuration(), 0.0f);
-  // A tile without frames keeps one frame time of 0.
-  FrameSequence tile({}, {0.0f}, {}, {});
-  EXPECT_EQ(tile.frameIndexAt(1.0f), 0u);
-  EXPECT_EQ(tile.frameAt(1.0f), nullptr);
-  EXPECT_EQ(tile.offsetAt(1.0f), fw::Vector2(0, 0));
+  EXPECT_EQ(none.frameIndexAt(1.0f), 0u);
 }
 
 }  // namespace

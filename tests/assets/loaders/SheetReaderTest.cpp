@@ -86,13 +86,13 @@ TEST_F(SheetReaderTest, TheLastEntryOfAnIdWinsAcrossTextures) {
   icons.load(definitions);
   for (const FrameSequence* frames : {&items.getItem(9 * 256 + 1)->frames(), &icons.getIcon(9 * 256 + 1)->frames()}) {
     ASSERT_EQ(frames->frameCount(), 2u);
-    const fw::TextureRegion& second = frames->frames()[1];
-    EXPECT_NE(second.getTexture(), frames->frames()[0].getTexture());
+    const fw::TextureRegion& second = frames->frames()[1].region;
+    EXPECT_NE(second.getTexture(), frames->frames()[0].region.getTexture());
     EXPECT_EQ(second.getRegionX(), 8);
     EXPECT_EQ(second.getRegionY(), 16);
     EXPECT_EQ(second.getRegionWidth(), 8);
-    EXPECT_EQ(frames->offsetX()[1], 5);
-    EXPECT_EQ(frames->offsetY()[1], -5);
+    EXPECT_EQ(frames->frames()[1].offsetX, 5);
+    EXPECT_EQ(frames->frames()[1].offsetY, -5);
   }
 }
 

@@ -98,7 +98,8 @@ TEST_F(TileLoaderTest, ASingleFrameDoesNotReadItsTime) {
   TileLoader loader = load();
   const TileSprite* single = loader.getTileSprite(513);
   ASSERT_NE(single, nullptr);
-  EXPECT_EQ(single->frames().frameTimes(), std::vector<float>{0.0f});
+  ASSERT_EQ(single->frames().frameCount(), 1u);
+  EXPECT_EQ(single->frames().frames()[0].time, 0.0f);
   EXPECT_EQ(loader.getTileSprite(769), nullptr);
   EXPECT_TRUE(log_.contains("TileLoader", "Failed to parse " + (data() / "pack3/3.xml").string()));
 }
@@ -205,9 +206,9 @@ TEST_F(TileLoaderTest, SheetLookupOrder) {
   const TileSprite* tile = loader.getTileSprite(513);
   ASSERT_NE(tile, nullptr);
   ASSERT_EQ(tile->frames().frameCount(), 3u);
-  EXPECT_EQ(tile->frames().frames()[0].getTexture()->getWidth(), 8);
-  EXPECT_EQ(tile->frames().frames()[1].getTexture()->getWidth(), 16);
-  EXPECT_EQ(tile->frames().frames()[2].getTexture()->getWidth(), 24);
+  EXPECT_EQ(tile->frames().frames()[0].region.getTexture()->getWidth(), 8);
+  EXPECT_EQ(tile->frames().frames()[1].region.getTexture()->getWidth(), 16);
+  EXPECT_EQ(tile->frames().frames()[2].region.getTexture()->getWidth(), 24);
   EXPECT_TRUE(assets_.isLoaded("pack2/c.png")) << "a shipped sheet is keyed by its relative path";
   EXPECT_TRUE(assets_.isLoaded((data() / "pack2/a.png").string()));
 }

@@ -73,12 +73,12 @@ TEST_F(LoaderPixelTest, TileFramesShowTheirOwnCells) {
   ASSERT_NE(tile, nullptr);
   ASSERT_EQ(tile->frames().frameCount(), 3u);
   fw::Pixmap sheet = loadPng((data() / "pack10/statics.png").string());
-  fw::Pixmap first = draw(tile->frames().frames()[0]);
-  fw::Pixmap second = draw(tile->frames().frames()[1]);
-  expectShows(first, sheet, tile->frames().frames()[0], false);
-  expectShows(second, sheet, tile->frames().frames()[1], false);
+  fw::Pixmap first = draw(tile->frames().frames()[0].region);
+  fw::Pixmap second = draw(tile->frames().frames()[1].region);
+  expectShows(first, sheet, tile->frames().frames()[0].region, false);
+  expectShows(second, sheet, tile->frames().frames()[1].region, false);
   EXPECT_GT(compareImages(first, second, 8).differingPixels, 0) << "frames are visibly distinct";
-  EXPECT_NE(tile->frames().frames()[0].getTexture()->getTextureObjectHandle(), 0u);
+  EXPECT_NE(tile->frames().frames()[0].region.getTexture()->getTextureObjectHandle(), 0u);
 }
 
 TEST_F(LoaderPixelTest, MirroredCreatureClipDrawsTheRightClipReversed) {
