@@ -12,7 +12,7 @@
 namespace velmar {
 
 // One parsed definition file, read where the parser left it, and the entries of its
-// "images" read once for all the loaders that cut them. Used by one thread
+// "images" read with the parse, once for all the loaders that cut them. Used by one thread
 // at a time.
 class PackDocument {
  public:
@@ -22,14 +22,13 @@ class PackDocument {
   static std::unique_ptr<PackDocument> read(const fw::FileHandle& file);
 
   fw::XmlNode root() const { return xml_.root(); }
-  // Read on first use.
-  const SheetEntryTable& sheetEntries() const;
+  const SheetEntryTable& sheetEntries() const { return sheetEntries_; }
 
  private:
   // Before xml_: the parser's nodes point into it.
   std::string text_;
   fw::XmlDocument xml_;
-  mutable std::unique_ptr<SheetEntryTable> sheetEntries_;
+  SheetEntryTable sheetEntries_;
 };
 
 }  // namespace velmar

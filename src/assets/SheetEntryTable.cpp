@@ -1,6 +1,7 @@
 #include "assets/SheetEntryTable.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "assets/PackDefinitions.h"
 
@@ -37,6 +38,39 @@ struct Attributes {
   }
 };
 
+// A number as entries write it: an optional "-" and one to nine digits
+// (so no overflow), ending at stop or at the end of the text. Where the
+// number ends; nullptr for anything else, which PackDefinitions then reads
+// (and accepts or reports) as it reads every number.
+const char* plainInt(const char* p, char stop, int& out) {
+  bool negative = *p == '-';
+  if (negative) ++p;
+  const char* digits = p;
+  int value = 0;
+  while (static_cast<unsigned>(*p - '0') <= 9 && p - digits < 9) value = value * 10 + (*p++ - '0');
+  if (p == digits || (*p != 0 && *p != stop)) return nullptr;
+  out = negative ? -value : value;
+  return p;
+}
+
+int readInt(const char* text) {
+  int value;
+  return plainInt(text, 0, value) ? value : PackDefinitions::parseInt(text);
+}
+
+// The first two numbers of a list ("12,-3"); later parts are not read, as
+// PackDefinitions::parseInts reads them.
+void readPair(const char* text, int (&out)[2]) {
+  const char* comma = plainInt(text, ',', out[0]);
+  if (comma && *comma == ',' && plainInt(comma + 1, ',', out[1])) return;
+  PackDefinitions::parseInts(text, out);
+}
+
+bool hasName(pugi::xml_node node, char name) {
+  const char* own = node.name();
+  return own[0] == name && own[1] == 0;
+}
+
 }  // namespace
 
 SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
@@ -51,15 +85,19 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
     texture.begin = entries_.size();
     texture.end = entries_.size();
     if (failure_) continue;
-    for (fw::XmlNode t : texture.node.children("t")) {
+    // The "t" children in order, as children("t") visits them, without a
+    // string comparison call per entry.
+    for (pugi::xml_node node = texture.node.native().first_child(); node; node = node.next_sibling()) {
+      if (!hasName(node, 't')) continue;
+      fw::XmlNode t(node);
       Entry entry;
       entry.texture = static_cast<uint32_t>(i);
       Attributes attributes(t);
       try {
-        entry.id = PackDefinitions::parseInt(attributes.required(t, attributes.id, "id"));
+        entry.id = readInt(attributes.required(t, attributes.id, "id").data());
         int size[2], position[2];
-        PackDefinitions::parseInts(attributes.required(t, attributes.size, "s"), size);
-        PackDefinitions::parseInts(attributes.required(t, attributes.position, "p"), position);
+        readPair(attributes.required(t, attributes.size, "s").data(), size);
+        readPair(attributes.required(t, attributes.position, "p").data(), position);
         entry.width = size[0];
         entry.height = size[1];
         entry.x = position[0];
@@ -68,14 +106,17 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
         failure_ = Failure{i, std::nullopt, std::current_exception()};
         break;
       }
-      try {
-        int offset[2];
-        PackDefinitions::parseInts(attributes.offset ? attributes.offset : "0,0", offset);
-        entry.offsetX = offset[0];
-        entry.offsetY = offset[1];
-      } catch (...) {
-        failure_ = Failure{i, entry, std::current_exception()};
-        break;
+      // No offset reads as "0,0".
+      if (attributes.offset) {
+        try {
+          int offset[2];
+          readPair(attributes.offset, offset);
+          entry.offsetX = offset[0];
+          entry.offsetY = offset[1];
+        } catch (...) {
+          failure_ = Failure{i, entry, std::current_exception()};
+          break;
+        }
       }
       if (!texture.firstOutOfRange &&
           !PackDefinitions::isRegionInRange(entry.x, entry.y, entry.width, entry.height)) {
