@@ -132,8 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       loader.load();
       for (const auto& [id, outfit] : loader.outfits()) {
         for (const auto& [number, animation] : outfit.animations()) {
-          animation.getLayerRegionsAt(0.15f);
-          animation.getLayerMoValuesAt(-3.0f);
+          animation.getLayersAt(0.15f);
+          animation.getLayersAt(-3.0f);
         }
       }
       break;

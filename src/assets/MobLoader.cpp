@@ -54,7 +54,8 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
   for (fw::XmlNode x : section.children("x")) {
     int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(x, "si"));
     PackDefinitions::Light light = PackDefinitions::readLight(x);
-    std::map<int, SpriteAnimation> clips;
+    std::vector<OutfitAnimationSet::Clip> clips;
+    clips.reserve(x.countChildren("a"));
     for (fw::XmlNode a : x.children("a")) {
       static constexpr const char* kClipAttributes[] = {"id", "l"};
       const char* clipValues[2];
@@ -78,7 +79,7 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
         frames.push_back({std::move(region), fw::Vector2(static_cast<float>(offsetX), static_cast<float>(image->offsetY)),
                           kFrameTime});
       }
-      clips.insert_or_assign(number, SpriteAnimation(std::move(frames), loop, light.sourceId, light.color));
+      clips.emplace_back(number, SpriteAnimation(std::move(frames), loop, light.sourceId, light.color));
     }
     sets_.insert_or_assign(id, OutfitAnimationSet(id, std::move(clips)));
   }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "assets/SpriteAnimation.h"
 
@@ -10,25 +11,31 @@ namespace velmar {
 // 6-9 walking, 10-13 actions, 1 the fallback). Immutable.
 class OutfitAnimationSet {
  public:
-  OutfitAnimationSet(int id, std::map<int, SpriteAnimation> animations)
-      : id_(id), animations_(std::move(animations)) {}
+  using Clip = std::pair<int, SpriteAnimation>;
+
+  // Clips in any order; of a number given twice the last counts. Kept in
+  // one array by number: a creature has a dozen clips.
+  OutfitAnimationSet(int id, std::vector<Clip> clips);
 
   int getId() const { return id_; }
-  const std::map<int, SpriteAnimation>& animations() const { return animations_; }
-  bool hasAnimation(int number) const { return animations_.count(number) != 0; }
+  // By increasing number.
+  const std::vector<Clip>& animations() const { return clips_; }
+  // nullptr when the set has no such clip.
+  const SpriteAnimation* animation(int number) const;
+  bool hasAnimation(int number) const { return animation(number) != nullptr; }
   // nullptr when the set has no such clip or the clip no frames.
   const fw::TextureRegion* getFrameAt(int number, float t) const {
-    auto it = animations_.find(number);
-    return it == animations_.end() ? nullptr : it->second.getFrameAt(t);
+    const SpriteAnimation* clip = animation(number);
+    return clip == nullptr ? nullptr : clip->getFrameAt(t);
   }
   fw::Vector2 getOffsetAt(int number, float t) const {
-    auto it = animations_.find(number);
-    return it == animations_.end() ? fw::Vector2() : it->second.getOffsetAt(t);
+    const SpriteAnimation* clip = animation(number);
+    return clip == nullptr ? fw::Vector2() : clip->getOffsetAt(t);
   }
 
  private:
   int id_;
-  std::map<int, SpriteAnimation> animations_;
+  std::vector<Clip> clips_;
 };
 
 }  // namespace velmar

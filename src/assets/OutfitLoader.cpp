@@ -76,7 +76,7 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
     int frameNumber;
     int order;
     uint32_t position;
-    Layer layer;
+    OutfitAnimation::Layer layer;
   };
   std::vector<Collected> collected;
   for (fw::XmlNode x : section.children("x")) {
@@ -95,14 +95,14 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
         f.findAttributes(kFrameAttributes, frameValues);
         std::optional<OutfitFrame> image = images.frame(PackDefinitions::parseInt(f.required(frameValues[0], "id")));
         if (!image) continue;
-        Layer layer;
+        OutfitAnimation::Layer layer;
         layer.region = std::move(image->region);
-        layer.offsetX = image->offsetX;
-        layer.offsetY = image->offsetY;
+        int offsetX = image->offsetX;
         if (PackDefinitions::isMirrored(frameValues[1] ? frameValues[1] : "0,0,0,0,0")) {
           layer.region.flip(true, false);
-          layer.offsetX = PackDefinitions::mirroredOffsetX(tileSize_, layer.region.getRegionWidth(), layer.offsetX);
+          offsetX = PackDefinitions::mirroredOffsetX(tileSize_, layer.region.getRegionWidth(), offsetX);
         }
+        layer.offset = fw::Vector2(static_cast<float>(offsetX), static_cast<float>(image->offsetY));
         layer.order = order;
         layer.mo = frameValues[2] ? PackDefinitions::parseInt(frameValues[2]) : 0;
         if (frameNumber > kMaxFrameNumber) {
@@ -132,7 +132,7 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
       if (frameBudget < 0) {
         throw PackDefinitionError("More than " + std::to_string(kMaxFramesPerFile) + " outfit frames in one file");
       }
-      OutfitAnimation::Layers layers;
+      std::vector<OutfitAnimation::Layer> layers;
       layers.reserve(end - begin);
       frames.clear();
       std::vector<float> times(static_cast<size_t>(greatest), 0.0f);
@@ -142,12 +142,7 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
         while (frameEnd < end && collected[frameEnd].frameNumber == k) ++frameEnd;
         if (k >= 1) {
           frames.push_back(OutfitAnimation::FrameLayers{static_cast<size_t>(k - 1), layers.size(), frameEnd - i});
-          for (size_t l = i; l < frameEnd; ++l) {
-            Layer& layer = collected[l].layer;
-            layers.add(std::move(layer.region),
-                       fw::Vector2(static_cast<float>(layer.offsetX), static_cast<float>(layer.offsetY)), layer.order,
-                       layer.mo);
-          }
+          for (size_t l = i; l < frameEnd; ++l) layers.push_back(std::move(collected[l].layer));
           times[static_cast<size_t>(k - 1)] = kFrameTime;
         }
         i = frameEnd;

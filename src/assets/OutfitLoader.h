@@ -33,15 +33,6 @@ class OutfitLoader {
   // turns the size check off.
   using MaxTextureSize = std::function<int()>;
 
-  // A layer while an outfit is read.
-  struct Layer {
-    fw::TextureRegion region;
-    int offsetX = 0;
-    int offsetY = 0;
-    int order = 0;
-    int mo = 0;
-  };
-
   // tileHeight is taken for symmetry with the tile size setting and not used.
   OutfitLoader(fw::AssetManager& assets, std::string baseFolder, int tileWidth, int tileHeight,
                MaxTextureSize maxTextureSize = {});

@@ -127,9 +127,9 @@ void CreatureRenderer::draw(Creature& creature, fw::Batch& batch, const fw::Orth
   drawStackMarker(creature, batch, settings.getTileSize());
   if (ClientUtils::isSingleSpriteLook(creature.getLookType())) {
     const OutfitAnimationSet* set = creature.getSpriteSet();
-    auto clip = set->animations().find(creature.getCurrentAnimation());
-    if (clip != set->animations().end() && clip->second.getLightSourceId() >= 1) {
-      addLight(creature, clip->second.getLightSourceId(), clip->second.getLightColor(), 0, 0);
+    const SpriteAnimation* clip = set->animation(creature.getCurrentAnimation());
+    if (clip != nullptr && clip->getLightSourceId() >= 1) {
+      addLight(creature, clip->getLightSourceId(), clip->getLightColor(), 0, 0);
     }
   }
   if (overlay != nullptr && overlay->getLightSourceId() >= 1) {

@@ -71,17 +71,13 @@ void OutfitLayerModel::collect(const OutfitLoader& loader, const Outfit& outfit,
     const OutfitDefinition* definition = loader.getOutfit(id);
     const OutfitAnimation* animation = definition ? definition->getAnimation(key) : nullptr;
     if (animation == nullptr) continue;
-    const auto& regions = animation->getLayerRegionsAt(t);
-    const auto& offsets = animation->getLayerOffsetsAt(t);
-    const auto& kinds = animation->getLayerOrdersAt(t);
-    const auto& slots = animation->getLayerMoValuesAt(t);
-    for (size_t i = 0; i < regions.size(); ++i) {
-      if (regions[i].getTexture() == nullptr) continue;
+    for (const OutfitAnimation::Layer& drawn : animation->getLayersAt(t)) {
+      if (drawn.region.getTexture() == nullptr) continue;
       OutfitLayer* layer = pool.obtain();
-      layer->region = &regions[i];
-      layer->offset = i < offsets.size() ? offsets[i] : fw::Vector2();
-      layer->kind = i < kinds.size() ? kinds[i] : 0;
-      layer->colorSlot = i < slots.size() ? slots[i] : 0;
+      layer->region = &drawn.region;
+      layer->offset = drawn.offset;
+      layer->kind = drawn.order;
+      layer->colorSlot = drawn.mo;
       layer->partIndex = part;
       layer->rank = rankOf(layer->kind, order);
       layers.push_back(layer);

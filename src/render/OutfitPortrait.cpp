@@ -99,8 +99,8 @@ void OutfitPortrait::draw(fw::Batch& batch, float) {
     if (frame == nullptr) return;
     fw::Vector2 offset = set->getOffsetAt(kAnimation, 0);
     WorldSprite::draw(batch, *frame, x, y, offset.x, offset.y, true);
-    const SpriteAnimation& animation = set->animations().at(kAnimation);
-    if (animation.getLightSourceId() >= 1) drawLightOf(batch, animation.getLightSourceId(), animation.getLightColor(), x, y);
+    const SpriteAnimation* animation = set->animation(kAnimation);
+    if (animation->getLightSourceId() >= 1) drawLightOf(batch, animation->getLightSourceId(), animation->getLightColor(), x, y);
   } else if (std::shared_ptr<OutfitLoader> outfits = Assets::getOutfitLoader()) {
     // Made for this picture only; portraits are drawn on demand, not per frame.
     OutfitLayerPool pool(8);

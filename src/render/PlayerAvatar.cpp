@@ -200,8 +200,8 @@ void PlayerAvatar::draw(fw::Batch& batch, const fw::OrthographicCamera& camera, 
     if (frame == nullptr) return;
     fw::Vector2 offset = set->getOffsetAt(currentAnimation_, t);
     WorldSprite::draw(batch, *frame, x, y, offset.x, offset.y, true);
-    const SpriteAnimation& clip = set->animations().at(currentAnimation_);
-    if (clip.getLightSourceId() >= 1) addLight(clip.getLightSourceId(), clip.getLightColor(), x, y, t);
+    const SpriteAnimation* clip = set->animation(currentAnimation_);
+    if (clip->getLightSourceId() >= 1) addLight(clip->getLightSourceId(), clip->getLightColor(), x, y, t);
   } else {
     freeDrawParts();
     if (std::shared_ptr<OutfitLoader> outfits = Assets::getOutfitLoader()) {

@@ -11,9 +11,9 @@ std::optional<float> CatalogueAnimationLookup::spriteClipSeconds(int lookType, i
   if (!mobs) return std::nullopt;
   const OutfitAnimationSet* set = mobs->getAnimationSet(lookType);
   if (set == nullptr) return std::nullopt;
-  auto it = set->animations().find(key);
-  if (it == set->animations().end()) return std::nullopt;
-  return it->second.getTotalDuration();
+  const SpriteAnimation* clip = set->animation(key);
+  if (clip == nullptr) return std::nullopt;
+  return clip->getTotalDuration();
 }
 
 std::optional<float> CatalogueAnimationLookup::outfitClipSeconds(int outfitId, int key) const {

@@ -117,9 +117,16 @@ std::unique_ptr<std::istream> FileHandle::read() const {
 
 std::string FileHandle::readString() const {
   auto in = read();
-  std::ostringstream out;
-  out << in->rdbuf();
-  return out.str();
+  std::string text;
+  // The stored size as a first guess (a filter may read more or fewer
+  // bytes): one buffer for the usual file instead of one doubled and copied
+  // as it fills, and copied once more at the end.
+  constexpr int64_t kLargestGuess = int64_t{64} << 20;
+  int64_t stored = length();
+  if (stored > 0) text.reserve(static_cast<size_t>(std::min(stored, kLargestGuess)));
+  char chunk[16 * 1024];
+  while (in->read(chunk, sizeof chunk), in->gcount() > 0) text.append(chunk, static_cast<size_t>(in->gcount()));
+  return text;
 }
 
 std::vector<uint8_t> FileHandle::readBytes() const {

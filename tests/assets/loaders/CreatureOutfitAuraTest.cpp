@@ -6,7 +6,17 @@
 namespace velmar::test {
 namespace {
 
-std::vector<int> list(std::span<const int> values) { return {values.begin(), values.end()}; }
+// One number of each layer, in drawing order.
+std::vector<int> orders(std::span<const OutfitAnimation::Layer> layers) {
+  std::vector<int> out;
+  for (const auto& layer : layers) out.push_back(layer.order);
+  return out;
+}
+std::vector<int> moValues(std::span<const OutfitAnimation::Layer> layers) {
+  std::vector<int> out;
+  for (const auto& layer : layers) out.push_back(layer.mo);
+  return out;
+}
 
 class CreatureOutfitAuraTest : public LoaderFixture {
  protected:
@@ -41,24 +51,28 @@ TEST_F(CreatureOutfitAuraTest, CreatureClipsPlayAtATenthOfASecond) {
   creatures("pack3/3.xml", " packid=\"3\"",
             "<x si=\"7\"><a id=\"6\"><f id=\"1\" p=\"900\"/><f id=\"2\"/><f id=\"3\"/></a>"
             "<a id=\"10\" l=\"0\"><f id=\"1\"/><f id=\"2\"/><f id=\"3\"/></a>"
-            "<a id=\"2\"/><a id=\"3\"><f id=\"99\"/><f id=\"4\"/></a></x>");
+            "<a id=\"3\"><f id=\"1\"/><f id=\"2\"/></a><a id=\"2\"/><a id=\"3\"><f id=\"99\"/><f id=\"4\"/></a></x>");
   MobLoader loader(assets_, base(), 64);
   loader.load();
   const OutfitAnimationSet* set = loader.getAnimationSet(775);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(set->getId(), 775);
   EXPECT_EQ(loader.findAnimationSet(775), set);
-  const SpriteAnimation& walk = set->animations().at(6);
+  ASSERT_NE(set->animation(6), nullptr);
+  const SpriteAnimation& walk = *set->animation(6);
   EXPECT_FLOAT_EQ(walk.getTotalDuration(), 0.3f) << "frame times ignore p";
   EXPECT_EQ(walk.getFrameAt(0.35f), &walk.frames()[0].region) << "a looping clip starts over";
-  const SpriteAnimation& once = set->animations().at(10);
+  ASSERT_NE(set->animation(10), nullptr);
+  const SpriteAnimation& once = *set->animation(10);
   EXPECT_EQ(once.getFrameAt(0.35f), &once.frames()[2].region) << "a one-shot clip stays on its last frame";
   EXPECT_EQ(once.getFrameAt(0.15f), &once.frames()[1].region);
   // A clip without frames, and one whose missing entry was skipped.
-  const SpriteAnimation& empty = set->animations().at(2);
+  ASSERT_NE(set->animation(2), nullptr);
+  const SpriteAnimation& empty = *set->animation(2);
   EXPECT_EQ(empty.getFrameAt(0.1f), nullptr);
   EXPECT_EQ(empty.getOffsetAt(0.1f), fw::Vector2(0, 0));
-  EXPECT_EQ(set->animations().at(3).frames().size(), 1u);
+  ASSERT_TRUE(set->hasAnimation(3));
+  EXPECT_EQ(set->animation(3)->frames().size(), 1u) << "the last clip of a repeated number counts";
   EXPECT_EQ(set->getFrameAt(9, 0.0f), nullptr);
   EXPECT_EQ(set->getOffsetAt(9, 0.0f), fw::Vector2(0, 0));
   EXPECT_FALSE(set->hasAnimation(9));
@@ -75,11 +89,13 @@ TEST_F(CreatureOutfitAuraTest, CreatureMirroringAndLight) {
   loader.load();
   const OutfitAnimationSet* set = loader.getAnimationSet(3 * 256 + 1);
   ASSERT_NE(set, nullptr);
-  const SpriteAnimation& left = set->animations().at(5);
+  ASSERT_NE(set->animation(5), nullptr);
+  const SpriteAnimation& left = *set->animation(5);
   EXPECT_TRUE(left.frames()[0].region.isFlipX());
   EXPECT_EQ(left.getOffsetAt(0), fw::Vector2(14, -3));
   EXPECT_EQ(left.frames()[0].region.getRegionWidth(), 40);
-  const SpriteAnimation& right = set->animations().at(3);
+  ASSERT_NE(set->animation(3), nullptr);
+  const SpriteAnimation& right = *set->animation(3);
   EXPECT_FALSE(right.frames()[0].region.isFlipX());
   EXPECT_EQ(right.getOffsetAt(0), fw::Vector2(10, -3));
   for (const auto& [number, clip] : set->animations()) {
@@ -127,20 +143,19 @@ TEST_F(CreatureOutfitAuraTest, OutfitFramesByNumberWithEmptyGaps) {
   EXPECT_EQ(gaps->frameCount(), 3u);
   EXPECT_EQ(gaps->frameTimes(), (std::vector<float>{0.1f, 0.0f, 0.1f}));
   EXPECT_FLOAT_EQ(gaps->getTotalDuration(), 0.2f);
-  EXPECT_EQ(list(gaps->getLayerMoValuesAt(0.15f)), std::vector<int>{4}) << "frame 3 at 0.15 s";
-  EXPECT_EQ(list(gaps->getLayerMoValuesAt(0.05f)), std::vector<int>{0}) << "no mo: slot 0";
+  EXPECT_EQ(moValues(gaps->getLayersAt(0.15f)), std::vector<int>{4}) << "frame 3 at 0.15 s";
+  EXPECT_EQ(moValues(gaps->getLayersAt(0.05f)), std::vector<int>{0}) << "no mo: slot 0";
 
   const OutfitAnimation* ranked = outfit->getAnimation(3);
   ASSERT_NE(ranked, nullptr);
-  EXPECT_EQ(list(ranked->getLayerOrdersAt(0)), (std::vector<int>{2, 2, 2, 5}));
-  EXPECT_EQ(list(ranked->getLayerMoValuesAt(0)), (std::vector<int>{2, 3, 0, 1})) << "stable by order number";
-  EXPECT_EQ(ranked->getLayerOffsetsAt(0).size(), 4u);
-  EXPECT_EQ(ranked->getLayerRegionsAt(0).data(), ranked->getLayerRegionsAt(7.0f).data()) << "one frame: the same arrays";
+  EXPECT_EQ(orders(ranked->getLayersAt(0)), (std::vector<int>{2, 2, 2, 5}));
+  EXPECT_EQ(moValues(ranked->getLayersAt(0)), (std::vector<int>{2, 3, 0, 1})) << "stable by order number";
+  EXPECT_EQ(ranked->getLayersAt(0).data(), ranked->getLayersAt(7.0f).data()) << "one frame: the same layers";
 
   const OutfitAnimation* none = outfit->getAnimation(4);
   ASSERT_NE(none, nullptr) << "greatest frame number 0";
   EXPECT_EQ(none->frameCount(), 0u);
-  EXPECT_TRUE(none->getLayerRegionsAt(0.3f).empty());
+  EXPECT_TRUE(none->getLayersAt(0.3f).empty());
   EXPECT_EQ(outfit->getAnimation(5)->frameCount(), 2u) << "pn 0 belongs to no frame";
   EXPECT_FALSE(outfit->hasAnimation(6)) << "only skipped layers: no list was made";
 }
@@ -153,11 +168,11 @@ TEST_F(CreatureOutfitAuraTest, OutfitMirroringAndIdentifiers) {
   loader.load();
   const OutfitAnimation* left = loader.getOutfit(513)->getAnimation(5);
   ASSERT_NE(left, nullptr);
-  auto offsets = left->getLayerOffsetsAt(0);
-  ASSERT_EQ(offsets.size(), 2u);
-  EXPECT_EQ(offsets[0], fw::Vector2(30, 2)) << "64 - 30 - 4";
-  EXPECT_TRUE(left->getLayerRegionsAt(0)[0].isFlipX());
-  EXPECT_EQ(offsets[1], fw::Vector2(4, 2));
+  auto layers = left->getLayersAt(0);
+  ASSERT_EQ(layers.size(), 2u);
+  EXPECT_EQ(layers[0].offset, fw::Vector2(30, 2)) << "64 - 30 - 4";
+  EXPECT_TRUE(layers[0].region.isFlipX());
+  EXPECT_EQ(layers[1].offset, fw::Vector2(4, 2));
   EXPECT_EQ(loader.getOutfit(514), nullptr);
 }
 

@@ -103,15 +103,16 @@ TEST_F(GeneratedPacksTest, GeneratedClipsHaveTheirShape) {
   const OutfitAnimationSet* set = mobs.getAnimationSet(10 * 256 + 1);
   ASSERT_NE(set, nullptr);
   for (int anim = 2; anim <= 9; ++anim) ASSERT_TRUE(set->hasAnimation(anim)) << anim;
-  EXPECT_EQ(set->animations().at(7).frames().size(), 4u);
-  EXPECT_TRUE(set->animations().at(9).frames()[0].region.isFlipX()) << "left walks are mirrored right walks";
+  EXPECT_EQ(set->animation(7)->frames().size(), 4u);
+  EXPECT_TRUE(set->animation(9)->frames()[0].region.isFlipX()) << "left walks are mirrored right walks";
   OutfitLoader outfits(assets_, base(), 64, 64);
   outfits.load();
   const OutfitAnimation* walk = outfits.getOutfit(10 * 256 + 1)->getAnimation(3);
   ASSERT_NE(walk, nullptr);
   EXPECT_EQ(walk->frameCount(), 4u);
-  auto moValues = walk->getLayerMoValuesAt(0);
-  EXPECT_EQ(std::vector<int>(moValues.begin(), moValues.end()), (std::vector<int>{1, 2})) << "body under head";
+  std::vector<int> moValues;
+  for (const auto& layer : walk->getLayersAt(0)) moValues.push_back(layer.mo);
+  EXPECT_EQ(moValues, (std::vector<int>{1, 2})) << "body under head";
 }
 
 TEST_F(GeneratedPacksTest, SameSeedSameBytesOtherSeedOtherSheets) {

@@ -103,12 +103,11 @@ void LoaderSnapshot::add(const OutfitLoader& loader) {
       out_ << "outfit " << id << ' ' << outfit.getId() << " anim " << number;
       floats(animation.frameTimes());
       for (size_t i = 0; i < animation.frameCount(); ++i) {
-        const OutfitAnimation::Frame& frame = animation.frame(i);
         out_ << " | frame " << i;
-        for (size_t k = 0; k < frame.regions.size(); ++k) {
-          region(frame.regions[k]);
-          out_ << ' ' << exact(frame.offsets[k].x) << ',' << exact(frame.offsets[k].y) << " order " << frame.orders[k]
-               << " mo " << frame.moValues[k];
+        for (const OutfitAnimation::Layer& layer : animation.frame(i)) {
+          region(layer.region);
+          out_ << ' ' << exact(layer.offset.x) << ',' << exact(layer.offset.y) << " order " << layer.order << " mo "
+               << layer.mo;
         }
       }
       out_ << '\n';

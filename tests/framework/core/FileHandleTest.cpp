@@ -72,6 +72,47 @@ class UpperCaseFilter : public fw::FileReadFilter {
   }
 };
 
+// Reads each stored byte n times: a filter whose text is longer than the file.
+class RepeatFilter : public fw::FileReadFilter {
+ public:
+  explicit RepeatFilter(int times) : times_(times) {}
+  std::unique_ptr<std::istream> open(const fw::FileHandle& file) const override {
+    std::ostringstream raw;
+    raw << file.readRaw()->rdbuf();
+    std::string text;
+    for (char c : raw.str()) text.append(static_cast<size_t>(times_), c);
+    return std::make_unique<std::istringstream>(text);
+  }
+
+ private:
+  int times_;
+};
+
+TEST(FileHandle, ReadsTheWholeTextWhateverItsLengthAgainstTheStoredSize) {
+  velmar::test::TempDir root;
+  fw::Files files(root.path() / "internal", root.path());
+  struct Case {
+    const char* name;
+    size_t stored;
+    int times;
+  };
+  const Case cases[] = {
+      {"empty", 0, 1},          {"one byte", 1, 1},           {"a chunk less one", 16383, 1},
+      {"exactly a chunk", 16384, 1}, {"several chunks", 70000, 1}, {"longer than stored", 70000, 3},
+      {"none of it read", 5000, 0},
+  };
+  for (const Case& c : cases) {
+    std::string stored;
+    for (size_t i = 0; i < c.stored; ++i) stored.push_back(static_cast<char>('a' + i % 26));
+    files.local("r.txt").writeString(stored, false);
+    auto file = files.local("r.txt").withFilter(std::make_shared<RepeatFilter>(c.times));
+    std::string expected;
+    for (char ch : stored) expected.append(static_cast<size_t>(c.times), ch);
+    EXPECT_EQ(file.readString(), expected) << c.name;
+    EXPECT_EQ(files.local("r.txt").readString(), stored) << c.name;
+  }
+}
+
 TEST(FileHandle, AFilterChangesReadingAndTravelsWithNavigation) {
   velmar::test::TempDir root;
   fw::Files files(root.path() / "internal", root.path());
