@@ -39,6 +39,34 @@ PackDefinitions::SafeFileCheck PackDefinitionSet::safeFileCheck() {
   return [this](const std::string& absolutePath) { return isSafeExistingFile(absolutePath); };
 }
 
+PackDefinitionSet::PathFacts& PackDefinitionSet::linkFacts(const std::string& absolutePath) {
+  PathFacts& facts = paths_[absolutePath];
+  if (!facts.link) {
+    std::error_code ec;
+    facts.link = std::filesystem::symlink_status(absolutePath, ec);
+    facts.linkFailed = static_cast<bool>(ec);
+  }
+  return facts;
+}
+
+bool PackDefinitionSet::exists(const std::string& absolutePath) {
+  const PathFacts& facts = linkFacts(absolutePath);
+  return std::filesystem::exists(*facts.link) && !facts.linkFailed;
+}
+
+bool PackDefinitionSet::isSymbolicLink(const std::string& absolutePath) {
+  return std::filesystem::is_symlink(*linkFacts(absolutePath).link);
+}
+
+bool PackDefinitionSet::isDirectory(const std::string& absolutePath) {
+  PathFacts& facts = paths_[absolutePath];
+  if (!facts.directory) {
+    std::error_code ec;
+    facts.directory = std::filesystem::is_directory(absolutePath, ec);
+  }
+  return *facts.directory;
+}
+
 std::string PackDefinitionSet::lookupKey(std::initializer_list<std::string_view> parts) {
   // Each part after its length, so that no two lists give one key.
   std::string key;

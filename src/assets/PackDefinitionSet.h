@@ -3,6 +3,7 @@
 #include <any>
 #include <cstddef>
 #include <exception>
+#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -50,6 +51,12 @@ class PackDefinitionSet {
   bool isSafeExistingFile(const std::string& absolutePath);
   // That as the check sheet lookups take; valid as long as the set.
   PackDefinitions::SafeFileCheck safeFileCheck();
+  // FileHandle's exists, isSymbolicLink and isDirectory of an absolute
+  // path, asked of the file system once per load: every lookup tries the
+  // same base and pack folders first.
+  bool exists(const std::string& absolutePath);
+  bool isSymbolicLink(const std::string& absolutePath);
+  bool isDirectory(const std::string& absolutePath);
 
  private:
   struct Parsed {
@@ -66,6 +73,14 @@ class PackDefinitionSet {
     std::exception_ptr failure;
   };
   std::unordered_map<std::string, Remembered> remembered_;
+  struct PathFacts {
+    // symlink_status(path) (exists and isSymbolicLink), and whether it failed.
+    std::optional<std::filesystem::file_status> link;
+    bool linkFailed = false;
+    std::optional<bool> directory;
+  };
+  PathFacts& linkFacts(const std::string& absolutePath);
+  std::unordered_map<std::string, PathFacts> paths_;
 };
 
 template <typename T, typename Find>

@@ -22,17 +22,61 @@ bool hasParentComponent(const std::string& normalized) {
   return false;
 }
 
-// A handle found on disk: not a symbolic link itself.
-bool isPlainExisting(const fw::FileHandle& handle) { return handle.exists() && !handle.isSymbolicLink(); }
+// The file-system questions of a lookup: through the definition set when
+// there is one, so that one load asks each only once.
+class Checks {
+ public:
+  explicit Checks(PackDefinitionSet* definitions) : definitions_(definitions) {}
 
-bool isUsableDownloaded(const fw::FileHandle& handle) {
-  if (!isPlainExisting(handle)) return false;
-  std::string path = handle.file().string();
-  if (PackFileAccess::packRelativePath(path) && fw::Application::hasCurrent()) {
-    return PackFileAccess::isContainedInDataFolder(path);
+  bool exists(const fw::FileHandle& handle) const {
+    return cached(handle) ? definitions_->exists(handle.path()) : handle.exists();
   }
-  return true;
-}
+  bool isSymbolicLink(const fw::FileHandle& handle) const {
+    return cached(handle) ? definitions_->isSymbolicLink(handle.path()) : handle.isSymbolicLink();
+  }
+  bool isDirectory(const fw::FileHandle& handle) const {
+    return cached(handle) ? definitions_->isDirectory(handle.path()) : handle.isDirectory();
+  }
+
+  // A handle found on disk: not a symbolic link itself.
+  bool isPlainExisting(const fw::FileHandle& handle) const { return exists(handle) && !isSymbolicLink(handle); }
+
+  bool isUsableDownloaded(const fw::FileHandle& handle) const {
+    if (!isPlainExisting(handle)) return false;
+    std::string path = handle.file().string();
+    if (PackFileAccess::packRelativePath(path) && fw::Application::hasCurrent()) {
+      return PackFileAccess::isContainedInDataFolder(path);
+    }
+    return true;
+  }
+
+  bool isExistingFolder(const std::optional<std::string>& path) const {
+    if (!path || path->empty()) return false;
+    fw::FileHandle h(*path, fw::FileType::Absolute, {});
+    return exists(h) && isDirectory(h);
+  }
+
+  PackFileResolver::Handle findInBasePack(const std::string& base, int packNumber, const std::string& rest) const {
+    fw::FileHandle folder = PackFileAccess::open(base).child("pack" + std::to_string(packNumber));
+    if (!exists(folder)) return std::nullopt;
+    for (const auto& candidate : PackFileResolver::nameCandidates(rest)) {
+      fw::FileHandle file = folder.child(candidate);
+      if (isUsableDownloaded(file)) return file;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // An absolute handle's path is its file's.
+  bool cached(const fw::FileHandle& handle) const {
+    return definitions_ != nullptr && handle.type() == fw::FileType::Absolute;
+  }
+
+  PackDefinitionSet* definitions_;
+};
+
+PackFileResolver::Handle resolveWith(const Checks& checks, const std::string& baseFolder, const std::string& fileName,
+                                     int packId);
 
 fw::FileHandle internalFile(const std::string& path) { return fw::Application::current().getFiles().internal(path); }
 
@@ -64,9 +108,7 @@ bool PackFileResolver::isAbsolutePath(const std::string& text) {
 }
 
 bool PackFileResolver::isExistingFolder(const std::optional<std::string>& path) {
-  if (!path || path->empty()) return false;
-  fw::FileHandle h(*path, fw::FileType::Absolute, {});
-  return h.exists() && h.isDirectory();
+  return Checks(nullptr).isExistingFolder(path);
 }
 
 std::vector<std::string> PackFileResolver::nameCandidates(const std::string& name) {
@@ -87,13 +129,7 @@ std::vector<std::string> PackFileResolver::nameCandidates(const std::string& nam
 
 PackFileResolver::Handle PackFileResolver::findInBasePack(const std::string& base, int packNumber,
                                                           const std::string& rest) {
-  fw::FileHandle folder = PackFileAccess::open(base).child("pack" + std::to_string(packNumber));
-  if (!folder.exists()) return std::nullopt;
-  for (const auto& candidate : nameCandidates(rest)) {
-    fw::FileHandle file = folder.child(candidate);
-    if (isUsableDownloaded(file)) return file;
-  }
-  return std::nullopt;
+  return Checks(nullptr).findInBasePack(base, packNumber, rest);
 }
 
 void PackFileResolver::buildFolderIndex(const std::string& base) {
@@ -166,22 +202,30 @@ const PackFileResolver::Handle& PackFileResolver::resolve(PackDefinitionSet& def
                                                           const std::string& fileName, int packId) {
   std::string pack = std::to_string(packId);
   return definitions.remember<Handle>(PackDefinitionSet::lookupKey({"PackFileResolver", baseFolder, fileName, pack}),
-                                      [&] { return resolve(baseFolder, fileName, packId); });
+                                      [&] { return resolveWith(Checks(&definitions), baseFolder, fileName, packId); });
 }
 
 PackFileResolver::Handle PackFileResolver::resolve(const std::string& baseFolder, const std::string& fileName,
                                                    int packId) {
-  std::string name = normalizePath(fileName);
+  return resolveWith(Checks(nullptr), baseFolder, fileName, packId);
+}
+
+namespace {
+
+PackFileResolver::Handle resolveWith(const Checks& checks, const std::string& baseFolder, const std::string& fileName,
+                                     int packId) {
+  using R = PackFileResolver;
+  std::string name = R::normalizePath(fileName);
   if (name.find('\0') != std::string::npos || hasParentComponent(name)) return std::nullopt;
 
-  if (isAbsolutePath(name)) {
+  if (R::isAbsolutePath(name)) {
     if (!PackFileAccess::isContainedInDataFolder(name)) return std::nullopt;
     fw::FileHandle handle = PackFileAccess::open(name);
-    if (isPlainExisting(handle)) return handle;
+    if (checks.isPlainExisting(handle)) return handle;
     fw::FileHandle folder = handle.parent();
-    for (const auto& candidate : nameCandidates(handle.name())) {
+    for (const auto& candidate : R::nameCandidates(handle.name())) {
       fw::FileHandle sibling = folder.child(candidate);
-      if (isUsableDownloaded(sibling)) return sibling;
+      if (checks.isUsableDownloaded(sibling)) return sibling;
     }
     return std::nullopt;
   }
@@ -203,12 +247,14 @@ PackFileResolver::Handle PackFileResolver::resolve(const std::string& baseFolder
   auto slash = rest.find_last_of('/');
   std::string file = slash == std::string::npos ? rest : rest.substr(slash + 1);
 
-  if (isExistingFolder(baseFolder)) {
-    if (auto found = findInBasePack(baseFolder, pack, rest)) return found;
-    if (auto found = findByFileName(baseFolder, file)) return found;
+  if (checks.isExistingFolder(baseFolder)) {
+    if (auto found = checks.findInBasePack(baseFolder, pack, rest)) return found;
+    if (auto found = R::findByFileName(baseFolder, file)) return found;
   }
-  if (auto found = findInInternalPack(pack, rest)) return found;
-  return findInAssetIndex(file);
+  if (auto found = R::findInInternalPack(pack, rest)) return found;
+  return R::findInAssetIndex(file);
 }
+
+}  // namespace
 
 }  // namespace velmar

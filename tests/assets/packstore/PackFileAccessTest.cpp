@@ -9,6 +9,7 @@
 #include "assets/EncryptedPackFileHandle.h"
 #include "assets/PackAssetResolver.h"
 #include "assets/PackCrypto.h"
+#include "assets/PackDefinitionSet.h"
 #include "assets/PackFileAccess.h"
 #include "assets/PackFileResolver.h"
 
@@ -166,6 +167,49 @@ TEST_F(PackFileResolverTest, NamesFromDefinitionsStayInTheDataFolder) {
   PackAssetResolver assets;
   EXPECT_FALSE(assets.resolve((outside.path() / "secret.png").string()).exists());
   EXPECT_TRUE(assets.resolve((data / "pack3" / "a.png").string()).exists());
+}
+
+// One load's lookups share what they learn of the file system (folders and
+// sheets are asked about once): each must still give what a lookup of its
+// own gives, in whatever order the loaders ask.
+TEST_F(PackFileResolverTest, ALoadsLookupsGiveWhatSingleLookupsGive) {
+  test::TempDir outside{"velmar-outside"};
+  writeFile(outside.path() / "o.png", "x");
+  writeFile(data / "pack3" / "a.png", "x");
+  writeFile(data / "pack3" / "b.2.png", "x");
+  writeFile(data / "pack7" / "sheets" / "a.png", "x");
+  writeFile(data / "pack9" / "only.png", "x");
+  fs::create_directories(data / "pack4");
+  fs::create_symlink(outside.path() / "o.png", data / "pack4" / "link.png");
+  fs::create_directory_symlink(outside.path(), data / "pack5");
+  writeFile(app.internalRoot() / "pack6" / "ui.png", "x");
+  struct Lookup {
+    std::string name;
+    int pack;
+  };
+  const Lookup lookups[] = {
+      {"a.png", 3},       {"b.png", 3},      {"a.png", 4},          {"link.png", 4},
+      {"o.png", 5},       {"only.png", 3},   {"pack7/sheets/a.png", 3}, {"sheets/a.png", 7},
+      {"missing.png", 3}, {"missing.png", 8}, {"ui.png", 6},         {(data / "pack3" / "b.png").string(), 3},
+      {(data / "pack4" / "link.png").string(), 4}, {"pack3/../pack3/a.png", 3},
+  };
+  for (const std::string& folder : {base, base + "/", (app.localRoot() / "nothing-here").string()}) {
+    PackDefinitionSet definitions(folder);
+    // Twice over: the second round meets only what the first has learnt.
+    for (int round = 0; round < 2; ++round) {
+      for (const Lookup& lookup : lookups) {
+        SCOPED_TRACE(folder + " " + lookup.name + " pack " + std::to_string(lookup.pack));
+        auto alone = PackFileResolver::resolve(folder, lookup.name, lookup.pack);
+        const auto& shared = PackFileResolver::resolve(definitions, folder, lookup.name, lookup.pack);
+        ASSERT_EQ(shared.has_value(), alone.has_value());
+        if (alone) {
+          EXPECT_EQ(shared->file(), alone->file());
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(PackFileResolver::resolve(base, "a.png", 3)) << "the case list finds something";
+  EXPECT_FALSE(PackFileResolver::resolve(base, "o.png", 5)) << "and refuses a linked folder";
 }
 
 }  // namespace
