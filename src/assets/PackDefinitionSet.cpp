@@ -17,17 +17,23 @@ const std::vector<PackDefinitions::File>& PackDefinitionSet::sortedFiles() {
 }
 
 const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
-  auto [entry, added] = documents_.try_emplace(file.file().lexically_normal().string());
-  Parsed& parsed = entry->second;
-  if (added) {
-    try {
-      parsed.document = PackDocument::read(file);
-    } catch (...) {
-      parsed.failure = std::current_exception();
+  std::string path = file.file().string();
+  auto known = byPath_.find(path);
+  Parsed* parsed = known == byPath_.end() ? nullptr : known->second;
+  if (parsed == nullptr) {
+    auto [entry, added] = documents_.try_emplace(std::filesystem::path(path).lexically_normal().string());
+    parsed = &entry->second;
+    byPath_.emplace(std::move(path), parsed);
+    if (added) {
+      try {
+        parsed->document = PackDocument::read(file);
+      } catch (...) {
+        parsed->failure = std::current_exception();
+      }
     }
   }
-  if (parsed.failure) std::rethrow_exception(parsed.failure);
-  return *parsed.document;
+  if (parsed->failure) std::rethrow_exception(parsed->failure);
+  return *parsed->document;
 }
 
 bool PackDefinitionSet::isSafeExistingFile(const std::string& absolutePath) {

@@ -67,7 +67,10 @@ class PackDefinitionSet {
   std::string base_;
   std::optional<std::vector<PackDefinitions::File>> files_;
   std::optional<std::vector<PackDefinitions::File>> sortedFiles_;
+  // By the normal form of the path, so that two spellings of one file share it.
   std::map<std::string, Parsed> documents_;
+  // Each path as the loaders spell it: the normal form is worked out once.
+  std::unordered_map<std::string, Parsed*> byPath_;
   struct Remembered {
     std::any value;
     std::exception_ptr failure;

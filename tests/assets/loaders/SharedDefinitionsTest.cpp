@@ -129,5 +129,29 @@ TEST_F(SharedDefinitionsTest, EachLoadLooksItsSheetsUpAnew) {
   EXPECT_NE(before.records.find("icon "), std::string::npos);
 }
 
+// A file named two ways (as listed, through "." or a doubled slash) is one
+// document, read once; a broken one fails alike under every name.
+TEST_F(SharedDefinitionsTest, OneFileUnderTwoSpellingsIsOneDocument) {
+  write("pack10/10.xml", "<pack><tiles/></pack>");
+  write("pack10/11.xml", "<pack><tiles>");
+  PackDefinitionSet set(base());
+  auto handle = [&](const std::string& path) { return fw::FileHandle(base() + path, fw::FileType::Absolute, {}); };
+  const PackDocument& listed = set.document(handle("/pack10/10.xml"));
+  for (const char* other : {"/pack10/./10.xml", "//pack10/10.xml", "/pack11/../pack10/10.xml", "/pack10/10.xml"}) {
+    EXPECT_EQ(&set.document(handle(other)), &listed) << other;
+  }
+  std::string failure;
+  for (const char* broken : {"/pack10/11.xml", "/./pack10/11.xml", "/pack10/11.xml"}) {
+    try {
+      set.document(handle(broken));
+      ADD_FAILURE() << broken << " parsed";
+    } catch (const std::exception& e) {
+      if (failure.empty()) failure = e.what();
+      EXPECT_EQ(e.what(), failure) << broken;
+    }
+  }
+  EXPECT_EQ(set.parsedCount(), 2u);
+}
+
 }  // namespace
 }  // namespace velmar::test
