@@ -143,6 +143,8 @@ void SheetEntryTable::index() {
   byIdDirect_.assign(static_cast<size_t>(span), kNone);
   // By id then position: the last write for an id is its last entry.
   for (const auto& [id, position] : byId_) byIdDirect_[static_cast<size_t>(id - firstId_)] = position;
+  // Found through the table from now on.
+  std::vector<std::pair<int, uint32_t>>().swap(byId_);
 }
 
 const SheetEntryTable::Entry* SheetEntryTable::find(int id) const {

@@ -1,6 +1,5 @@
 #include "framework/core/XmlNode.h"
 
-#include <cstring>
 #include <string>
 
 #include "framework/core/XmlElement.h"
@@ -20,15 +19,6 @@ size_t XmlNode::countChildren(const char* name) const {
   return count;
 }
 
-const char* XmlNode::findAttribute(const char* name) const {
-  // From the last attribute back: the first match is the last of the name.
-  for (pugi::xml_attribute a = node_.last_attribute(); a; a = a.previous_attribute()) {
-    const char* own = a.name();
-    if (own[0] == name[0] && std::strcmp(own, name) == 0) return a.value();
-  }
-  return nullptr;
-}
-
 namespace {
 
 // The names asked for are a few letters long: compared here rather than
@@ -46,7 +36,7 @@ bool sameName(const char* a, const char* b) {
 void XmlNode::findAttributes(const char* const* names, const char** values, size_t count) const {
   for (size_t i = 0; i < count; ++i) values[i] = nullptr;
   // Front to back, each match overwriting the one before: a repeated name
-  // reads as its last value, as in findAttribute.
+  // reads as its last value.
   for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
     const char* own = a.name();
     for (size_t i = 0; i < count; ++i) {
@@ -56,6 +46,12 @@ void XmlNode::findAttributes(const char* const* names, const char** values, size
       }
     }
   }
+}
+
+const char* XmlNode::findAttribute(const char* name) const {
+  const char* value = nullptr;
+  findAttributes(&name, &value, 1);
+  return value;
 }
 
 std::string_view XmlNode::attribute(const char* name) const { return required(findAttribute(name), name); }
