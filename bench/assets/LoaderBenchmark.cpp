@@ -1,8 +1,9 @@
 // Sprites per second for loading a generated pack set of a few thousand
-// sprites (4, 8 or 16 packs, 64 sprites per section): with the sheets
-// already in the asset manager (what a graphics reload costs), and with the
-// sheets decoded and uploaded to Mesa's software GL (size-only textures when
-// no context can be made). The loaders share one parse of each definition
+// sprites (4, 8 or 16 packs, 64 sprites per section): the definitions alone,
+// with the sheets already in the asset manager and no image decoded (what a
+// reload costs beyond its images), and with the sheets and aura images
+// decoded and uploaded to Mesa's software GL (size-only textures when no
+// context can be made). The loaders share one parse of each definition
 // file, as a reload does. Baselines: the same files read and parsed once
 // with pugixml, and once into the loaders' own documents; the reload's ratio
 // to the pugixml parse is timed side by side in the same run.
@@ -98,8 +99,9 @@ std::unique_ptr<fw::AssetManager> newAssets() {
 }
 
 // Every loader once over one shared parse of the files, as a graphics
-// reload runs them; the number of records.
-size_t loadAll(fw::AssetManager& assets, const std::string& base) {
+// reload runs them; the number of records. Aura images are decoded when
+// first drawn: here only when asked.
+size_t loadAll(fw::AssetManager& assets, const std::string& base, bool decodeAuras) {
   size_t n = 0;
   velmar::PackDefinitionSet definitions(base);
   velmar::TileLoader tiles(assets, base);
@@ -128,7 +130,7 @@ size_t loadAll(fw::AssetManager& assets, const std::string& base) {
   n += subs.subOutfits().size();
   velmar::AuraLoader auras(base);
   auras.load(definitions);
-  for (const auto& [id, aura] : auras.auras()) n += auras.getAura(id) != nullptr;
+  for (const auto& [id, aura] : auras.auras()) n += !decodeAuras || auras.getAura(id) != nullptr;
   return n;
 }
 
@@ -175,12 +177,12 @@ void BM_LoadDefinitionsSheetsCached(benchmark::State& state) {
   int packCount = static_cast<int>(state.range(0));
   const PackSet& set = packs().withPacks(packCount);
   auto assets = newAssets();
-  size_t sprites = loadAll(*assets, set.base);
-  for (auto _ : state) benchmark::DoNotOptimize(loadAll(*assets, set.base));
+  size_t sprites = loadAll(*assets, set.base, false);
+  for (auto _ : state) benchmark::DoNotOptimize(loadAll(*assets, set.base, false));
   if (sprites != set.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
   report(state, sprites);
   // Both timed again side by side, so the ratio compares one run's figures.
-  double reload = secondsFor([&] { return loadAll(*assets, set.base); }, 5);
+  double reload = secondsFor([&] { return loadAll(*assets, set.base, false); }, 5);
   double parse = secondsFor([&] { return parseWithPugixml(set.base); }, 5);
   state.counters["ratio_to_pugixml_parse"] = reload / parse;
   state.counters["ms_per_pack"] = reload * 1000.0 / packCount;
@@ -191,7 +193,7 @@ void BM_LoadDefinitionsWithTextures(benchmark::State& state) {
   size_t sprites = 0;
   for (auto _ : state) {
     auto assets = newAssets();
-    sprites = loadAll(*assets, set.base);
+    sprites = loadAll(*assets, set.base, true);
     state.PauseTiming();
     assets->dispose();
     assets.reset();
