@@ -64,10 +64,6 @@ class TreeBuilder : public pugi::xml_tree_walker {
   std::vector<uint32_t> lastAtLevel_;
 };
 
-}  // namespace
-
-namespace {
-
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
 constexpr uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
 
@@ -112,6 +108,10 @@ XmlTree::Bounds XmlTree::Bounds::of(std::string_view text) {
 }
 
 XmlTree::XmlTree(const pugi::xml_node& root, int maxDepth, const Bounds& bounds) {
+  // Indices are 32 bits; only a text of gigabytes could hold more.
+  if (bounds.elements >= UINT32_MAX || bounds.attributes >= UINT32_MAX) {
+    throw XmlError("Error parsing XML: too many elements or attributes");
+  }
   elements_.reserve(1 + bounds.elements);
   attributes_.reserve(bounds.attributes);
   elements_.push_back({"", 0, 0, kNone, kNone});
