@@ -19,16 +19,15 @@ struct Attributes {
   const char* offset = nullptr;
 
   explicit Attributes(const fw::XmlNode& t) {
-    for (uint32_t i = 0, count = t.attributeCount(); i < count; ++i) {
-      const fw::XmlTree::Attribute& a = t.attributeAt(i);
-      const char* name = a.name;
+    for (pugi::xml_attribute a = t.native().first_attribute(); a; a = a.next_attribute()) {
+      const char* name = a.name();
       if (name[0] == 0) continue;
       if (name[1] == 0) {
-        if (name[0] == 's') size = a.value;
-        if (name[0] == 'p') position = a.value;
-        if (name[0] == 'o') offset = a.value;
+        if (name[0] == 's') size = a.value();
+        if (name[0] == 'p') position = a.value();
+        if (name[0] == 'o') offset = a.value();
       } else if (name[0] == 'i' && name[1] == 'd' && name[2] == 0) {
-        id = a.value;
+        id = a.value();
       }
     }
   }
@@ -67,7 +66,7 @@ void readPair(const char* text, int (&out)[2]) {
   PackDefinitions::parseInts(text, out);
 }
 
-bool hasName(const fw::XmlNode& node, char name) {
+bool hasName(pugi::xml_node node, char name) {
   const char* own = node.name();
   return own[0] == name && own[1] == 0;
 }
@@ -88,8 +87,9 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
     if (failure_) continue;
     // The "t" children in order, as children("t") visits them, without a
     // string comparison call per entry.
-    for (fw::XmlNode t = texture.node.firstChild(); t; t = t.nextSibling()) {
-      if (!hasName(t, 't')) continue;
+    for (pugi::xml_node node = texture.node.native().first_child(); node; node = node.next_sibling()) {
+      if (!hasName(node, 't')) continue;
+      fw::XmlNode t(node);
       Entry entry;
       entry.texture = static_cast<uint32_t>(i);
       Attributes attributes(t);

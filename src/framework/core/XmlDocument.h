@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "framework/core/XmlNode.h"
-#include "framework/core/XmlTree.h"
 
 namespace fw {
 
@@ -28,15 +27,12 @@ class XmlDocument {
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 
-  XmlNode root() const { return XmlNode(tree_, tree_.root()); }
-  // The root element in the parser's own form, text nodes included.
-  pugi::xml_node nativeRoot() const { return document_.document_element(); }
+  XmlNode root() const { return XmlNode(document_.document_element()); }
 
  private:
-  void check(const pugi::xml_parse_result& result, const XmlTree::Bounds& bounds);
+  void check(const pugi::xml_parse_result& result);
 
   pugi::xml_document document_;
-  XmlTree tree_;
 };
 
 }  // namespace fw

@@ -1,10 +1,8 @@
 #pragma once
 
+#include <pugixml.hpp>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
-
-#include "framework/core/XmlTree.h"
 
 namespace fw {
 
@@ -15,37 +13,47 @@ namespace fw {
 class XmlNode {
  public:
   // The child elements of one name, in document order.
-  class Children;
+  class Children {
+   public:
+    class Iterator {
+     public:
+      Iterator(pugi::xml_node node, const char* name) : node_(node), name_(name) {}
+      XmlNode operator*() const { return XmlNode(node_); }
+      Iterator& operator++() {
+        node_ = node_.next_sibling(name_);
+        return *this;
+      }
+      bool operator!=(const Iterator& other) const { return node_ != other.node_; }
+
+     private:
+      pugi::xml_node node_;
+      const char* name_;
+    };
+
+    Children(pugi::xml_node first, const char* name) : first_(first), name_(name) {}
+    Iterator begin() const { return Iterator(first_, name_); }
+    Iterator end() const { return Iterator(pugi::xml_node(), name_); }
+
+   private:
+    pugi::xml_node first_;
+    const char* name_;
+  };
 
   XmlNode() = default;
-  XmlNode(const XmlTree& tree, uint32_t index) : tree_(&tree), index_(index) {}
+  explicit XmlNode(pugi::xml_node node) : node_(node) {}
 
-  explicit operator bool() const { return index_ != XmlTree::kNone; }
-  // "" for an empty node.
-  const char* name() const { return index_ == XmlTree::kNone ? "" : element().name; }
+  explicit operator bool() const { return static_cast<bool>(node_); }
+  const char* name() const { return node_.name(); }
+  const pugi::xml_node& native() const { return node_; }
 
   // The first child element of that name; an empty node when none.
-  XmlNode child(const char* name) const {
-    return index_ == XmlTree::kNone ? XmlNode() : firstNamed(element().firstChild, name);
-  }
-  Children children(const char* name) const;
+  XmlNode child(const char* name) const { return XmlNode(node_.child(name)); }
+  Children children(const char* name) const { return Children(node_.child(name), name); }
   // The next element after this one with that name; empty when none.
-  XmlNode nextSibling(const char* name) const {
-    return index_ == XmlTree::kNone ? XmlNode() : firstNamed(element().nextSibling, name);
-  }
-  // Every child element and the next element whatever their names.
-  XmlNode firstChild() const { return index_ == XmlTree::kNone ? XmlNode() : at(element().firstChild); }
-  XmlNode nextSibling() const { return index_ == XmlTree::kNone ? XmlNode() : at(element().nextSibling); }
-  bool hasChildElements() const { return static_cast<bool>(firstChild()); }
+  XmlNode nextSibling(const char* name) const { return XmlNode(node_.next_sibling(name)); }
+  bool hasChildElements() const;
   // How many child elements have that name (to size what is read from them).
   size_t countChildren(const char* name) const;
-
-  // The attributes as written, repeats included: attribute(i) for i in
-  // [0, attributeCount()).
-  uint32_t attributeCount() const {
-    return index_ == XmlTree::kNone ? 0 : element().attributeEnd - element().firstAttribute;
-  }
-  const XmlTree::Attribute& attributeAt(uint32_t i) const { return tree_->attribute(element().firstAttribute + i); }
 
   // The attribute's value, nullptr when it is missing.
   const char* findAttribute(const char* name) const;
@@ -62,56 +70,8 @@ class XmlNode {
   // A value from findAttributes; throws as attribute(name) does when it is missing.
   std::string_view required(const char* value, const char* name) const;
 
-  // The names asked for are a few letters long: compared here rather than
-  // through strcmp, once for each of thousands of attributes and elements.
-  static bool sameName(const char* a, const char* b) {
-    while (*a != 0 && *a == *b) {
-      ++a;
-      ++b;
-    }
-    return *a == *b;
-  }
-
  private:
-  const XmlTree::Element& element() const { return tree_->element(index_); }
-  XmlNode at(uint32_t index) const { return index == XmlTree::kNone ? XmlNode() : XmlNode(*tree_, index); }
-  XmlNode firstNamed(uint32_t index, const char* name) const {
-    while (index != XmlTree::kNone && !sameName(tree_->element(index).name, name)) {
-      index = tree_->element(index).nextSibling;
-    }
-    return at(index);
-  }
-
-  const XmlTree* tree_ = nullptr;
-  uint32_t index_ = XmlTree::kNone;
+  pugi::xml_node node_;
 };
-
-class XmlNode::Children {
- public:
-  class Iterator {
-   public:
-    Iterator(XmlNode node, const char* name) : node_(node), name_(name) {}
-    XmlNode operator*() const { return node_; }
-    Iterator& operator++() {
-      node_ = node_.nextSibling(name_);
-      return *this;
-    }
-    bool operator!=(const Iterator& other) const { return node_.index_ != other.node_.index_; }
-
-   private:
-    XmlNode node_;
-    const char* name_;
-  };
-
-  Children(XmlNode first, const char* name) : first_(first), name_(name) {}
-  Iterator begin() const { return Iterator(first_, name_); }
-  Iterator end() const { return Iterator(XmlNode(), name_); }
-
- private:
-  XmlNode first_;
-  const char* name_;
-};
-
-inline XmlNode::Children XmlNode::children(const char* name) const { return Children(child(name), name); }
 
 }  // namespace fw

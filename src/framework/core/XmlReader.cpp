@@ -28,7 +28,8 @@ void copyElement(const pugi::xml_node& source, XmlElement& target) {
 
 std::unique_ptr<XmlElement> XmlReader::parse(std::string_view text) {
   XmlDocument document(text);
-  const pugi::xml_node root = document.nativeRoot();
+  // A copy of the handle: the node the document hands out is a temporary.
+  const pugi::xml_node root = document.root().native();
   auto element = std::make_unique<XmlElement>(root.name());
   copyElement(root, *element);
   return element;
