@@ -21,12 +21,14 @@ int64_t FramePacer::frameNanos() const {
 
 int64_t FramePacer::waitNanos(int64_t frameStart, int64_t swapNanos, int64_t now) const {
   const int64_t budget = frameNanos();
-  // A swap that blocked already paced the frame to the display (in the
-  // background a slower rate still applies).
-  if (!(background_ && budget > foregroundNanos_) && swapNanos * 2 >= foregroundNanos_) return 0;
   const int64_t used = now - frameStart;
   if (used < 0) return budget;  // a clock that went back: one frame's budget at most
-  return used >= budget ? 0 : budget - used;
+  if (used >= budget) return 0;
+  const int64_t rest = budget - used;
+  // A slow swap is not always one that waited for the display: only when
+  // it also ended the frame on its budget is the frame already paced.
+  if (swapNanos * 2 >= foregroundNanos_ && rest < kRefreshSlack) return 0;
+  return rest;
 }
 
 }  // namespace fw

@@ -4,10 +4,12 @@
 
 namespace fw {
 
-// How long the desktop loop waits after a frame. Where the buffer swap
-// waits for the display itself, nothing is added; where it returns at once
-// (offscreen, virtual displays, many compositors) the rest of the frame's
-// budget is waited out instead of drawing the next frame straight away.
+// How long the desktop loop waits after a frame: the rest of the frame's
+// budget, instead of drawing the next frame straight away. Where the buffer
+// swap waits for the display itself the frame ends on a refresh with its
+// budget used, and nothing is added; where it returns at once (offscreen,
+// many compositors) or is only slow (a large window copied out to a
+// virtual display) the rest is waited out.
 // A window in the background may run at a lower rate. Pure arithmetic on
 // monotonic nanoseconds, so the loop stays the only place that sleeps.
 class FramePacer {
@@ -25,9 +27,12 @@ class FramePacer {
 
   int64_t frameNanos() const;
   // The wait after a frame that began at frameStart, whose buffer swap took
-  // swapNanos, at time now. 0 when the swap already waited for the display
-  // (it took half a frame or more) or the frame used up its budget.
+  // swapNanos, at time now. 0 when the frame used up its budget, or when
+  // the swap waited for the display (it took half a frame or more) and
+  // less than kRefreshSlack is left: that is the loop's own jitter, and
+  // waiting it out could miss the next refresh.
   int64_t waitNanos(int64_t frameStart, int64_t swapNanos, int64_t now) const;
+  static constexpr int64_t kRefreshSlack = 2'000'000;
 
  private:
   static int64_t nanosFor(int framesPerSecond);

@@ -7,7 +7,7 @@ namespace {
 
 constexpr int64_t kMs = 1'000'000;
 
-TEST(FramePacer, WaitsOutTheBudgetOnlyWhereTheSwapDidNot) {
+TEST(FramePacer, WaitsOutTheRestOfTheBudgetUnlessTheSwapEndedTheFrameOnARefresh) {
   struct Case {
     const char* name;
     int foreground, background;
@@ -18,6 +18,9 @@ TEST(FramePacer, WaitsOutTheBudgetOnlyWhereTheSwapDidNot) {
   const Case cases[] = {
       {"swap returned at once", 50, 0, false, 5, 0, 15 * kMs},
       {"swap waited for the display", 50, 0, false, 20, 12, 0},
+      {"swap waited for the display, the frame a little short", 50, 0, false, 19, 12, 0},
+      {"slow swap that did not wait (a large window on a virtual display)", 50, 0, false, 14, 12, 6 * kMs},
+      {"slow swap, the rest just over the slack", 50, 0, false, 17, 12, 3 * kMs},
       {"frame over budget", 50, 0, false, 31, 0, 0},
       {"unknown refresh rate is 60 Hz", 0, 0, false, 0, 0, 1'000'000'000 / 60},
       {"background: the slower rate", 50, 10, true, 20, 0, 80 * kMs},
