@@ -1,6 +1,7 @@
 // The least a paced frame can cost: an SDL window with a GL ES 2 context
 // that clears and swaps, waiting out each frame the way the client's
-// desktop loop does. The baseline of idle_cpu.sh.
+// desktop loop does. The baseline of idle_cpu.sh, which opens it at the
+// client's window size: bare_idle_loop [SECONDS [WIDTH HEIGHT]].
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
@@ -12,6 +13,12 @@
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+  const int width = argc > 3 ? std::atoi(argv[2]) : 1280;
+  const int height = argc > 3 ? std::atoi(argv[3]) : 720;
+  if (width <= 0 || height <= 0) {
+    std::fprintf(stderr, "bare_idle_loop: bad window size\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_idle_loop: %s\n", SDL_GetError());
     return 1;
@@ -21,7 +28,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
   if (context == nullptr) {

@@ -2,7 +2,8 @@
 # Idle cost of the client against a bare SDL + GL loop paced the same way:
 # each runs SECONDS (default 10) on its own virtual display, and the CPU time
 # it used (user + system, from /proc) is printed beside the other's, in
-# total and per frame. Run by hand from a Release build:
+# total and per frame (its buffer swaps counted by a preloaded counter).
+# Run by hand from a Release build:
 #   bench/idle/idle_cpu.sh build/rel [SECONDS]
 # The client starts on its first screen with the login host on loopback and
 # an empty data folder, so nothing leaves the machine.
@@ -11,33 +12,50 @@ BUILD=${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}
 SECONDS_EACH=${2:-10}
 CLIENT="$BUILD/src/desktop/velmar"
 BARE="$BUILD/bench/idle/bare_idle_loop"
-for program in "$CLIENT" "$BARE"; do
-  [[ -x "$program" ]] || { echo "missing $program (build it first)" >&2; exit 1; }
+COUNTER="$BUILD/bench/idle/libvelmar_swap_counter.so"
+for program in "$CLIENT" "$BARE" "$COUNTER"; do
+  [[ -e "$program" ]] || { echo "missing $program (build it first)" >&2; exit 1; }
 done
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 TICKS=$(getconf CLK_TCK)
 
-# Runs a program under Xvfb for SECONDS_EACH and prints its CPU seconds.
+# Runs a program under Xvfb for SECONDS_EACH; prints its CPU seconds and
+# the frames it swapped in that time.
 cpu_of() {
   local name=$1; shift
   xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    "$@" > "'"$WORK"'/'"$name"'.out" 2>&1 &
+    VELMAR_SWAP_COUNT_FILE="'"$WORK"'/'"$name"'.swaps" LD_PRELOAD="'"$COUNTER"'" \
+      "$@" > "'"$WORK"'/'"$name"'.out" 2>&1 &
     pid=$!
     sleep '"$SECONDS_EACH"'
     read -r -a stat < /proc/$pid/stat
     echo $(( stat[13] + stat[14] )) > "'"$WORK"'/'"$name"'.ticks"
+    od -An -t u8 "'"$WORK"'/'"$name"'.swaps" > "'"$WORK"'/'"$name"'.frames" 2>/dev/null || echo 0 > "'"$WORK"'/'"$name"'.frames"
     kill $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
   ' _ "$@"
-  local ticks
+  local ticks frames
   ticks=$(cat "$WORK/$name.ticks")
-  awk -v t="$ticks" -v hz="$TICKS" 'BEGIN { printf "%.3f", t / hz }'
+  frames=$(tr -d ' ' < "$WORK/$name.frames")
+  awk -v t="$ticks" -v hz="$TICKS" -v f="${frames:-0}" 'BEGIN { printf "%.3f %d\n", t / hz, f }'
 }
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-client=$(cpu_of client "$CLIENT" --host 127.0.0.1 --data-dir "$WORK/data")
-bare=$(cpu_of bare "$BARE" $((SECONDS_EACH + 5)))
-printf "%-28s %8s s CPU in %s s\n" "client, first screen" "$client" "$SECONDS_EACH"
-printf "%-28s %8s s CPU in %s s\n" "bare SDL clear and swap" "$bare" "$SECONDS_EACH"
-awk -v c="$client" -v b="$bare" 'BEGIN { if (b > 0) printf "ratio %.2f (target <= 1.3)\n", c / b }'
+read -r client client_frames < <(cpu_of client "$CLIENT" --host 127.0.0.1 --data-dir "$WORK/data")
+# The bare loop draws a window of the client's size, as its log gives it.
+size=$(grep -o 'sw=[0-9]* sh=[0-9]*' "$WORK/client.out" | head -1 | tr -dc '0-9 ' || true)
+read -r width height <<<"${size:-1280 720}"
+read -r bare bare_frames < <(cpu_of bare "$BARE" $((SECONDS_EACH + 5)) "${width:-1280}" "${height:-720}")
+echo "window ${width:-1280}x${height:-720}"
+# Seconds of CPU, frames and milliseconds of CPU a frame for one program.
+report() {
+  awk -v name="$1" -v c="$2" -v f="$3" -v s="$SECONDS_EACH" \
+    'BEGIN { printf "%-28s %8.3f s CPU in %s s, %6d frames, %.3f ms a frame\n", name, c, s, f, (f > 0 ? 1000 * c / f : 0) }'
+}
+report "client, first screen" "$client" "$client_frames"
+report "bare SDL clear and swap" "$bare" "$bare_frames"
+awk -v c="$client" -v b="$bare" -v cf="$client_frames" -v bf="$bare_frames" 'BEGIN {
+  if (b > 0) printf "ratio %.2f in total (target <= 1.3)\n", c / b
+  if (b > 0 && cf > 0 && bf > 0) printf "ratio %.2f a frame (target <= 1.3)\n", (c / cf) / (b / bf)
+}'
