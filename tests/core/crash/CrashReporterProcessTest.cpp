@@ -16,7 +16,9 @@
 #include "net/PacketReader.h"
 
 // These tests install the process-wide crash reporter, so each runs in a
-// child process of its own.
+// child process of its own. The children end without unwinding, so the
+// temporary folders they make would outlive them: their temporary folder
+// is one inside the parent's, which the parent removes.
 
 namespace velmar::crashtest {
 namespace {
@@ -30,21 +32,31 @@ class CrashReporterProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const char* old = std::getenv("XDG_DATA_HOME");
-    if (old != nullptr) previous_ = old;
-    setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    redirect("XDG_DATA_HOME", data.path(), previousData_);
+    fs::create_directories(data.path() / "tmp");
+    redirect("TMPDIR", data.path() / "tmp", previousTemporary_);
   }
   void TearDown() override {
-    if (previous_) {
-      setenv("XDG_DATA_HOME", previous_->c_str(), 1);
+    restore("XDG_DATA_HOME", previousData_);
+    restore("TMPDIR", previousTemporary_);
+  }
+  static void redirect(const char* name, const fs::path& to, std::optional<std::string>& previous) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) previous = old;
+    setenv(name, to.c_str(), 1);
+  }
+  static void restore(const char* name, const std::optional<std::string>& previous) {
+    if (previous) {
+      setenv(name, previous->c_str(), 1);
     } else {
-      unsetenv("XDG_DATA_HOME");
+      unsetenv(name);
     }
   }
   fs::path crashes() const { return data.path() / "VelMar" / "crashes"; }
 
   test::TempDir data{"velmar-xdg"};
-  std::optional<std::string> previous_;
+  std::optional<std::string> previousData_;
+  std::optional<std::string> previousTemporary_;
 };
 
 TEST_F(CrashReporterProcessTest, ANamedThreadIsReportedAndASecondFailureExitsWithStatusOne) {
