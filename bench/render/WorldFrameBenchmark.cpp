@@ -187,9 +187,16 @@ struct Scene {
   std::unique_ptr<fw::SpriteBatch> plain;
 };
 
+// Made on first use and ended by main after the benchmarks, while the
+// libraries it draws with are still up.
+std::unique_ptr<Scene>& sceneSlot() {
+  static std::unique_ptr<Scene> instance;
+  return instance;
+}
+
 Scene& scene() {
-  static Scene* instance = new Scene();
-  return *instance;
+  if (!sceneSlot()) sceneSlot() = std::make_unique<Scene>();
+  return *sceneSlot();
 }
 
 void BM_BusyWorldFrame(benchmark::State& state) {
@@ -256,4 +263,12 @@ BENCHMARK(BM_SameQuadsOneBatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // Its application's temporary folders go with it.
+  sceneSlot().reset();
+  return 0;
+}
