@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Idle cost of the client against a bare SDL + GL loop paced the same way:
 # each runs SECONDS (default 10) on its own virtual display, and the CPU time
-# it used (user + system, from /proc) is printed beside the other's, in
-# total and per frame (its buffer swaps counted by a preloaded counter).
+# it used (user + system, from /proc) is printed beside the other's, with
+# the frames each drew (its buffer swaps, counted by a preloaded counter:
+# the client does not draw again a frame that would look the same).
 # Run by hand from a Release build:
 #   bench/idle/idle_cpu.sh build/rel [SECONDS]
 # The client starts on its first screen with the login host on loopback and
@@ -48,14 +49,11 @@ size=$(grep -o 'sw=[0-9]* sh=[0-9]*' "$WORK/client.out" | head -1 | tr -dc '0-9 
 read -r width height <<<"${size:-1280 720}"
 read -r bare bare_frames < <(cpu_of bare "$BARE" $((SECONDS_EACH + 5)) "${width:-1280}" "${height:-720}")
 echo "window ${width:-1280}x${height:-720}"
-# Seconds of CPU, frames and milliseconds of CPU a frame for one program.
+# Seconds of CPU and frames drawn for one program.
 report() {
   awk -v name="$1" -v c="$2" -v f="$3" -v s="$SECONDS_EACH" \
-    'BEGIN { printf "%-28s %8.3f s CPU in %s s, %6d frames, %.3f ms a frame\n", name, c, s, f, (f > 0 ? 1000 * c / f : 0) }'
+    'BEGIN { printf "%-28s %8.3f s CPU in %s s, %6d frames drawn\n", name, c, s, f }'
 }
 report "client, first screen" "$client" "$client_frames"
 report "bare SDL clear and swap" "$bare" "$bare_frames"
-awk -v c="$client" -v b="$bare" -v cf="$client_frames" -v bf="$bare_frames" 'BEGIN {
-  if (b > 0) printf "ratio %.2f in total (target <= 1.3)\n", c / b
-  if (b > 0 && cf > 0 && bf > 0) printf "ratio %.2f a frame (target <= 1.3)\n", (c / cf) / (b / bf)
-}'
+awk -v c="$client" -v b="$bare" 'BEGIN { if (b > 0) printf "ratio %.2f (target <= 1.3)\n", c / b }'

@@ -22,6 +22,7 @@
 #include "assets/Assets.h"
 #include "assets/PackFileResolver.h"
 #include "core/ClientSettings.h"
+#include "framework/core/FrameSignature.h"
 #include "framework/core/Log.h"
 #include "framework/graphics/GroupingBatch.h"
 #include "framework/graphics/OrthographicCamera.h"
@@ -244,6 +245,29 @@ void BM_BusyWorldFrame(benchmark::State& state) {
   state.counters["ratio_to_one_batch"] = busy / baseline;
 }
 BENCHMARK(BM_BusyWorldFrame)->Unit(benchmark::kMillisecond);
+
+// The busy frame as the desktop loop runs it, signed so that a frame that
+// would look the same as the one on screen need not be drawn again: beside
+// BM_BusyWorldFrame, what signing adds (argument 1) and what a probed frame
+// costs, signed but not handed to GL (argument 0).
+void BM_BusyWorldFrameSigned(benchmark::State& state) {
+  Scene& s = scene();
+  const bool submitted = state.range(0) != 0;
+  for (int i = 0; i < 30; ++i) {
+    s.refreshTexts();
+    s.frame(*s.grouping);
+  }
+  fw::FrameSignature& signature = s.app->frameSignature();
+  const float start = s.clock;
+  for (auto _ : state) {
+    s.clock = start;
+    signature.beginFrame(submitted);
+    s.frame(*s.grouping);
+    benchmark::DoNotOptimize(signature.endFrame());
+    glFinish();
+  }
+}
+BENCHMARK(BM_BusyWorldFrameSigned)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The same quads (rectangles of one recorded busy frame), one white texture.
 void BM_SameQuadsOneBatch(benchmark::State& state) {

@@ -1,12 +1,11 @@
 #include "app/BlankScreen.h"
 
-#include <GLES2/gl2.h>
+#include "framework/graphics/GlContext.h"
 
 namespace velmar {
 
 void BlankScreen::render(float) {
-  glClearColor(0.05f, 0.05f, 0.08f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  fw::GlContext::clear(0.05f, 0.05f, 0.08f, 1.0f);
 }
 
 }  // namespace velmar

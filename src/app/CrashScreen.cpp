@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <GLES2/gl2.h>
 
 #include "app/ClientGame.h"
 #include "core/ClientSettings.h"
@@ -11,6 +10,7 @@
 #include "app/CrashScreenKeyListener.h"
 #include "framework/core/Application.h"
 #include "framework/graphics/Align.h"
+#include "framework/graphics/GlContext.h"
 #include "framework/graphics/OrthographicCamera.h"
 #include "framework/graphics/ScalingViewport.h"
 #include "framework/graphics/SpriteBatch.h"
@@ -106,8 +106,7 @@ void CrashScreen::show() {
 
 void CrashScreen::render(float delta) {
   const CrashScreenStyle& style = *style_;
-  glClearColor(style.backdropColor.r, style.backdropColor.g, style.backdropColor.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  fw::GlContext::clear(style.backdropColor.r, style.backdropColor.g, style.backdropColor.b, 1);
   stage_->getViewport().apply();
   batch_->setProjectionMatrix(stage_->getCamera().combined);
   batch_->setColor(1, 1, 1, 1);

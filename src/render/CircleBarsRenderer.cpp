@@ -1,11 +1,10 @@
 #include "render/CircleBarsRenderer.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "framework/graphics/GlContext.h"
 #include "framework/graphics/OrthographicCamera.h"
 #include "framework/graphics/ShapeRenderer.h"
 
@@ -103,14 +102,13 @@ void CircleBarsRenderer::draw(const fw::OrthographicCamera& camera, fw::Vector2 
   build(centre, ts, health, mana);
   if (!shapes_) shapes_ = std::make_unique<fw::ShapeRenderer>();
   shapes_->setProjectionMatrix(camera.combined);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  fw::GlContext::enableBlending();
   shapes_->begin(fw::ShapeRenderer::ShapeType::Filled);
   for (const Triangle& t : triangles_) {
     shapes_->triangle(t.a.x, t.a.y, t.b.x, t.b.y, t.c.x, t.c.y, t.color, t.color, t.color);
   }
   shapes_->end();
-  glDisable(GL_BLEND);
+  fw::GlContext::disableBlending();
 }
 
 void CircleBarsRenderer::drawArc(fw::Vector2 centre, float radius, float thickness, float span, float fraction,

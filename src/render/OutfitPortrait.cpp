@@ -1,7 +1,5 @@
 #include "render/OutfitPortrait.h"
 
-#include <GLES2/gl2.h>
-
 #include <vector>
 
 #include "assets/Assets.h"
@@ -12,6 +10,7 @@
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "framework/graphics/FrameBuffer.h"
+#include "framework/graphics/GlContext.h"
 #include "framework/graphics/OrthographicCamera.h"
 #include "framework/graphics/SpriteBatch.h"
 #include "framework/graphics/Texture.h"
@@ -61,8 +60,7 @@ std::shared_ptr<fw::Texture> OutfitPortrait::renderToTexture() {
   int ts = settings_.getTileSize();
   fw::FrameBuffer target(ts, ts);
   target.begin();
-  glClearColor(0, 0, 0, 0);
-  glClear(GL_COLOR_BUFFER_BIT);
+  fw::GlContext::clear(0, 0, 0, 0);
   fw::OrthographicCamera camera;
   camera.setToOrtho(false, static_cast<float>(ts), static_cast<float>(ts));
   camera.update();

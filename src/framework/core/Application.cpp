@@ -32,6 +32,11 @@ Application& Application::current() {
 
 bool Application::hasCurrent() { return currentApplication.load() != nullptr; }
 
+FrameSignature* Application::currentFrameSignature() {
+  Application* app = currentApplication.load();
+  return app ? &app->frameSignature_ : nullptr;
+}
+
 bool Application::isRenderThread() const { return std::this_thread::get_id() == renderThread_; }
 
 void Application::log(const std::string& tag, const std::string& text) { Log::info(tag, text); }

@@ -15,6 +15,7 @@
 #include "framework/core/Clipboard.h"
 #include "framework/core/DesktopFacilities.h"
 #include "framework/core/FileHandle.h"
+#include "framework/core/FrameSignature.h"
 #include "framework/core/Input.h"
 #include "framework/core/Preferences.h"
 #include "framework/core/TaskQueue.h"
@@ -93,6 +94,12 @@ class Application {
   // Window operations, or none on platforms without windows.
   virtual DesktopFacilities* desktop() { return nullptr; }
 
+  // What the frame being rendered draws into the window; the back-end
+  // starts and ends it around each frame. Render thread only.
+  FrameSignature& frameSignature() { return frameSignature_; }
+  // The current application's, or null when none runs (plain tests).
+  static FrameSignature* currentFrameSignature();
+
   // One frame: posted tasks, then the listener renders; delta in seconds.
   void runFrame(float deltaSeconds);
   // Calls create then resize with the current size.
@@ -112,6 +119,7 @@ class Application {
   Files files_;
   TaskQueue tasks_;
   Input input_;
+  FrameSignature frameSignature_;
   std::unique_ptr<Clipboard> clipboard_;
   std::mutex preferencesMutex_;
   std::map<std::string, std::unique_ptr<Preferences>> preferences_;

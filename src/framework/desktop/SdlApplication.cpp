@@ -169,11 +169,18 @@ int SdlApplication::run() {
     int64_t now = Time::nanoTime();
     float delta = static_cast<float>(now - last) / 1e9f;
     last = now;
+    const bool lastFrame = config_.maxFrames > 0 && frames + 1 >= config_.maxFrames;
+    const bool submit = !config_.skipUnchangedFrames || lastFrame || redraw_.submitsNextFrame();
+    frameSignature().beginFrame(submit);
     runFrame(delta);
+    redraw_.frameEnded(submit, frameSignature().endFrame());
     ++frames;
     if (config_.afterFrame) config_.afterFrame(frames);
     const int64_t beforeSwap = Time::nanoTime();
-    SDL_GL_SwapWindow(window_);
+    if (submit) {
+      SDL_GL_SwapWindow(window_);
+      ++framesSubmitted_;
+    }
     const int64_t afterSwap = Time::nanoTime();
     if (config_.maxFrames > 0 && frames >= config_.maxFrames) break;
     waitForNextFrame(pacer_.waitNanos(frameStart, afterSwap - beforeSwap, afterSwap));
@@ -222,6 +229,7 @@ void SdlApplication::pumpEvents(bool& quit) {
   SDL_Event event;
   Input& input = getInput();
   while (SDL_PollEvent(&event)) {
+    redraw_.invalidate();
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
       case SDL_WINDOWEVENT:

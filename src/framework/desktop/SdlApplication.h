@@ -8,6 +8,7 @@
 
 #include "framework/core/Application.h"
 #include "framework/desktop/FramePacer.h"
+#include "framework/desktop/RedrawPolicy.h"
 
 struct SDL_Window;
 
@@ -24,8 +25,13 @@ struct SdlConfig {
   std::filesystem::path localRoot;
   // Stop after this many frames (0: run until closed). Used by tests.
   int maxFrames = 0;
-  // Called after each frame is rendered, before the buffers swap.
+  // Called after each frame is rendered, before the buffers swap. A frame
+  // that was only probed (below) left the back buffer as it was; the last
+  // frame of a run bounded by maxFrames is always drawn.
   std::function<void(int frame)> afterFrame;
+  // Frames that would show what the window shows already are not drawn
+  // again (RedrawPolicy). Off for callers that read any frame back.
+  bool skipUnchangedFrames = true;
   // Frames per second where the swap does not wait for the display itself:
   // 0 takes the display's refresh rate (60 when it reports none).
   int frameRate = 0;
@@ -46,6 +52,8 @@ class SdlApplication : public Application {
 
   DesktopFacilities* desktop() override { return facilities_.get(); }
   bool openUri(const std::string& uri) override;
+  // Frames handed to GL and swapped so far, of all the frames run.
+  int framesSubmitted() const { return framesSubmitted_; }
 
   // The local data root on this machine: $XDG_DATA_HOME/velmar, or
   // ~/.local/share/velmar.
@@ -67,6 +75,8 @@ class SdlApplication : public Application {
   std::unique_ptr<DesktopFacilities> facilities_;
   std::unique_ptr<OffscreenDrawable> offscreen_;
   FramePacer pacer_;
+  RedrawPolicy redraw_;
+  int framesSubmitted_ = 0;
 };
 
 }  // namespace fw

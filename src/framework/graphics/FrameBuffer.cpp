@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "framework/core/Application.h"
+
 namespace fw {
 
 FrameBuffer::FrameBuffer(int width, int height) : width_(width), height_(height) {
@@ -41,6 +43,8 @@ void FrameBuffer::begin() {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, width_, height_);
   bound_ = true;
+  // What is drawn in here outlives the frame: it reaches GL in every frame.
+  if (FrameSignature* frame = Application::currentFrameSignature()) frame->enterOffscreen();
 }
 
 void FrameBuffer::end() {
@@ -48,6 +52,7 @@ void FrameBuffer::end() {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
   glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2], previousViewport_[3]);
   bound_ = false;
+  if (FrameSignature* frame = Application::currentFrameSignature()) frame->leaveOffscreen();
 }
 
 Pixmap FrameBuffer::readPixels(int x, int y, int width, int height) {

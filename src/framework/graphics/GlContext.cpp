@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "framework/core/Application.h"
+
 namespace fw {
 
 bool GlContext::isCurrent() { return SDL_GL_GetCurrentContext() != nullptr; }
@@ -29,14 +31,34 @@ std::string GlContext::version() { return glText(GL_VERSION); }
 
 void GlContext::setUnpackAlignment(int alignment) { glPixelStorei(GL_UNPACK_ALIGNMENT, alignment); }
 
+namespace {
+
+void foldBlending(uint32_t on) {
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    const uint32_t state[2] = {3, on};
+    frame->fold(state);
+  }
+}
+
+}  // namespace
+
 void GlContext::enableBlending() {
+  foldBlending(1);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlContext::disableBlending() { glDisable(GL_BLEND); }
+void GlContext::disableBlending() {
+  foldBlending(0);
+  glDisable(GL_BLEND);
+}
 
 void GlContext::clear(float r, float g, float b, float a) {
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    const float colour[5] = {4, r, g, b, a};
+    frame->fold(colour);
+    if (!frame->reachesGl()) return;
+  }
   glClearColor(r, g, b, a);
   glClear(GL_COLOR_BUFFER_BIT);
 }

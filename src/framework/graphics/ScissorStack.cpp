@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/core/Application.h"
 #include "framework/graphics/OrthographicCamera.h"
 
 namespace fw {
@@ -12,6 +13,11 @@ namespace fw {
 namespace {
 
 void applyToGl(const Rectangle* scissor) {
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    const float state[5] = {5, scissor ? scissor->x : -1, scissor ? scissor->y : -1, scissor ? scissor->width : -1,
+                            scissor ? scissor->height : -1};
+    frame->fold(state);
+  }
   if (!scissor) {
     glDisable(GL_SCISSOR_TEST);
     return;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "framework/core/Application.h"
+
 #include "framework/graphics/ShaderProgram.h"
 
 namespace fw {
@@ -75,8 +77,19 @@ void ShapeRenderer::end() {
 
 void ShapeRenderer::flush() {
   if (vertices_.empty() || buffer_ == 0) return;
-  shader_->bind();
   Matrix4 combined = projection_ * transform_;
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    const uint32_t draw[3] = {2, type_ == ShapeType::Filled ? 1u : 0u, static_cast<uint32_t>(vertices_.size())};
+    frame->fold(draw);
+    frame->fold(combined.data(), 16 * sizeof(float));
+    frame->fold(vertices_.data(), vertices_.size() * sizeof(Vertex));
+    if (!frame->reachesGl()) {
+      ++drawCalls_;
+      vertices_.clear();
+      return;
+    }
+  }
+  shader_->bind();
   glUniformMatrix4fv(shader_->uniform("u_projModelView"), 1, GL_FALSE, combined.data());
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "framework/core/Application.h"
 #include "framework/graphics/ShaderProgram.h"
 #include "framework/graphics/Texture.h"
 
@@ -88,10 +89,24 @@ void SpriteBatch::onEnd() {
 
 void SpriteBatch::renderQuads(const Texture& texture, const SpriteVertex* vertices, size_t quadCount) {
   if (texture.getTextureObjectHandle() == 0 || vertexBuffer_ == 0) return;
+  Matrix4 combined = getProjectionMatrix() * getTransformMatrix();
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    struct {
+      uint32_t kind = 1;
+      uint32_t texture;
+      uint64_t content;
+      int32_t blending;
+      uint32_t quads;
+    } draw{1, texture.getTextureObjectHandle(), texture.getContentSerial(),
+           isBlendingEnabled() ? 1 + static_cast<int32_t>(getBlendMode()) : 0, static_cast<uint32_t>(quadCount)};
+    frame->fold(draw);
+    frame->fold(combined.data(), 16 * sizeof(float));
+    frame->fold(vertices, quadCount * 4 * sizeof(SpriteVertex));
+    if (!frame->reachesGl()) return;
+  }
   // Other code may have used GL since the last flush (texture uploads,
   // another renderer), so the state is set every time.
   shader_->bind();
-  Matrix4 combined = getProjectionMatrix() * getTransformMatrix();
   glUniformMatrix4fv(matrixLocation_, 1, GL_FALSE, combined.data());
   glUniform1i(textureLocation_, 0);
   texture.bind(0);

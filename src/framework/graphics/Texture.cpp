@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "framework/core/Application.h"
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/Pixmap.h"
 
@@ -69,7 +70,13 @@ std::shared_ptr<Texture> Texture::sizeOnly(int width, int height) {
 
 Texture::~Texture() { dispose(); }
 
+void Texture::contentChanged() {
+  FrameSignature* frame = Application::currentFrameSignature();
+  contentSerial_ = frame ? frame->nextContentSerial() : contentSerial_ + 1;
+}
+
 void Texture::applyParameters() {
+  contentChanged();
   GLint min = toGl(minFilter_);
   // Mip levels are not generated for non-power-of-two sizes in GL ES 2.
   if (isMipMap(minFilter_)) min = minFilter_ == TextureFilter::MipMapNearestNearest ? GL_NEAREST : GL_LINEAR;
@@ -111,6 +118,7 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pixmap.getWidth(), pixmap.getHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
                   pixmap.getPixels());
+  contentChanged();
 }
 
 void Texture::bind(int unit) const {

@@ -45,6 +45,9 @@ class Texture {
   int getHeight() const { return height_; }
   unsigned int getTextureObjectHandle() const { return handle_; }
   bool isDisposed() const { return disposed_; }
+  // Changes with every upload and change of sampling, so that a frame
+  // drawing this texture after a change signs differently.
+  uint64_t getContentSerial() const { return contentSerial_; }
 
   void setFilter(TextureFilter minFilter, TextureFilter magFilter);
   TextureFilter getMinFilter() const { return minFilter_; }
@@ -65,8 +68,10 @@ class Texture {
  private:
   Texture(int width, int height);
   void applyParameters();
+  void contentChanged();
 
   unsigned int handle_ = 0;
+  uint64_t contentSerial_ = 0;
   int width_ = 0;
   int height_ = 0;
   bool disposed_ = false;

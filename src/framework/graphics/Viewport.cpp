@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "framework/core/Application.h"
 #include "framework/graphics/ScissorStack.h"
 
 namespace fw {
@@ -9,6 +10,10 @@ namespace fw {
 Viewport::Viewport(std::shared_ptr<OrthographicCamera> camera) : camera_(std::move(camera)) {}
 
 void Viewport::apply(bool centreCamera) {
+  if (FrameSignature* frame = Application::currentFrameSignature()) {
+    const int32_t bounds[5] = {6, screenX_, screenY_, screenWidth_, screenHeight_};
+    frame->fold(bounds);
+  }
   glViewport(screenX_, screenY_, screenWidth_, screenHeight_);
   if (!camera_) return;
   camera_->viewportWidth = worldWidth_;

@@ -3,9 +3,11 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@
 #include "framework/core/Keys.h"
 #include "framework/core/Clock.h"
 #include "framework/desktop/SdlApplication.h"
+#include "framework/graphics/GlContext.h"
+#include "framework/graphics/Pixmap.h"
+#include "framework/graphics/SpriteBatch.h"
+#include "framework/graphics/Texture.h"
 
 namespace {
 
@@ -234,6 +240,88 @@ TEST(SdlWindow, AnEventEndsTheWaitForTheNextFrame) {
   ASSERT_EQ(app.run(), 0) << SDL_GetError();
   ASSERT_EQ(log.deltas.size(), 3u);
   EXPECT_LT(log.deltas[1] + log.deltas[2], 1.0f);
+}
+
+// Fills the window with one colour through the sprite batch, as screens
+// draw, and notes for each frame whether it was submitted or only probed.
+class StillScreen : public fw::NullApplicationListener {
+ public:
+  StillScreen(int changeAt, int eventAt) : changeAt_(changeAt), eventAt_(eventAt) {}
+  void create() override {
+    fw::Pixmap white(2, 2);
+    white.setColor(fw::Color::WHITE);
+    white.fill();
+    texture_ = std::make_unique<fw::Texture>(white);
+    batch_ = std::make_unique<fw::SpriteBatch>();
+  }
+  void render() override {
+    fw::Application& app = fw::Application::current();
+    seen += app.frameSignature().isProbing() ? 'p' : 'S';
+    ++frame_;
+    if (frame_ == changeAt_) colour_ = fw::Color::GREEN;
+    if (frame_ == eventAt_) {
+      SDL_Event event{};
+      event.type = SDL_USEREVENT;
+      SDL_PushEvent(&event);
+    }
+    const auto w = static_cast<float>(app.getWidth()), h = static_cast<float>(app.getHeight());
+    fw::GlContext::clear(0, 0, 0, 1);
+    fw::Matrix4 projection;
+    projection.setToOrtho2D(0, 0, w, h);
+    batch_->setProjectionMatrix(projection);
+    batch_->setColor(colour_);
+    batch_->begin();
+    batch_->draw(*texture_, 0, 0, w, h);
+    batch_->end();
+  }
+  void dispose() override {
+    batch_.reset();
+    texture_.reset();
+  }
+  std::string seen;
+
+ private:
+  int changeAt_;
+  int eventAt_;
+  int frame_ = 0;
+  fw::Color colour_ = fw::Color::RED;
+  std::unique_ptr<fw::Texture> texture_;
+  std::unique_ptr<fw::SpriteBatch> batch_;
+};
+
+// A screen that stays the same is not drawn again; what changes it, by the
+// game's own clocks or by an event, is; and the last frame of a bounded run
+// is drawn, so that it can be read back.
+TEST(SdlWindow, FramesThatWouldShowWhatIsOnScreenAreNotDrawnAgain) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  struct Case {
+    const char* name;
+    int frames, changeAt, eventAt;
+    bool skip;
+    const char* expected;
+    uint32_t lastColour;
+  };
+  const Case cases[] = {
+      {"a change seen by a probe", 12, 6, 0, true, "SSppppSSpppS", 0x00FF00FF},
+      {"an event", 8, 0, 4, true, "SSppSppS", 0xFF0000FF},
+      {"every frame drawn when asked", 5, 3, 0, false, "SSSSS", 0x00FF00FF},
+  };
+  for (const Case& c : cases) {
+    velmar::test::TempDir root;
+    fw::SdlConfig config = hiddenWindow(root, c.frames);
+    config.skipUnchangedFrames = c.skip;
+    uint32_t last = 0;
+    config.afterFrame = [&](int frame) {
+      if (frame == c.frames) last = velmar::test::GlTestContext::readPixels(400, 300, 1, 1).getPixel(0, 0);
+    };
+    StillScreen screen(c.changeAt, c.eventAt);
+    fw::SdlApplication app(screen, config);
+    ASSERT_EQ(app.run(), 0) << SDL_GetError();
+    EXPECT_EQ(screen.seen, c.expected) << c.name;
+    EXPECT_EQ(app.framesSubmitted(), static_cast<int>(std::count(screen.seen.begin(), screen.seen.end(), 'S')))
+        << c.name;
+    EXPECT_TRUE(velmar::test::near(last, c.lastColour, 2)) << c.name << ": " << velmar::test::rgbaText(last);
+  }
 }
 
 }  // namespace

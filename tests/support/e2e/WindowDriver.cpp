@@ -117,6 +117,8 @@ void WindowDriver::run(Options options, const Script& script) {
   config.internalRoot = options.internalRoot;
   config.localRoot = options.localRoot;
   config.maxFrames = options.maxFrames;
+  // Screenshots read back whichever frame the script has just looked at.
+  config.skipUnchangedFrames = false;
   fw::SdlApplication* running = nullptr;
   config.afterFrame = [&](int frame) {
     driver.width_ = running ? running->getWidth() : options.width;
