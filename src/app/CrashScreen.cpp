@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "app/CrashCloseButtonListener.h"
