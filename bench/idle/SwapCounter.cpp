@@ -1,6 +1,6 @@
 // Preloaded by idle_cpu.sh into the client and into the bare loop: counts
-// the program's buffer swaps, so that the CPU each used can be compared per
-// frame as well as in total. The count lives in a shared mapping of the file
+// the program's buffer swaps, so that the frames each drew are printed
+// beside the CPU it used. The count lives in a shared mapping of the file
 // named by VELMAR_SWAP_COUNT_FILE (no system call per frame), where the
 // script reads it while the program still runs.
 #include <SDL2/SDL.h>

@@ -17,6 +17,10 @@ namespace fw {
 // always reach GL: what they make outlives the frame.
 class FrameSignature {
  public:
+  // What a folded piece is: each goes in ahead of its values, so that two
+  // kinds of piece with the same bytes sign differently.
+  enum class Part : uint32_t { Sprites = 1, Shapes, Blending, Clear, Scissor, Viewport };
+
   void beginFrame(bool submitted);
   // The frame's signature; none when it folded nothing, as with a listener
   // that draws with GL directly, which no signature can vouch for.
@@ -35,6 +39,11 @@ class FrameSignature {
   void fold(const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     fold(&value, sizeof value);
+  }
+  template <class T>
+  void fold(Part part, const T& value) {
+    fold(part);
+    fold(value);
   }
 
   // A number no texture content had before: uploads take one, so a texture

@@ -35,8 +35,7 @@ namespace {
 
 void foldBlending(uint32_t on) {
   if (FrameSignature* frame = Application::currentFrameSignature()) {
-    const uint32_t state[2] = {3, on};
-    frame->fold(state);
+    frame->fold(FrameSignature::Part::Blending, on);
   }
 }
 
@@ -55,8 +54,8 @@ void GlContext::disableBlending() {
 
 void GlContext::clear(float r, float g, float b, float a) {
   if (FrameSignature* frame = Application::currentFrameSignature()) {
-    const float colour[5] = {4, r, g, b, a};
-    frame->fold(colour);
+    const float colour[4] = {r, g, b, a};
+    frame->fold(FrameSignature::Part::Clear, colour);
     if (!frame->reachesGl()) return;
   }
   glClearColor(r, g, b, a);

@@ -14,9 +14,10 @@ namespace {
 
 void applyToGl(const Rectangle* scissor) {
   if (FrameSignature* frame = Application::currentFrameSignature()) {
-    const float state[5] = {5, scissor ? scissor->x : -1, scissor ? scissor->y : -1, scissor ? scissor->width : -1,
-                            scissor ? scissor->height : -1};
-    frame->fold(state);
+    // None is a rectangle no scissor has: scissors are at least a pixel wide.
+    const Rectangle area = scissor ? *scissor : Rectangle(0, 0, -1, -1);
+    const float bounds[4] = {area.x, area.y, area.width, area.height};
+    frame->fold(FrameSignature::Part::Scissor, bounds);
   }
   if (!scissor) {
     glDisable(GL_SCISSOR_TEST);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "framework/core/Application.h"
-
 #include "framework/graphics/ShaderProgram.h"
 
 namespace fw {
@@ -79,8 +78,8 @@ void ShapeRenderer::flush() {
   if (vertices_.empty() || buffer_ == 0) return;
   Matrix4 combined = projection_ * transform_;
   if (FrameSignature* frame = Application::currentFrameSignature()) {
-    const uint32_t draw[3] = {2, type_ == ShapeType::Filled ? 1u : 0u, static_cast<uint32_t>(vertices_.size())};
-    frame->fold(draw);
+    const uint32_t draw[2] = {type_ == ShapeType::Filled ? 1u : 0u, static_cast<uint32_t>(vertices_.size())};
+    frame->fold(FrameSignature::Part::Shapes, draw);
     frame->fold(combined.data(), 16 * sizeof(float));
     frame->fold(vertices_.data(), vertices_.size() * sizeof(Vertex));
     if (!frame->reachesGl()) {

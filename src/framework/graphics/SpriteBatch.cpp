@@ -92,14 +92,13 @@ void SpriteBatch::renderQuads(const Texture& texture, const SpriteVertex* vertic
   Matrix4 combined = getProjectionMatrix() * getTransformMatrix();
   if (FrameSignature* frame = Application::currentFrameSignature()) {
     struct {
-      uint32_t kind = 1;
-      uint32_t texture;
       uint64_t content;
+      uint32_t texture;
       int32_t blending;
-      uint32_t quads;
-    } draw{1, texture.getTextureObjectHandle(), texture.getContentSerial(),
-           isBlendingEnabled() ? 1 + static_cast<int32_t>(getBlendMode()) : 0, static_cast<uint32_t>(quadCount)};
-    frame->fold(draw);
+      uint64_t quads;
+    } draw{texture.getContentSerial(), texture.getTextureObjectHandle(),
+           isBlendingEnabled() ? 1 + static_cast<int32_t>(getBlendMode()) : 0, quadCount};
+    frame->fold(FrameSignature::Part::Sprites, draw);
     frame->fold(combined.data(), 16 * sizeof(float));
     frame->fold(vertices, quadCount * 4 * sizeof(SpriteVertex));
     if (!frame->reachesGl()) return;

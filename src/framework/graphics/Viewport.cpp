@@ -11,8 +11,8 @@ Viewport::Viewport(std::shared_ptr<OrthographicCamera> camera) : camera_(std::mo
 
 void Viewport::apply(bool centreCamera) {
   if (FrameSignature* frame = Application::currentFrameSignature()) {
-    const int32_t bounds[5] = {6, screenX_, screenY_, screenWidth_, screenHeight_};
-    frame->fold(bounds);
+    const int32_t bounds[4] = {screenX_, screenY_, screenWidth_, screenHeight_};
+    frame->fold(FrameSignature::Part::Viewport, bounds);
   }
   glViewport(screenX_, screenY_, screenWidth_, screenHeight_);
   if (!camera_) return;
