@@ -38,7 +38,7 @@ const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
 
 bool PackDefinitionSet::isSafeExistingFile(const std::string& absolutePath) {
   return remember<bool>(lookupKey({"isSafeExistingFile", absolutePath}),
-                        [&] { return PackDefinitions::isSafeExistingFile(absolutePath); });
+                        [&] { return PackDefinitions::isSafeExistingFileBy(absolutePath, linkStatusCheck()); });
 }
 
 PackDefinitions::SafeFileCheck PackDefinitionSet::safeFileCheck() {
@@ -58,6 +58,16 @@ PackDefinitionSet::PathFacts& PackDefinitionSet::linkFacts(const std::string& ab
 bool PackDefinitionSet::exists(const std::string& absolutePath) {
   const PathFacts& facts = linkFacts(absolutePath);
   return std::filesystem::exists(*facts.link) && !facts.linkFailed;
+}
+
+std::filesystem::file_status PackDefinitionSet::linkStatus(const std::filesystem::path& absolutePath) {
+  const PathFacts& facts = linkFacts(absolutePath.string());
+  // A status that could not be read counts as no file, as on disk.
+  return facts.linkFailed ? std::filesystem::file_status(std::filesystem::file_type::none) : *facts.link;
+}
+
+PackStore::LinkStatus PackDefinitionSet::linkStatusCheck() {
+  return [this](const std::filesystem::path& absolutePath) { return linkStatus(absolutePath); };
 }
 
 bool PackDefinitionSet::isSymbolicLink(const std::string& absolutePath) {

@@ -55,6 +55,11 @@ class PackDefinitionSet {
   // path, asked of the file system once per load: every lookup tries the
   // same base and pack folders first.
   bool exists(const std::string& absolutePath);
+  // symlink_status of an absolute path, asked once per load: the data
+  // folder and each pack folder are on the way to every sheet checked.
+  std::filesystem::file_status linkStatus(const std::filesystem::path& absolutePath);
+  // That as the containment checks take it; valid as long as the set.
+  PackStore::LinkStatus linkStatusCheck();
   bool isSymbolicLink(const std::string& absolutePath);
   bool isDirectory(const std::string& absolutePath);
 

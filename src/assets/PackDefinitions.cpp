@@ -301,16 +301,18 @@ std::string PackDefinitions::sheetKey(const fw::FileHandle& file) {
 bool PackDefinitions::isSafeRelativeName(const std::string& name) { return !hasUnsafeComponent(name); }
 
 bool PackDefinitions::isSafeExistingFile(const std::string& absolutePath) {
+  return isSafeExistingFileBy(absolutePath, &PackStore::linkStatusOnDisk);
+}
+
+bool PackDefinitions::isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus) {
   if (hasUnsafeComponent(absolutePath)) return false;
   if (PackFileAccess::packRelativePath(absolutePath) && fw::Application::hasCurrent() &&
-      !PackFileAccess::isContainedInDataFolder(absolutePath)) {
+      !PackFileAccess::isContainedInDataFolder(absolutePath, linkStatus)) {
     return false;
   }
-  std::error_code ec;
-  std::filesystem::path path(absolutePath);
-  auto status = std::filesystem::symlink_status(path, ec);
-  if (ec || !std::filesystem::exists(status) || std::filesystem::is_symlink(status)) return false;
-  return true;
+  // A failed status reads as not found.
+  auto status = linkStatus(std::filesystem::path(absolutePath));
+  return std::filesystem::exists(status) && !std::filesystem::is_symlink(status);
 }
 
 }  // namespace velmar

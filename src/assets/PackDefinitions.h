@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/PackStore.h"
 #include "framework/core/FileHandle.h"
 #include "framework/core/XmlNode.h"
 #include "framework/graphics/Color.h"
@@ -98,6 +99,8 @@ class PackDefinitions {
   // An existing file at the path, refusing NUL bytes, ".." components and
   // links; under the data folder it must stay inside it.
   static bool isSafeExistingFile(const std::string& absolutePath);
+  // The same, the file's and folders' link status read through linkStatus.
+  static bool isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus);
   // That question, as a sheet lookup asks it (a load answers each path once).
   using SafeFileCheck = std::function<bool(const std::string& absolutePath)>;
   // A name that may be joined to a folder: no NUL and no ".." component.

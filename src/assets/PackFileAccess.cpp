@@ -45,6 +45,10 @@ std::filesystem::path PackFileAccess::dataFolder() {
 }
 
 bool PackFileAccess::isContainedInDataFolder(const std::string& absolutePath) {
+  return isContainedInDataFolder(absolutePath, &PackStore::linkStatusOnDisk);
+}
+
+bool PackFileAccess::isContainedInDataFolder(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus) {
   if (absolutePath.find('\0') != std::string::npos) return false;
   std::string p = absolutePath;
   for (char& c : p) {
@@ -55,7 +59,7 @@ bool PackFileAccess::isContainedInDataFolder(const std::string& absolutePath) {
     if (part == "..") return false;
   }
   if (!fw::Application::hasCurrent()) return false;
-  return PackStore(dataFolder()).isInsideDataFolder(path);
+  return PackStore(dataFolder()).isInsideDataFolder(path, linkStatus);
 }
 
 }  // namespace velmar

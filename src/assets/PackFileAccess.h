@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "assets/PackStore.h"
 #include "framework/core/FileHandle.h"
 
 namespace velmar {
@@ -26,6 +27,7 @@ class PackFileAccess {
   // A file named by a pack definition: inside the data folder (normalised,
   // no link on the way) and without NUL bytes.
   static bool isContainedInDataFolder(const std::string& absolutePath);
+  static bool isContainedInDataFolder(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus);
 };
 
 }  // namespace velmar

@@ -38,6 +38,11 @@ class Checks {
     return cached(handle) ? definitions_->isDirectory(handle.path()) : handle.isDirectory();
   }
 
+  bool isContainedInDataFolder(const std::string& path) const {
+    return definitions_ ? PackFileAccess::isContainedInDataFolder(path, definitions_->linkStatusCheck())
+                        : PackFileAccess::isContainedInDataFolder(path);
+  }
+
   // A handle found on disk: not a symbolic link itself.
   bool isPlainExisting(const fw::FileHandle& handle) const { return exists(handle) && !isSymbolicLink(handle); }
 
@@ -45,7 +50,7 @@ class Checks {
     if (!isPlainExisting(handle)) return false;
     std::string path = handle.file().string();
     if (PackFileAccess::packRelativePath(path) && fw::Application::hasCurrent()) {
-      return PackFileAccess::isContainedInDataFolder(path);
+      return isContainedInDataFolder(path);
     }
     return true;
   }
@@ -219,7 +224,7 @@ PackFileResolver::Handle resolveWith(const Checks& checks, const std::string& ba
   if (name.find('\0') != std::string::npos || hasParentComponent(name)) return std::nullopt;
 
   if (R::isAbsolutePath(name)) {
-    if (!PackFileAccess::isContainedInDataFolder(name)) return std::nullopt;
+    if (!checks.isContainedInDataFolder(name)) return std::nullopt;
     fw::FileHandle handle = PackFileAccess::open(name);
     if (checks.isPlainExisting(handle)) return handle;
     fw::FileHandle folder = handle.parent();

@@ -160,7 +160,14 @@ bool PackStore::isSafeFolderName(std::string_view name) {
   return true;
 }
 
-bool PackStore::isInsideDataFolder(const fs::path& path) const {
+fs::file_status PackStore::linkStatusOnDisk(const fs::path& path) {
+  std::error_code ec;
+  return fs::symlink_status(path, ec);
+}
+
+bool PackStore::isInsideDataFolder(const fs::path& path) const { return isInsideDataFolder(path, &linkStatusOnDisk); }
+
+bool PackStore::isInsideDataFolder(const fs::path& path, const LinkStatus& linkStatus) const {
   auto root = components(dataFolder_.lexically_normal());
   auto target = components(path.lexically_normal());
   if (target.size() < root.size()) return false;
@@ -171,8 +178,7 @@ bool PackStore::isInsideDataFolder(const fs::path& path) const {
   for (size_t i = root.size(); i < target.size(); ++i) {
     if (target[i] == "..") return false;
     walk /= target[i];
-    std::error_code ec;
-    auto status = fs::symlink_status(walk, ec);
+    auto status = linkStatus(walk);
     if (fs::is_symlink(status)) return false;
     if (!fs::exists(status)) break;
   }

@@ -31,6 +31,10 @@ class PackStore {
   static constexpr const char* kPack4FolderKey = "pack4.folder";
 
   using Renamer = std::function<void(const std::filesystem::path& from, const std::filesystem::path& to)>;
+  // symlink_status of a path, from the file system or from what one load
+  // has already asked of it.
+  using LinkStatus = std::function<std::filesystem::file_status(const std::filesystem::path& path)>;
+  static std::filesystem::file_status linkStatusOnDisk(const std::filesystem::path& path);
 
   // The data folder itself; nothing is created.
   explicit PackStore(std::filesystem::path dataFolder);
@@ -68,6 +72,7 @@ class PackStore {
   // True when path lies in the data folder (lexically) and no existing
   // component below the data folder is a symbolic link.
   bool isInsideDataFolder(const std::filesystem::path& path) const;
+  bool isInsideDataFolder(const std::filesystem::path& path, const LinkStatus& linkStatus) const;
   // Creates folder and its missing parents below the data folder, refusing
   // to pass through a symbolic link or a file.
   bool makeFolders(const std::filesystem::path& folder) const;

@@ -10,6 +10,7 @@
 #include "assets/PackAssetResolver.h"
 #include "assets/PackCrypto.h"
 #include "assets/PackDefinitionSet.h"
+#include "assets/PackDefinitions.h"
 #include "assets/PackFileAccess.h"
 #include "assets/PackFileResolver.h"
 
@@ -206,10 +207,17 @@ TEST_F(PackFileResolverTest, ALoadsLookupsGiveWhatSingleLookupsGive) {
           EXPECT_EQ(shared->file(), alone->file());
         }
       }
+      for (const fs::path& path : {data / "pack3" / "a.png", data / "pack4" / "link.png", data / "pack5" / "o.png",
+                                   data / "pack9" / "only.png", data / "pack9" / "none.png", outside.path() / "o.png"}) {
+        EXPECT_EQ(definitions.isSafeExistingFile(path.string()), PackDefinitions::isSafeExistingFile(path.string()))
+            << path;
+      }
     }
   }
   EXPECT_TRUE(PackFileResolver::resolve(base, "a.png", 3)) << "the case list finds something";
   EXPECT_FALSE(PackFileResolver::resolve(base, "o.png", 5)) << "and refuses a linked folder";
+  EXPECT_TRUE(PackDefinitions::isSafeExistingFile((data / "pack3" / "a.png").string()));
+  EXPECT_FALSE(PackDefinitions::isSafeExistingFile((data / "pack5" / "o.png").string())) << "below a linked folder";
 }
 
 }  // namespace
