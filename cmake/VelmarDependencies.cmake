@@ -8,6 +8,14 @@ find_package(Freetype REQUIRED)
 find_package(CURL REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 find_package(pugixml REQUIRED)
+# The parser's small accessors are called for every attribute a loader
+# reads; linked statically they are direct calls rather than calls through
+# the dynamic linker's tables.
+if(TARGET pugixml::static)
+  set(VELMAR_PUGIXML pugixml::static)
+else()
+  set(VELMAR_PUGIXML pugixml::pugixml)
+endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
