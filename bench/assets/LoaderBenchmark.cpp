@@ -6,9 +6,11 @@
 // context can be made). The loaders share one parse of each definition
 // file, as a reload does. Baselines: the same files read and parsed once
 // with pugixml, and once into the loaders' own documents; the reload's ratio
-// to the pugixml parse is timed side by side in the same run.
+// to the pugixml parse is timed side by side in the same run, beside the
+// parse followed by one visit of every element and attribute.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -151,16 +153,47 @@ size_t parseWithPugixml(const std::string& base) {
   return nodes;
 }
 
+// Every element below node and each of its attributes' name and value
+// looked at once: the least any reader of a parsed document does.
+size_t visit(pugi::xml_node node) {
+  size_t seen = 0;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    seen += static_cast<unsigned char>(child.name()[0]);
+    for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute()) {
+      seen += static_cast<unsigned char>(a.name()[0]) + static_cast<unsigned char>(a.value()[0]);
+    }
+    seen += visit(child);
+  }
+  return seen;
+}
+
+// The pugixml parse above, each document then visited once.
+size_t parseAndVisitWithPugixml(const std::string& base) {
+  size_t seen = 0;
+  for (const auto& file : velmar::PackDefinitions::listFiles(base)) {
+    std::string text = file.handle.readString();
+    pugi::xml_document document;
+    if (document.load_buffer(text.data(), text.size())) seen += visit(document);
+  }
+  return seen;
+}
+
 template <typename Run>
-double secondsFor(Run run, int times) {
+double secondsOf(Run run) {
   auto begin = std::chrono::steady_clock::now();
-  for (int i = 0; i < times; ++i) benchmark::DoNotOptimize(run());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / times;
+  benchmark::DoNotOptimize(run());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void BM_ParseDefinitionsPugixml(benchmark::State& state) {
   const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(parseWithPugixml(set.base));
+  report(state, set.manifest.spriteCount());
+}
+
+void BM_ParseAndVisitPugixml(benchmark::State& state) {
+  const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(parseAndVisitWithPugixml(set.base));
   report(state, set.manifest.spriteCount());
 }
 
@@ -181,11 +214,21 @@ void BM_LoadDefinitionsSheetsCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(loadAll(*assets, set.base, false));
   if (sprites != set.manifest.spriteCount()) state.SkipWithError("not every generated sprite loaded");
   report(state, sprites);
-  // Both timed again side by side, so the ratio compares one run's figures.
-  double reload = secondsFor([&] { return loadAll(*assets, set.base, false); }, 5);
-  double parse = secondsFor([&] { return parseWithPugixml(set.base); }, 5);
+  // The reload and both baselines timed again in turns, the best of each
+  // kept, so that the ratios compare one run's figures even where the
+  // machine's speed drifts.
+  double reload = 1e9, parse = 1e9, parseAndVisit = 1e9;
+  for (int round = 0; round < 7; ++round) {
+    reload = std::min(reload, secondsOf([&] { return loadAll(*assets, set.base, false); }));
+    parse = std::min(parse, secondsOf([&] { return parseWithPugixml(set.base); }));
+    parseAndVisit = std::min(parseAndVisit, secondsOf([&] { return parseAndVisitWithPugixml(set.base); }));
+  }
   state.counters["ratio_to_pugixml_parse"] = reload / parse;
+  // What visiting every node of the parsed files once adds to the parse.
+  state.counters["parse_and_visit_to_parse"] = parseAndVisit / parse;
   state.counters["ms_per_pack"] = reload * 1000.0 / packCount;
+  state.counters["reload_ms"] = reload * 1000.0;
+  state.counters["parse_ms"] = parse * 1000.0;
 }
 
 void BM_LoadDefinitionsWithTextures(benchmark::State& state) {
@@ -206,6 +249,7 @@ void BM_LoadDefinitionsWithTextures(benchmark::State& state) {
 
 // Pack counts 4, 8 and 16: a reload should grow linearly with them.
 BENCHMARK(BM_ParseDefinitionsPugixml)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndVisitPugixml)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDefinitionsXmlOnly)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitionsSheetsCached)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitionsWithTextures)->Arg(8)->Unit(benchmark::kMillisecond);
