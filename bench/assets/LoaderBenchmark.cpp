@@ -14,9 +14,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
 
 #include "assets/AuraLoader.h"
 #include "assets/EffectLoader.h"
@@ -100,39 +102,94 @@ std::unique_ptr<fw::AssetManager> newAssets() {
       [](const std::string& key) { return velmar::PackAssetResolver().resolve(key); });
 }
 
+// Where one reload's time goes: each step's best time over several reloads.
+class Laps {
+ public:
+  static constexpr const char* kSteps[] = {"parse", "tiles", "items", "icons", "lights", "effects",
+                                            "creatures", "outfits", "suboutfits", "auras", "free"};
+  static constexpr size_t kCount = std::size(kSteps);
+
+  void start() {
+    step_ = 0;
+    last_ = std::chrono::steady_clock::now();
+  }
+  void lap() {
+    auto now = std::chrono::steady_clock::now();
+    double seconds = std::chrono::duration<double>(now - last_).count();
+    if (step_ < kCount) best_[step_] = std::min(best_[step_], seconds);
+    ++step_;
+    last_ = now;
+  }
+  double best(size_t step) const { return best_[step]; }
+
+ private:
+  size_t step_ = 0;
+  std::chrono::steady_clock::time_point last_;
+  double best_[kCount] = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+};
+
 // Every loader once over one shared parse of the files, as a graphics
 // reload runs them; the number of records. Aura images are decoded when
-// first drawn: here only when asked.
-size_t loadAll(fw::AssetManager& assets, const std::string& base, bool decodeAuras) {
+// first drawn: here only when asked. With laps, the files are parsed before
+// the first loader (each once, as the first loader to read it would) so
+// that the parse is timed on its own, and the records are freed inside the
+// timing.
+size_t loadAll(fw::AssetManager& assets, const std::string& base, bool decodeAuras, Laps* laps = nullptr) {
+  auto lap = [laps] {
+    if (laps) laps->lap();
+  };
+  if (laps) laps->start();
   size_t n = 0;
-  velmar::PackDefinitionSet definitions(base);
-  velmar::TileLoader tiles(assets, base);
-  tiles.load(definitions);
-  n += tiles.sprites().size();
-  velmar::ItemLoader items(assets, base);
-  items.load(definitions);
-  n += items.items().size();
-  velmar::IconLoader icons(assets, base);
-  icons.load(definitions);
-  n += icons.icons().size();
-  velmar::LightLoader lights(assets, base);
-  lights.load(definitions);
-  n += lights.lightSources().size();
-  velmar::EffectLoader effects(assets, base);
-  effects.load(definitions);
-  n += effects.effects().size();
-  velmar::MobLoader mobs(assets, base, 64);
-  mobs.load(definitions);
-  n += mobs.sets().size();
-  velmar::OutfitLoader outfits(assets, base, 64, 64);
-  outfits.load(definitions);
-  n += outfits.outfits().size();
-  velmar::SubOutfitLoader subs(assets, base);
-  subs.load(definitions);
-  n += subs.subOutfits().size();
-  velmar::AuraLoader auras(base);
-  auras.load(definitions);
-  for (const auto& [id, aura] : auras.auras()) n += !decodeAuras || auras.getAura(id) != nullptr;
+  {
+    velmar::PackDefinitionSet definitions(base);
+    if (laps) {
+      for (const auto& file : definitions.files()) {
+        try {
+          benchmark::DoNotOptimize(&definitions.document(file.handle));
+        } catch (const std::exception&) {
+          // Met again, and logged, by each loader that reads the file.
+        }
+      }
+    }
+    lap();
+    velmar::TileLoader tiles(assets, base);
+    tiles.load(definitions);
+    n += tiles.sprites().size();
+    lap();
+    velmar::ItemLoader items(assets, base);
+    items.load(definitions);
+    n += items.items().size();
+    lap();
+    velmar::IconLoader icons(assets, base);
+    icons.load(definitions);
+    n += icons.icons().size();
+    lap();
+    velmar::LightLoader lights(assets, base);
+    lights.load(definitions);
+    n += lights.lightSources().size();
+    lap();
+    velmar::EffectLoader effects(assets, base);
+    effects.load(definitions);
+    n += effects.effects().size();
+    lap();
+    velmar::MobLoader mobs(assets, base, 64);
+    mobs.load(definitions);
+    n += mobs.sets().size();
+    lap();
+    velmar::OutfitLoader outfits(assets, base, 64, 64);
+    outfits.load(definitions);
+    n += outfits.outfits().size();
+    lap();
+    velmar::SubOutfitLoader subs(assets, base);
+    subs.load(definitions);
+    n += subs.subOutfits().size();
+    lap();
+    velmar::AuraLoader auras(base);
+    auras.load(definitions);
+    for (const auto& [id, aura] : auras.auras()) n += !decodeAuras || auras.getAura(id) != nullptr;
+    lap();
+  }
+  lap();
   return n;
 }
 
@@ -231,6 +288,29 @@ void BM_LoadDefinitionsSheetsCached(benchmark::State& state) {
   state.counters["parse_ms"] = parse * 1000.0;
 }
 
+// One reload step by step (milliseconds, best of several), each beside the
+// pugixml parse of the same files timed in the same turns.
+void BM_ReloadSteps(benchmark::State& state) {
+  const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
+  auto assets = newAssets();
+  loadAll(*assets, set.base, false);
+  Laps laps;
+  double parse = 1e9;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(loadAll(*assets, set.base, false, &laps));
+    state.PauseTiming();
+    parse = std::min(parse, secondsOf([&] { return parseWithPugixml(set.base); }));
+    state.ResumeTiming();
+  }
+  double total = 0;
+  for (size_t step = 0; step < Laps::kCount; ++step) {
+    state.counters[std::string(Laps::kSteps[step]) + "_ms"] = laps.best(step) * 1000.0;
+    total += laps.best(step);
+  }
+  state.counters["steps_to_pugixml_parse"] = total / parse;
+  state.counters["pugixml_parse_ms"] = parse * 1000.0;
+}
+
 void BM_LoadDefinitionsWithTextures(benchmark::State& state) {
   const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
   size_t sprites = 0;
@@ -252,6 +332,7 @@ BENCHMARK(BM_ParseDefinitionsPugixml)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::
 BENCHMARK(BM_ParseAndVisitPugixml)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDefinitionsXmlOnly)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitionsSheetsCached)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadSteps)->Arg(8)->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDefinitionsWithTextures)->Arg(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
