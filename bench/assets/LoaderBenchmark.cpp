@@ -109,6 +109,8 @@ class Laps {
                                             "creatures", "outfits", "suboutfits", "auras", "free"};
   static constexpr size_t kCount = std::size(kSteps);
 
+  Laps() { std::fill(std::begin(best_), std::end(best_), 1e9); }
+
   void start() {
     step_ = 0;
     last_ = std::chrono::steady_clock::now();
@@ -125,7 +127,7 @@ class Laps {
  private:
   size_t step_ = 0;
   std::chrono::steady_clock::time_point last_;
-  double best_[kCount] = {1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
+  double best_[kCount];
 };
 
 // Every loader once over one shared parse of the files, as a graphics
@@ -152,42 +154,34 @@ size_t loadAll(fw::AssetManager& assets, const std::string& base, bool decodeAur
       }
     }
     lap();
+    // Each loader kept until the end, as a reload keeps its records.
     velmar::TileLoader tiles(assets, base);
-    tiles.load(definitions);
-    n += tiles.sprites().size();
-    lap();
     velmar::ItemLoader items(assets, base);
-    items.load(definitions);
-    n += items.items().size();
-    lap();
     velmar::IconLoader icons(assets, base);
-    icons.load(definitions);
-    n += icons.icons().size();
-    lap();
     velmar::LightLoader lights(assets, base);
-    lights.load(definitions);
-    n += lights.lightSources().size();
-    lap();
     velmar::EffectLoader effects(assets, base);
-    effects.load(definitions);
-    n += effects.effects().size();
-    lap();
     velmar::MobLoader mobs(assets, base, 64);
-    mobs.load(definitions);
-    n += mobs.sets().size();
-    lap();
     velmar::OutfitLoader outfits(assets, base, 64, 64);
-    outfits.load(definitions);
-    n += outfits.outfits().size();
-    lap();
     velmar::SubOutfitLoader subs(assets, base);
-    subs.load(definitions);
-    n += subs.subOutfits().size();
-    lap();
     velmar::AuraLoader auras(base);
-    auras.load(definitions);
-    for (const auto& [id, aura] : auras.auras()) n += !decodeAuras || auras.getAura(id) != nullptr;
-    lap();
+    auto step = [&](auto& loader, auto records) {
+      loader.load(definitions);
+      n += records(loader);
+      lap();
+    };
+    step(tiles, [](const auto& loader) { return loader.sprites().size(); });
+    step(items, [](const auto& loader) { return loader.items().size(); });
+    step(icons, [](const auto& loader) { return loader.icons().size(); });
+    step(lights, [](const auto& loader) { return loader.lightSources().size(); });
+    step(effects, [](const auto& loader) { return loader.effects().size(); });
+    step(mobs, [](const auto& loader) { return loader.sets().size(); });
+    step(outfits, [](const auto& loader) { return loader.outfits().size(); });
+    step(subs, [](const auto& loader) { return loader.subOutfits().size(); });
+    step(auras, [&](auto& loader) {
+      size_t usable = 0;
+      for (const auto& [id, aura] : loader.auras()) usable += !decodeAuras || loader.getAura(id) != nullptr;
+      return usable;
+    });
   }
   lap();
   return n;
