@@ -193,17 +193,6 @@ void report(benchmark::State& state, size_t sprites) {
       benchmark::Counter(static_cast<double>(sprites), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Lists the definition files and reads and parses each once with pugixml.
-size_t parseWithPugixml(const std::string& base) {
-  size_t nodes = 0;
-  for (const auto& file : velmar::PackDefinitions::listFiles(base)) {
-    std::string text = file.handle.readString();
-    pugi::xml_document document;
-    if (document.load_buffer(text.data(), text.size())) nodes += !document.document_element().empty();
-  }
-  return nodes;
-}
-
 // Every element below node and each of its attributes' name and value
 // looked at once: the least any reader of a parsed document does.
 size_t visit(pugi::xml_node node) {
@@ -218,13 +207,15 @@ size_t visit(pugi::xml_node node) {
   return seen;
 }
 
-// The pugixml parse above, each document then visited once.
-size_t parseAndVisitWithPugixml(const std::string& base) {
+// Lists the definition files and reads and parses each once with pugixml;
+// with visitAll, each document is then visited once.
+size_t parseWithPugixml(const std::string& base, bool visitAll = false) {
   size_t seen = 0;
   for (const auto& file : velmar::PackDefinitions::listFiles(base)) {
     std::string text = file.handle.readString();
     pugi::xml_document document;
-    if (document.load_buffer(text.data(), text.size())) seen += visit(document);
+    if (!document.load_buffer(text.data(), text.size())) continue;
+    seen += visitAll ? visit(document) : !document.document_element().empty();
   }
   return seen;
 }
@@ -244,7 +235,7 @@ void BM_ParseDefinitionsPugixml(benchmark::State& state) {
 
 void BM_ParseAndVisitPugixml(benchmark::State& state) {
   const PackSet& set = packs().withPacks(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(parseAndVisitWithPugixml(set.base));
+  for (auto _ : state) benchmark::DoNotOptimize(parseWithPugixml(set.base, true));
   report(state, set.manifest.spriteCount());
 }
 
@@ -272,7 +263,7 @@ void BM_LoadDefinitionsSheetsCached(benchmark::State& state) {
   for (int round = 0; round < 7; ++round) {
     reload = std::min(reload, secondsOf([&] { return loadAll(*assets, set.base, false); }));
     parse = std::min(parse, secondsOf([&] { return parseWithPugixml(set.base); }));
-    parseAndVisit = std::min(parseAndVisit, secondsOf([&] { return parseAndVisitWithPugixml(set.base); }));
+    parseAndVisit = std::min(parseAndVisit, secondsOf([&] { return parseWithPugixml(set.base, true); }));
   }
   state.counters["ratio_to_pugixml_parse"] = reload / parse;
   // What visiting every node of the parsed files once adds to the parse.
