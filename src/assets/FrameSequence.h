@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "framework/graphics/TextureRegion.h"
@@ -42,10 +43,10 @@ class FrameSequence {
   // Walks the times from the first: the first i with clipTime < times[i]
   // (after subtracting the earlier ones); past the end, the last index
   // (0 for no times).
-  static size_t chooseFrame(const std::vector<float>& times, float clipTime) {
+  static size_t chooseFrame(std::span<const float> times, float clipTime) {
     return chooseFrameBy(times, clipTime, [](float time) { return time; });
   }
-  static float sum(const std::vector<float>& times) {
+  static float sum(std::span<const float> times) {
     return sumBy(times, [](float time) { return time; });
   }
   // The same over frames that carry their own time.

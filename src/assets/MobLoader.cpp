@@ -1,5 +1,6 @@
 #include "assets/MobLoader.h"
 
+#include <iterator>
 #include <vector>
 
 #include "assets/IconLoader.h"
@@ -51,19 +52,21 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
   };
   SheetImages images = SheetReader::read(assets_, document, options);
 
+  // Reused from set to set.
+  std::vector<SpriteAnimation::Frame> read;
+  std::vector<OutfitAnimationSet::ClipFrames> clips;
   for (fw::XmlNode x : section.children("x")) {
     int id = PackDefinitions::spriteId(packId, PackDefinitions::requiredInt(x, "si"));
     PackDefinitions::Light light = PackDefinitions::readLight(x);
-    std::vector<OutfitAnimationSet::Clip> clips;
-    clips.reserve(x.countChildren("a"));
+    read.clear();
+    clips.clear();
     for (fw::XmlNode a : x.children("a")) {
       static constexpr const char* kClipAttributes[] = {"id", "l"};
       const char* clipValues[2];
       a.findAttributes(kClipAttributes, clipValues);
       int number = PackDefinitions::parseInt(a.required(clipValues[0], "id"));
       bool loop = (clipValues[1] ? PackDefinitions::parseInt(clipValues[1]) : 1) == 1;
-      std::vector<SpriteAnimation::Frame> frames;
-      frames.reserve(a.countChildren("f"));
+      size_t firstFrame = read.size();
       for (fw::XmlNode f : a.children("f")) {
         static constexpr const char* kFrameAttributes[] = {"id", "tf"};
         const char* frameValues[2];
@@ -76,12 +79,14 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
           region.flip(true, false);
           offsetX = PackDefinitions::mirroredOffsetX(tileSize_, region.getRegionWidth(), offsetX);
         }
-        frames.push_back({std::move(region), fw::Vector2(static_cast<float>(offsetX), static_cast<float>(image->offsetY)),
+        read.push_back({std::move(region), fw::Vector2(static_cast<float>(offsetX), static_cast<float>(image->offsetY)),
                           kFrameTime});
       }
-      clips.emplace_back(number, SpriteAnimation(std::move(frames), loop, light.sourceId, light.color));
+      clips.push_back({number, firstFrame, read.size() - firstFrame, loop, light.sourceId, light.color});
     }
-    sets_.insert_or_assign(id, OutfitAnimationSet(id, std::move(clips)));
+    // The frames of all clips side by side, in one block of their own size.
+    std::vector<SpriteAnimation::Frame> frames(std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+    sets_.insert_or_assign(id, OutfitAnimationSet(id, std::move(frames), clips));
   }
 }
 

@@ -8,22 +8,16 @@
 
 namespace velmar {
 
-OutfitAnimation::OutfitAnimation(std::vector<Layer> layers, const std::vector<FrameLayers>& frames,
-                                 std::vector<float> frameTimes)
-    : layers_(std::move(layers)),
-      slots_(frameTimes.size(), {0, 0}),
-      frameTimes_(std::move(frameTimes)),
-      totalDuration_(FrameSequence::sum(frameTimes_)) {
-  for (const FrameLayers& frame : frames) {
-    if (frame.index >= slots_.size() || frame.count == 0 || frame.begin + frame.count > layers_.size()) continue;
-    slots_[frame.index] = {static_cast<uint32_t>(frame.begin), static_cast<uint32_t>(frame.count)};
-  }
-}
+OutfitAnimation::OutfitAnimation(std::span<const Layer> layers, std::span<const Slot> slots,
+                                 std::span<const float> frameTimes)
+    : layers_(layers),
+      slots_(slots),
+      frameTimes_(frameTimes),
+      totalDuration_(FrameSequence::sum(frameTimes)) {}
 
 std::span<const OutfitAnimation::Layer> OutfitAnimation::frame(size_t index) const {
-  if (index >= slots_.size() || slots_[index].second == 0) return {};
-  auto [begin, count] = slots_[index];
-  return std::span(layers_).subspan(begin, count);
+  if (index >= slots_.size() || slots_[index].count == 0) return {};
+  return layers_.subspan(slots_[index].begin, slots_[index].count);
 }
 
 size_t OutfitAnimation::frameIndexAt(float t) const {

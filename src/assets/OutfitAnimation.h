@@ -3,17 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "framework/graphics/TextureRegion.h"
 #include "framework/graphics/Vector2.h"
 
 namespace velmar {
 
-// One animation of a layered outfit. Frame k (from 1) is at index k - 1
-// with its layers in drawing order; a frame number without layers has no
-// layers and time 0 (and costs no more than its time). The layers of all
-// frames are kept side by side in one array. Always loops. Immutable.
+// One animation of a layered outfit, a view into the arrays its outfit
+// owns (an outfit keeps the layers of all its animations side by side).
+// Frame k (from 1) is at index k - 1 with its layers in drawing order; a
+// frame number without layers has no layers and time 0. Always loops.
 class OutfitAnimation {
  public:
   struct Layer {
@@ -22,16 +21,15 @@ class OutfitAnimation {
     int order = 0;
     int mo = 0;
   };
-  // Frame index's layers: layers [begin, begin + count).
-  struct FrameLayers {
-    size_t index = 0;
-    size_t begin = 0;
-    size_t count = 0;
+  // A frame's layers: layers [begin, begin + count) of the outfit's array.
+  struct Slot {
+    uint32_t begin = 0;
+    uint32_t count = 0;
   };
 
-  // frames name layers for indices below frameTimes.size(); other indices,
-  // and frames without layers, are frames without layers.
-  OutfitAnimation(std::vector<Layer> layers, const std::vector<FrameLayers>& frames, std::vector<float> frameTimes);
+  // slots and frameTimes run in parallel, one per frame index; every slot
+  // names layers within layers.
+  OutfitAnimation(std::span<const Layer> layers, std::span<const Slot> slots, std::span<const float> frameTimes);
 
   // The layers of the frame shown at t, without copying; none for an
   // animation without frames.
@@ -41,14 +39,13 @@ class OutfitAnimation {
   size_t frameCount() const { return frameTimes_.size(); }
   // The layers of the frame at index (0 for frame number 1).
   std::span<const Layer> frame(size_t index) const;
-  const std::vector<float>& frameTimes() const { return frameTimes_; }
+  std::span<const float> frameTimes() const { return frameTimes_; }
   size_t frameIndexAt(float t) const;
 
  private:
-  std::vector<Layer> layers_;
-  // Per frame index: its first layer and count; a count of 0 without layers.
-  std::vector<std::pair<uint32_t, uint32_t>> slots_;
-  std::vector<float> frameTimes_;
+  std::span<const Layer> layers_;
+  std::span<const Slot> slots_;
+  std::span<const float> frameTimes_;
   float totalDuration_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -8,14 +10,31 @@
 namespace velmar {
 
 // The clips of one creature sprite by animation number (2-5 standing,
-// 6-9 walking, 10-13 actions, 1 the fallback). Immutable.
+// 6-9 walking, 10-13 actions, 1 the fallback). The frames of all its clips
+// are kept in one array, which its clips view: a set is a few blocks, not
+// one per clip (a reload builds thousands). Immutable; moved, never copied,
+// so the views stay on the array.
 class OutfitAnimationSet {
  public:
   using Clip = std::pair<int, SpriteAnimation>;
+  // One clip as built: frames [firstFrame, firstFrame + frameCount) of the
+  // set's frames.
+  struct ClipFrames {
+    int number = 0;
+    size_t firstFrame = 0;
+    size_t frameCount = 0;
+    bool loop = true;
+    int lightSourceId = 0;
+    std::optional<fw::Color> lightColor;
+  };
 
-  // Clips in any order; of a number given twice the last counts. Kept in
-  // one array by number: a creature has a dozen clips.
-  OutfitAnimationSet(int id, std::vector<Clip> clips);
+  // Clips in any order; of a number given twice the last counts. A clip
+  // naming frames outside frames keeps those within.
+  OutfitAnimationSet(int id, std::vector<SpriteAnimation::Frame> frames, const std::vector<ClipFrames>& clips);
+  OutfitAnimationSet(OutfitAnimationSet&&) noexcept = default;
+  OutfitAnimationSet& operator=(OutfitAnimationSet&&) noexcept = default;
+  OutfitAnimationSet(const OutfitAnimationSet&) = delete;
+  OutfitAnimationSet& operator=(const OutfitAnimationSet&) = delete;
 
   int getId() const { return id_; }
   // By increasing number.
@@ -35,6 +54,7 @@ class OutfitAnimationSet {
 
  private:
   int id_;
+  std::vector<SpriteAnimation::Frame> frames_;
   std::vector<Clip> clips_;
 };
 

@@ -1,29 +1,51 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "assets/OutfitAnimation.h"
 
 namespace velmar {
 
-// The animations of one outfit by animation number. Immutable.
+// The animations of one outfit by animation number. The layers, frame
+// slots and frame times of all its animations are kept in three arrays,
+// which its animations view: an outfit is a handful of blocks, not a few
+// per animation (a reload builds thousands). Immutable; moved, never
+// copied, so the views stay on their arrays.
 class OutfitDefinition {
  public:
-  OutfitDefinition(int id, std::map<int, OutfitAnimation> animations)
-      : id_(id), animations_(std::move(animations)) {}
+  using Animation = std::pair<int, OutfitAnimation>;
+  // One animation as built: its frames are slots [firstSlot, firstSlot +
+  // frameCount) of the outfit's slots and times.
+  struct AnimationFrames {
+    int number = 0;
+    size_t firstSlot = 0;
+    size_t frameCount = 0;
+  };
+
+  // Animations in any order (of a number given twice the last counts); a slot naming layers
+  // outside layers, or frames outside the slots, has no layers or frames.
+  OutfitDefinition(int id, std::vector<OutfitAnimation::Layer> layers, std::vector<OutfitAnimation::Slot> slots,
+                   std::vector<float> frameTimes, const std::vector<AnimationFrames>& animations);
+  OutfitDefinition(OutfitDefinition&&) noexcept = default;
+  OutfitDefinition& operator=(OutfitDefinition&&) noexcept = default;
+  OutfitDefinition(const OutfitDefinition&) = delete;
+  OutfitDefinition& operator=(const OutfitDefinition&) = delete;
 
   int getId() const { return id_; }
-  const std::map<int, OutfitAnimation>& animations() const { return animations_; }
-  bool hasAnimation(int number) const { return animations_.count(number) != 0; }
+  // By increasing number.
+  const std::vector<Animation>& animations() const { return animations_; }
+  bool hasAnimation(int number) const { return getAnimation(number) != nullptr; }
   // nullptr when the outfit lacks the animation.
-  const OutfitAnimation* getAnimation(int number) const {
-    auto it = animations_.find(number);
-    return it == animations_.end() ? nullptr : &it->second;
-  }
+  const OutfitAnimation* getAnimation(int number) const;
 
  private:
   int id_;
-  std::map<int, OutfitAnimation> animations_;
+  std::vector<OutfitAnimation::Layer> layers_;
+  std::vector<OutfitAnimation::Slot> slots_;
+  std::vector<float> frameTimes_;
+  std::vector<Animation> animations_;
 };
 
 }  // namespace velmar

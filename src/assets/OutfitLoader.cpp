@@ -79,6 +79,9 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
     OutfitAnimation::Layer layer;
   };
   std::vector<Collected> collected;
+  std::vector<OutfitAnimation::Slot> slots;
+  std::vector<float> times;
+  std::vector<OutfitDefinition::AnimationFrames> animations;
   for (fw::XmlNode x : section.children("x")) {
     int si = PackDefinitions::requiredInt(x, "si");
     collected.clear();
@@ -120,8 +123,13 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
       return a.position < b.position;
     });
 
-    std::map<int, OutfitAnimation> animations;
-    std::vector<OutfitAnimation::FrameLayers> frames;
+    // The outfit's layers, built to size; its slots and times are built in
+    // the arrays reused from outfit to outfit and then copied to size.
+    std::vector<OutfitAnimation::Layer> layers;
+    layers.reserve(collected.size());
+    slots.clear();
+    times.clear();
+    animations.clear();
     for (size_t begin = 0; begin < collected.size();) {
       int number = collected[begin].animation;
       size_t end = begin;
@@ -132,26 +140,27 @@ void OutfitLoader::readFile(const PackDocument& document, PackDefinitionSet& def
       if (frameBudget < 0) {
         throw PackDefinitionError("More than " + std::to_string(kMaxFramesPerFile) + " outfit frames in one file");
       }
-      std::vector<OutfitAnimation::Layer> layers;
-      layers.reserve(end - begin);
-      frames.clear();
-      std::vector<float> times(static_cast<size_t>(greatest), 0.0f);
+      size_t firstSlot = slots.size();
+      slots.resize(firstSlot + static_cast<size_t>(greatest));
+      times.resize(firstSlot + static_cast<size_t>(greatest), 0.0f);
       for (size_t i = begin; i < end;) {
         int k = collected[i].frameNumber;
         size_t frameEnd = i;
         while (frameEnd < end && collected[frameEnd].frameNumber == k) ++frameEnd;
         if (k >= 1) {
-          frames.push_back(OutfitAnimation::FrameLayers{static_cast<size_t>(k - 1), layers.size(), frameEnd - i});
+          size_t slot = firstSlot + static_cast<size_t>(k - 1);
+          slots[slot] = {static_cast<uint32_t>(layers.size()), static_cast<uint32_t>(frameEnd - i)};
+          times[slot] = kFrameTime;
           for (size_t l = i; l < frameEnd; ++l) layers.push_back(std::move(collected[l].layer));
-          times[static_cast<size_t>(k - 1)] = kFrameTime;
         }
         i = frameEnd;
       }
-      animations.insert_or_assign(number, OutfitAnimation(std::move(layers), frames, std::move(times)));
+      animations.push_back({number, firstSlot, static_cast<size_t>(greatest)});
       begin = end;
     }
     int id = PackDefinitions::spriteId(packId, si);
-    outfits_.insert_or_assign(id, OutfitDefinition(id, std::move(animations)));
+    outfits_.insert_or_assign(id, OutfitDefinition(id, std::move(layers), {slots.begin(), slots.end()},
+                                                   {times.begin(), times.end()}, animations));
   }
 }
 

@@ -7,9 +7,9 @@
 
 namespace velmar {
 
-SpriteAnimation::SpriteAnimation(std::vector<Frame> frames, bool loop, int lightSourceId,
+SpriteAnimation::SpriteAnimation(std::span<const Frame> frames, bool loop, int lightSourceId,
                                  std::optional<fw::Color> lightColor)
-    : frames_(std::move(frames)),
+    : frames_(frames),
       loop_(loop),
       lightSourceId_(lightSourceId),
       lightColor_(lightColor),

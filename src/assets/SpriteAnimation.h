@@ -1,7 +1,7 @@
 #pragma once
 
 #include <optional>
-#include <vector>
+#include <span>
 
 #include "framework/graphics/Color.h"
 #include "framework/graphics/TextureRegion.h"
@@ -10,7 +10,8 @@
 namespace velmar {
 
 // One clip of a creature sprite: frames of 0.1 s each, looping or played
-// once, and the creature's light. Immutable.
+// once, and the creature's light. A view into the frames its set owns (a
+// set keeps the frames of all its clips side by side).
 class SpriteAnimation {
  public:
   struct Frame {
@@ -19,8 +20,7 @@ class SpriteAnimation {
     float time = 0.0f;
   };
 
-  // The frames side by side in one array: a creature set has a dozen clips.
-  SpriteAnimation(std::vector<Frame> frames, bool loop, int lightSourceId, std::optional<fw::Color> lightColor);
+  SpriteAnimation(std::span<const Frame> frames, bool loop, int lightSourceId, std::optional<fw::Color> lightColor);
 
   // nullptr for a clip without frames.
   const fw::TextureRegion* getFrameAt(float t) const;
@@ -30,12 +30,12 @@ class SpriteAnimation {
   int getLightSourceId() const { return lightSourceId_; }
   const std::optional<fw::Color>& getLightColor() const { return lightColor_; }
   bool isLooping() const { return loop_; }
-  const std::vector<Frame>& frames() const { return frames_; }
+  std::span<const Frame> frames() const { return frames_; }
 
  private:
   size_t indexAt(float t) const;
 
-  std::vector<Frame> frames_;
+  std::span<const Frame> frames_;
   bool loop_;
   int lightSourceId_;
   std::optional<fw::Color> lightColor_;

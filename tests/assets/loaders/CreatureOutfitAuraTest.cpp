@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "LoaderFixture.h"
 #include "assets/AuraLoader.h"
 #include "assets/MobLoader.h"
@@ -141,7 +143,7 @@ TEST_F(CreatureOutfitAuraTest, OutfitFramesByNumberWithEmptyGaps) {
   const OutfitAnimation* gaps = outfit->getAnimation(2);
   ASSERT_NE(gaps, nullptr);
   EXPECT_EQ(gaps->frameCount(), 3u);
-  EXPECT_EQ(gaps->frameTimes(), (std::vector<float>{0.1f, 0.0f, 0.1f}));
+  EXPECT_THAT(gaps->frameTimes(), ::testing::ElementsAre(0.1f, 0.0f, 0.1f));
   EXPECT_FLOAT_EQ(gaps->getTotalDuration(), 0.2f);
   EXPECT_EQ(moValues(gaps->getLayersAt(0.15f)), std::vector<int>{4}) << "frame 3 at 0.15 s";
   EXPECT_EQ(moValues(gaps->getLayersAt(0.05f)), std::vector<int>{0}) << "no mo: slot 0";

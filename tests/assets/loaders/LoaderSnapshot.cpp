@@ -23,7 +23,7 @@ void LoaderSnapshot::region(const fw::TextureRegion& region) {
        << exact(region.getV2()) << ']';
 }
 
-void LoaderSnapshot::floats(const std::vector<float>& values) {
+void LoaderSnapshot::floats(std::span<const float> values) {
   out_ << " times";
   for (float value : values) out_ << ' ' << exact(value);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -40,7 +41,7 @@ class LoaderSnapshot {
   void lit(const char* kind, int key, const LitSpriteAnimation& sprite);
   void frames(const FrameSequence& frames);
   void light(int sourceId, const std::optional<fw::Color>& color);
-  void floats(const std::vector<float>& values);
+  void floats(std::span<const float> values);
 
   std::ostringstream out_;
   std::map<const fw::Texture*, int> textures_;
