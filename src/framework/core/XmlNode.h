@@ -62,15 +62,41 @@ class XmlNode {
   std::string_view attribute(const char* name, std::string_view fallback) const;
   // Several attributes in one walk of the element (records read thousands
   // of elements): values[i] is what findAttribute(names[i]) would return.
+  // Inline, so that the names, written at the call, are compared as the
+  // constants they are.
   template <size_t N>
   void findAttributes(const char* const (&names)[N], const char* (&values)[N]) const {
-    findAttributes(names, values, N);
+    for (const char*& value : values) value = nullptr;
+    // Front to back, each match overwriting the one before: a repeated name
+    // reads as its last value.
+    for (pugi::xml_attribute a = node_.first_attribute(); a; a = a.next_attribute()) {
+      const char* own = a.name();
+      for (size_t i = 0; i < N; ++i) {
+        if (sameName(own, names[i])) {
+          values[i] = a.value();
+          break;
+        }
+      }
+    }
   }
-  void findAttributes(const char* const* names, const char** values, size_t count) const;
   // A value from findAttributes; throws as attribute(name) does when it is missing.
-  std::string_view required(const char* value, const char* name) const;
+  std::string_view required(const char* value, const char* name) const {
+    if (value == nullptr) throwMissing(name);
+    return value;
+  }
 
  private:
+  // The names asked for are a few letters long: compared here rather than
+  // through strcmp, once per attribute of thousands of elements.
+  static bool sameName(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) {
+      ++a;
+      ++b;
+    }
+    return *a == *b;
+  }
+  [[noreturn]] void throwMissing(const char* name) const;
+
   pugi::xml_node node_;
 };
 
