@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/NumberedViews.h"
 #include "assets/SpriteAnimation.h"
 
 namespace velmar {
@@ -16,7 +17,7 @@ namespace velmar {
 // so the views stay on the array.
 class OutfitAnimationSet {
  public:
-  using Clip = std::pair<int, SpriteAnimation>;
+  using Clip = NumberedViews<SpriteAnimation>::Entry;
   // One clip as built: frames [firstFrame, firstFrame + frameCount) of the
   // set's frames.
   struct ClipFrames {
@@ -38,9 +39,9 @@ class OutfitAnimationSet {
 
   int getId() const { return id_; }
   // By increasing number.
-  const std::vector<Clip>& animations() const { return clips_; }
+  const std::vector<Clip>& animations() const { return clips_.entries(); }
   // nullptr when the set has no such clip.
-  const SpriteAnimation* animation(int number) const;
+  const SpriteAnimation* animation(int number) const { return clips_.find(number); }
   bool hasAnimation(int number) const { return animation(number) != nullptr; }
   // nullptr when the set has no such clip or the clip no frames.
   const fw::TextureRegion* getFrameAt(int number, float t) const {
@@ -55,7 +56,7 @@ class OutfitAnimationSet {
  private:
   int id_;
   std::vector<SpriteAnimation::Frame> frames_;
-  std::vector<Clip> clips_;
+  NumberedViews<SpriteAnimation> clips_;
 };
 
 }  // namespace velmar

@@ -13,27 +13,17 @@ OutfitDefinition::OutfitDefinition(int id, std::vector<OutfitAnimation::Layer> l
   for (OutfitAnimation::Slot& slot : slots_) {
     if (slot.begin > layers_.size() || slot.count > layers_.size() - slot.begin) slot = {};
   }
-  animations_.reserve(animations.size());
+  std::vector<Animation> views;
+  views.reserve(animations.size());
   std::span<const OutfitAnimation::Slot> allSlots(slots_);
   std::span<const float> allTimes(frameTimes_);
   for (const AnimationFrames& animation : animations) {
     size_t first = std::min(animation.firstSlot, allTimes.size());
     size_t count = std::min(animation.frameCount, allTimes.size() - first);
-    animations_.emplace_back(animation.number, OutfitAnimation(layers_, allSlots.subspan(first, count),
-                                                               allTimes.subspan(first, count)));
+    views.emplace_back(animation.number,
+                       OutfitAnimation(layers_, allSlots.subspan(first, count), allTimes.subspan(first, count)));
   }
-  // Of a number given twice the last counts, as with every other record.
-  std::stable_sort(animations_.begin(), animations_.end(),
-                   [](const Animation& a, const Animation& b) { return a.first < b.first; });
-  auto last = std::unique(animations_.rbegin(), animations_.rend(),
-                          [](const Animation& a, const Animation& b) { return a.first == b.first; });
-  animations_.erase(animations_.begin(), last.base());
-}
-
-const OutfitAnimation* OutfitDefinition::getAnimation(int number) const {
-  auto it = std::lower_bound(animations_.begin(), animations_.end(), number,
-                             [](const Animation& animation, int wanted) { return animation.first < wanted; });
-  return it != animations_.end() && it->first == number ? &it->second : nullptr;
+  animations_ = NumberedViews<OutfitAnimation>(std::move(views));
 }
 
 }  // namespace velmar

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "assets/NumberedViews.h"
 #include "assets/OutfitAnimation.h"
 
 namespace velmar {
@@ -15,7 +16,7 @@ namespace velmar {
 // copied, so the views stay on their arrays.
 class OutfitDefinition {
  public:
-  using Animation = std::pair<int, OutfitAnimation>;
+  using Animation = NumberedViews<OutfitAnimation>::Entry;
   // One animation as built: its frames are slots [firstSlot, firstSlot +
   // frameCount) of the outfit's slots and times.
   struct AnimationFrames {
@@ -35,17 +36,17 @@ class OutfitDefinition {
 
   int getId() const { return id_; }
   // By increasing number.
-  const std::vector<Animation>& animations() const { return animations_; }
+  const std::vector<Animation>& animations() const { return animations_.entries(); }
   bool hasAnimation(int number) const { return getAnimation(number) != nullptr; }
   // nullptr when the outfit lacks the animation.
-  const OutfitAnimation* getAnimation(int number) const;
+  const OutfitAnimation* getAnimation(int number) const { return animations_.find(number); }
 
  private:
   int id_;
   std::vector<OutfitAnimation::Layer> layers_;
   std::vector<OutfitAnimation::Slot> slots_;
   std::vector<float> frameTimes_;
-  std::vector<Animation> animations_;
+  NumberedViews<OutfitAnimation> animations_;
 };
 
 }  // namespace velmar
