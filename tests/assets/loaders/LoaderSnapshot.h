@@ -1,8 +1,8 @@
 #pragma once
 
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 
