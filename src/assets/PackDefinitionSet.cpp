@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "assets/PackFileAccess.h"
+
 namespace velmar {
 
 PackDefinitionSet::PackDefinitionSet(std::string base) : base_(std::move(base)) {}
@@ -37,8 +39,15 @@ const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
 }
 
 bool PackDefinitionSet::isSafeExistingFile(const std::string& absolutePath) {
-  return remember<bool>(lookupKey({"isSafeExistingFile", absolutePath}),
-                        [&] { return PackDefinitions::isSafeExistingFileBy(absolutePath, linkStatusCheck()); });
+  std::optional<bool>& safe = paths_[absolutePath].safeExisting;
+  if (!safe) safe = PackDefinitions::isSafeExistingFileBy(absolutePath, linkStatusCheck());
+  return *safe;
+}
+
+bool PackDefinitionSet::isContainedInDataFolder(const std::string& absolutePath) {
+  std::optional<bool>& contained = paths_[absolutePath].contained;
+  if (!contained) contained = PackFileAccess::isContainedInDataFolder(absolutePath, linkStatusCheck());
+  return *contained;
 }
 
 PackDefinitions::SafeFileCheck PackDefinitionSet::safeFileCheck() {

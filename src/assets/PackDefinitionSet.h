@@ -51,6 +51,10 @@ class PackDefinitionSet {
   bool isSafeExistingFile(const std::string& absolutePath);
   // That as the check sheet lookups take; valid as long as the set.
   PackDefinitions::SafeFileCheck safeFileCheck();
+  // PackFileAccess::isContainedInDataFolder of an absolute path, worked out
+  // once per load: every downloaded sheet is checked, by every loader that
+  // finds it.
+  bool isContainedInDataFolder(const std::string& absolutePath);
   // FileHandle's exists, isSymbolicLink and isDirectory of an absolute
   // path, asked of the file system once per load: every lookup tries the
   // same base and pack folders first.
@@ -86,6 +90,8 @@ class PackDefinitionSet {
     std::optional<std::filesystem::file_status> link;
     bool linkFailed = false;
     std::optional<bool> directory;
+    std::optional<bool> safeExisting;
+    std::optional<bool> contained;
   };
   PathFacts& linkFacts(const std::string& absolutePath);
   std::unordered_map<std::string, PathFacts> paths_;

@@ -73,7 +73,8 @@ std::vector<PackDefinitions::File> PackDefinitions::listFiles(const std::string&
     if (!folder.name().starts_with("pack") || folder.isSymbolicLink() || !folder.isDirectory()) continue;
     int pack = folderPackNumber(folder.name());
     for (const auto& file : folder.list()) {
-      if (file.isSymbolicLink() || file.isDirectory() || !isDefinitionFileName(file.name())) continue;
+      // The name first: it costs no file-system call, and most files are images.
+      if (!isDefinitionFileName(file.name()) || file.isSymbolicLink() || file.isDirectory()) continue;
       out.push_back(File{file, pack, folderOrder});
     }
     ++folderOrder;
@@ -114,31 +115,46 @@ namespace {
 
 }  // namespace
 
-int PackDefinitions::parseInt(std::string_view text) {
-  // One pass: definitions hold tens of thousands of numbers.
-  const char* p = text.data();
-  const char* end = p + text.size();
+namespace {
+
+// One pass: definitions hold tens of thousands of numbers. atEnd(p) says
+// where the text stops; fail() throws naming the whole text.
+template <typename AtEnd, typename Fail>
+int parseDecimal(const char* p, AtEnd atEnd, Fail fail) {
   bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
+  if (!atEnd(p) && (*p == '+' || *p == '-')) {
     negative = *p == '-';
     ++p;
   }
-  if (p == end) notAnInt(text);
+  if (atEnd(p)) fail();
   constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
   int64_t value = 0;
-  for (; p != end; ++p) {
+  for (; !atEnd(p); ++p) {
     unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
-    if (digit > 9) notAnInt(text);
+    if (digit > 9) fail();
     value = value * 10 + digit;
-    if (value > kLimit) notAnInt(text);
+    if (value > kLimit) fail();
   }
   if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) notAnInt(text);
+  if (value > std::numeric_limits<int32_t>::max()) fail();
   return static_cast<int>(value);
 }
 
+}  // namespace
+
+int PackDefinitions::parseInt(std::string_view text) {
+  const char* end = text.data() + text.size();
+  return parseDecimal(
+      text.data(), [end](const char* p) { return p == end; }, [text] { notAnInt(text); });
+}
+
+int PackDefinitions::parseInt(const char* text) {
+  return parseDecimal(
+      text, [](const char* p) { return *p == 0; }, [text] { notAnInt(text); });
+}
+
 int PackDefinitions::requiredInt(const fw::XmlNode& element, const char* name) {
-  return parseInt(element.attribute(name));
+  return parseInt(element.required(element.findAttribute(name), name));
 }
 
 int PackDefinitions::optionalInt(const fw::XmlNode& element, const char* name, int fallback) {
@@ -254,17 +270,9 @@ int PackDefinitions::spriteId(int packId, int si) {
   return static_cast<int>((static_cast<uint32_t>(packId) << 8) | static_cast<uint32_t>(si));
 }
 
-bool PackDefinitions::isRegionInRange(int x, int y, int width, int height) {
-  auto outOfRange = [](int64_t v) { return v > kMaxCoordinate || v < -kMaxCoordinate; };
-  return !(outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
-           outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height));
-}
-
-void PackDefinitions::checkRegion(int x, int y, int width, int height) {
-  if (!isRegionInRange(x, y, width, height)) {
-    throw PackDefinitionError("Image rectangle out of range: " + std::to_string(x) + "," + std::to_string(y) + " " +
-                              std::to_string(width) + "x" + std::to_string(height));
-  }
+void PackDefinitions::throwOutOfRange(int x, int y, int width, int height) {
+  throw PackDefinitionError("Image rectangle out of range: " + std::to_string(x) + "," + std::to_string(y) + " " +
+                            std::to_string(width) + "x" + std::to_string(height));
 }
 
 fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
@@ -276,18 +284,16 @@ fw::TextureRegion PackDefinitions::cutRegion(const std::shared_ptr<fw::Texture>&
   // Straight to the inset coordinates: there are tens of thousands of frames.
   double tw = texture->getWidth();
   double th = texture->getHeight();
-  fw::TextureRegion region(texture, static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
-                           static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th));
-  region.setRegionSize(width, height);
-  return region;
+  return fw::TextureRegion(texture, static_cast<float>((x + inset) / tw), static_cast<float>((y + inset) / th),
+                           static_cast<float>((x + width - inset) / tw), static_cast<float>((y + height - inset) / th),
+                           width, height);
 }
 
 bool PackDefinitions::isMirrored(std::string_view tf) {
-  // A second part of "1" is never one of the trailing empty ones.
+  // The second part is exactly "1" (so never one of the trailing empty ones).
   size_t first = tf.find(',');
-  if (first == std::string_view::npos) return false;
-  size_t second = tf.find(',', first + 1);
-  return tf.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1) == "1";
+  if (first == std::string_view::npos || first + 1 >= tf.size() || tf[first + 1] != '1') return false;
+  return first + 2 == tf.size() || tf[first + 2] == ',';
 }
 
 int PackDefinitions::mirroredOffsetX(int tileSize, int regionWidth, int offsetX) {

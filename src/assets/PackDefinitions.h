@@ -61,6 +61,8 @@ class PackDefinitions {
 
   // A decimal integer: optional sign, ASCII digits, nothing else, in range.
   static int parseInt(std::string_view text);
+  // The same for a value that ends at its NUL, read without measuring it first.
+  static int parseInt(const char* text);
   static int requiredInt(const fw::XmlNode& element, const char* name);
   static int optionalInt(const fw::XmlNode& element, const char* name, int fallback);
   // Split at every ","; trailing empty parts are dropped.
@@ -82,8 +84,15 @@ class PackDefinitions {
   // The region (x, y, width, height) with its texture coordinates moved
   // inward by inset texels; its pixel size stays width x height.
   // Throws PackDefinitionError for a rectangle beyond kMaxCoordinate.
-  static void checkRegion(int x, int y, int width, int height);
-  static bool isRegionInRange(int x, int y, int width, int height);
+  static void checkRegion(int x, int y, int width, int height) {
+    if (!isRegionInRange(x, y, width, height)) throwOutOfRange(x, y, width, height);
+  }
+  // Inline: asked once for every entry of every sheet.
+  static bool isRegionInRange(int x, int y, int width, int height) {
+    auto outOfRange = [](int64_t v) { return v > kMaxCoordinate || v < -kMaxCoordinate; };
+    return !(outOfRange(x) || outOfRange(y) || outOfRange(width) || outOfRange(height) ||
+             outOfRange(static_cast<int64_t>(x) + width) || outOfRange(static_cast<int64_t>(y) + height));
+  }
   static fw::TextureRegion cutRegion(const std::shared_ptr<fw::Texture>& texture, int x, int y, int width,
                                      int height, float inset);
   // A "tf" list whose second value is exactly "1".
@@ -105,6 +114,9 @@ class PackDefinitions {
   using SafeFileCheck = std::function<bool(const std::string& absolutePath)>;
   // A name that may be joined to a folder: no NUL and no ".." component.
   static bool isSafeRelativeName(const std::string& name);
+
+ private:
+  [[noreturn]] static void throwOutOfRange(int x, int y, int width, int height);
 };
 
 }  // namespace velmar

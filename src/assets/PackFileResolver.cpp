@@ -39,8 +39,7 @@ class Checks {
   }
 
   bool isContainedInDataFolder(const std::string& path) const {
-    return definitions_ ? PackFileAccess::isContainedInDataFolder(path, definitions_->linkStatusCheck())
-                        : PackFileAccess::isContainedInDataFolder(path);
+    return definitions_ ? definitions_->isContainedInDataFolder(path) : PackFileAccess::isContainedInDataFolder(path);
   }
 
   // A handle found on disk: not a symbolic link itself.

@@ -39,17 +39,20 @@ struct Attributes {
 };
 
 // A number as entries write it: an optional "-" and one to nine digits
-// (so no overflow), ending at stop or at the end of the text. Where the
-// number ends; nullptr for anything else, which PackDefinitions then reads
-// (and accepts or reports) as it reads every number.
+// (so it fits), ending at stop or at the end of the text. Where the number
+// ends; nullptr for anything else, which PackDefinitions then reads (and
+// accepts or reports) as it reads every number.
 const char* plainInt(const char* p, char stop, int& out) {
   bool negative = *p == '-';
   if (negative) ++p;
   const char* digits = p;
-  int value = 0;
-  while (static_cast<unsigned>(*p - '0') <= 9 && p - digits < 9) value = value * 10 + (*p++ - '0');
-  if (p == digits || (*p != 0 && *p != stop)) return nullptr;
-  out = negative ? -value : value;
+  // Unsigned, so that a longer run wraps harmlessly before it is refused.
+  unsigned value = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0')) <= 9; ++p) {
+    value = value * 10 + digit;
+  }
+  if (p == digits || p - digits > 9 || (*p != 0 && *p != stop)) return nullptr;
+  out = negative ? -static_cast<int>(value) : static_cast<int>(value);
   return p;
 }
 
@@ -130,21 +133,24 @@ SheetEntryTable::SheetEntryTable(fw::XmlNode root) {
 }
 
 void SheetEntryTable::index() {
+  if (entries_.empty()) return;
+  auto [lowest, highest] = std::minmax_element(entries_.begin(), entries_.end(),
+                                               [](const Entry& a, const Entry& b) { return a.id < b.id; });
+  // A table by id when it costs at most about twice the entries (sheets are
+  // usually numbered 1, 2, 3, ...): the loaders look up every frame they read.
+  int64_t span = static_cast<int64_t>(highest->id) - lowest->id + 1;
+  if (span <= 2 * static_cast<int64_t>(entries_.size()) + 16) {
+    firstId_ = lowest->id;
+    byIdDirect_.assign(static_cast<size_t>(span), kNone);
+    // In document order: the last write for an id is its last entry.
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      byIdDirect_[static_cast<size_t>(entries_[i].id - firstId_)] = static_cast<uint32_t>(i);
+    }
+    return;
+  }
   byId_.reserve(entries_.size());
   for (size_t i = 0; i < entries_.size(); ++i) byId_.emplace_back(entries_[i].id, static_cast<uint32_t>(i));
-  // Sheets are usually numbered in order; sort only when they are not.
   if (!std::is_sorted(byId_.begin(), byId_.end())) std::sort(byId_.begin(), byId_.end());
-  if (byId_.empty()) return;
-  // A table by id when it costs at most about twice the entries: the
-  // loaders look up every frame they read.
-  int64_t span = static_cast<int64_t>(byId_.back().first) - byId_.front().first + 1;
-  if (span > 2 * static_cast<int64_t>(byId_.size()) + 16) return;
-  firstId_ = byId_.front().first;
-  byIdDirect_.assign(static_cast<size_t>(span), kNone);
-  // By id then position: the last write for an id is its last entry.
-  for (const auto& [id, position] : byId_) byIdDirect_[static_cast<size_t>(id - firstId_)] = position;
-  // Found through the table from now on.
-  std::vector<std::pair<int, uint32_t>>().swap(byId_);
 }
 
 const SheetEntryTable::Entry* SheetEntryTable::find(int id) const {

@@ -55,8 +55,8 @@ class SheetEntryTable {
   std::vector<Texture> textures_;
   std::vector<Entry> entries_;
   std::optional<Failure> failure_;
-  // (id, position in entries_), by id, then position; given up for the
-  // table below when that is built.
+  // (id, position in entries_), by id, then position: only where the table
+  // below would be too sparse.
   std::vector<std::pair<int, uint32_t>> byId_;
   // Where the ids fill a range with few gaps (sheets are numbered 1, 2,
   // 3, ...): the last entry of each id from firstId_, kNone for a gap.

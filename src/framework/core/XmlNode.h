@@ -80,7 +80,7 @@ class XmlNode {
     }
   }
   // A value from findAttributes; throws as attribute(name) does when it is missing.
-  std::string_view required(const char* value, const char* name) const {
+  const char* required(const char* value, const char* name) const {
     if (value == nullptr) throwMissing(name);
     return value;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "framework/graphics/Texture.h"
@@ -18,6 +19,11 @@ class TextureRegion {
   // A rectangle in texels from the texture's top-left corner.
   TextureRegion(std::shared_ptr<Texture> texture, int x, int y, int width, int height);
   TextureRegion(std::shared_ptr<Texture> texture, float u, float v, float u2, float v2);
+  // The same with a pixel size of its own, as setRegionSize keeps it.
+  TextureRegion(std::shared_ptr<Texture> texture, float u, float v, float u2, float v2, int width, int height)
+      : texture_(std::move(texture)), u_(u), v_(v), u2_(u2), v2_(v2) {
+    setRegionSize(width, height);
+  }
   // A rectangle in texels relative to another region's top-left.
   TextureRegion(const TextureRegion& region, int x, int y, int width, int height);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "assets/FrameSequence.h"
 #include "assets/PackDefinitionError.h"
@@ -22,11 +24,17 @@ TEST(PackDefinitions, IntegersAreStrictDecimal) {
       {" 1", {}},          {"1 ", {}},   {"", {}},    {"+", {}},  {"-", {}},
       {"1.5", {}},         {"yes", {}},  {"0x10", {}}, {"99999999999999999999", {}},
   };
+  // A value as the parser leaves it (ending at its NUL) and as a part of a
+  // longer text read the same.
   for (const auto& c : cases) {
+    std::string longer = std::string(c.text) + "9,x";
+    std::string_view part(longer.data(), longer.size() - 3);
     if (c.value) {
       EXPECT_EQ(PackDefinitions::parseInt(c.text), *c.value) << c.text;
+      EXPECT_EQ(PackDefinitions::parseInt(part), *c.value) << c.text;
     } else {
       EXPECT_THROW(PackDefinitions::parseInt(c.text), PackDefinitionError) << c.text;
+      EXPECT_THROW(PackDefinitions::parseInt(part), PackDefinitionError) << c.text;
     }
   }
 }
@@ -117,11 +125,14 @@ TEST(PackDefinitions, DefinitionFileNames) {
 }
 
 TEST(PackDefinitions, MirroringReadsTheSecondValue) {
-  EXPECT_TRUE(PackDefinitions::isMirrored("0,1,0,0,0"));
-  EXPECT_TRUE(PackDefinitions::isMirrored("0,1"));
-  EXPECT_FALSE(PackDefinitions::isMirrored("1"));
-  EXPECT_FALSE(PackDefinitions::isMirrored("1,0,1"));
-  EXPECT_FALSE(PackDefinitions::isMirrored("0,01"));
+  struct Case {
+    const char* tf;
+    bool mirrored;
+  };
+  const Case cases[] = {{"0,1,0,0,0", true}, {"0,1", true},   {",1", true},    {",1,", true},  {"1", false},
+                        {"1,0,1", false},    {"0,01", false}, {"0,10", false}, {"0,1 ", false}, {"0,", false},
+                        {"0,,1", false},     {"", false},     {"0,2", false}};
+  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::isMirrored(c.tf), c.mirrored) << '"' << c.tf << '"';
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 40, 10), 14);
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 30, 4), 30);
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 0, -2147483647 - 1), -2147483647 + 63) << "wraps, no overflow";

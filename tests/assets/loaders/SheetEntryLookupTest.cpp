@@ -31,6 +31,7 @@ TEST(SheetEntryLookup, FindsTheLastEntryOfEachIdAndNothingElse) {
       {"a gap", {1, 2, 4}, {{3, -1}, {4, 2}}},
       {"repeated ids, out of order", {3, 1, 3, 2, 1}, {{3, 2}, {1, 4}, {2, 3}}},
       {"far apart", {1, 1000000, -5}, {{1000000, 1}, {-5, 2}, {2, -1}, {999999, -1}}},
+      {"far apart and repeated", {5, 1000000, 5, -5, 1000000}, {{5, 2}, {1000000, 4}, {-5, 3}, {6, -1}}},
       {"the whole int range", {INT_MIN, 0, INT_MAX}, {{INT_MIN, 0}, {INT_MAX, 2}, {1, -1}}},
       {"negative and dense", {-3, -2, -1}, {{-2, 1}, {0, -1}, {-4, -1}}},
   };

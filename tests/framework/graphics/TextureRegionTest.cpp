@@ -33,6 +33,17 @@ TEST(TextureRegionTest, SubTexelInsetsKeepTheSize) {
   EXPECT_NEAR(region.getU() * 100, 10.05, 1e-4);
 }
 
+TEST(TextureRegionTest, AGivenSizeIsKeptUntilACoordinateMoves) {
+  auto texture = Texture::sizeOnly(100, 50);
+  // Inset by a tenth of a texel: the coordinates alone would round to 20 x 19.
+  TextureRegion region(texture, 0.101f, 0.202f, 0.299f, 0.578f, 20, -19);
+  EXPECT_EQ(region.getRegionWidth(), 20);
+  EXPECT_EQ(region.getRegionHeight(), 19) << "sizes are positive";
+  EXPECT_EQ(region.getTexture(), texture);
+  region.setU2(0.601f);
+  EXPECT_EQ(region.getRegionWidth(), 50) << "moving a coordinate measures again";
+}
+
 TEST(TextureRegionTest, FlipSwapsCoordinatesAndCopiesShareTheTexture) {
   auto texture = Texture::sizeOnly(64, 64);
   TextureRegion region(texture, 0, 0, 32, 16);
