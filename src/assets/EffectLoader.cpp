@@ -104,7 +104,7 @@ EffectLoader::Lookup EffectLoader::findSheet(const std::string& base, const std:
   auto found = resolveTexture(base, lookup.firstPack, lookup.name, isSafe);
   if (!found && !namedPack && packId != lookup.firstPack) found = resolveTexture(base, packId, lookup.name, isSafe);
   if (found) {
-    std::string key = slashes(found->file().string());
+    std::string key = slashes(found->filePath());
     lookup.found = ImageRef{key, *found, static_cast<float>(scaleOf(fileNameOf(key))) / requestedScale};
   }
   return lookup;

@@ -7,7 +7,7 @@
 namespace velmar {
 
 fw::FileHandle EncryptedPackFileHandle::create(const fw::FileHandle& file, std::optional<std::string> packPath) {
-  fw::FileHandle absolute(file.file().string(), fw::FileType::Absolute, {});
+  fw::FileHandle absolute(file.filePath(), fw::FileType::Absolute, {});
   return absolute.withFilter(std::make_shared<EncryptedPackFileHandle>(std::move(packPath)));
 }
 

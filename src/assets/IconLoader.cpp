@@ -50,7 +50,7 @@ SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber,
     if (!found) {
       throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
     }
-    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+    return SheetReader::Sheet{found->filePath(), *found, 1.0f};
   };
   return SheetReader::read(assets_, document, options);
 }

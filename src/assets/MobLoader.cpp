@@ -48,7 +48,7 @@ void MobLoader::readFile(const PackDocument& document, PackDefinitionSet& defini
     if (!found) {
       throw PackDefinitionError::missingSheet(name, packId, baseFolder_);
     }
-    return SheetReader::Sheet{found->file().string(), *found, 1.0f};
+    return SheetReader::Sheet{found->filePath(), *found, 1.0f};
   };
   SheetImages images = SheetReader::read(assets_, document, options);
 

@@ -19,7 +19,7 @@ const std::vector<PackDefinitions::File>& PackDefinitionSet::sortedFiles() {
 }
 
 const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
-  std::string path = file.file().string();
+  std::string path = file.filePath();
   auto known = byPath_.find(path);
   Parsed* parsed = known == byPath_.end() ? nullptr : known->second;
   if (parsed == nullptr) {
@@ -94,7 +94,11 @@ bool PackDefinitionSet::isDirectory(const std::string& absolutePath) {
 
 std::string PackDefinitionSet::lookupKey(std::initializer_list<std::string_view> parts) {
   // Each part after its length, so that no two lists give one key.
+  size_t length = 0;
+  // Each part, its length (at most 20 digits) and ':': one allocation.
+  for (std::string_view part : parts) length += part.size() + 21;
   std::string key;
+  key.reserve(length);
   for (std::string_view part : parts) {
     key += std::to_string(part.size());
     key += ':';

@@ -9,7 +9,6 @@
 #include "framework/core/Application.h"
 #include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
-#include "framework/core/TextUtil.h"
 
 namespace velmar {
 
@@ -32,13 +31,7 @@ bool numericLess(const std::string& a, const std::string& b) {
 }
 
 bool hasUnsafeComponent(const std::string& text) {
-  if (text.find('\0') != std::string::npos) return true;
-  std::string normalized = text;
-  std::replace(normalized.begin(), normalized.end(), '\\', '/');
-  for (const auto& part : fw::TextUtil::split(normalized, '/')) {
-    if (part == "..") return true;
-  }
-  return false;
+  return text.find('\0') != std::string::npos || PackDefinitions::hasParentComponent(text);
 }
 
 }  // namespace
@@ -301,10 +294,21 @@ int PackDefinitions::mirroredOffsetX(int tileSize, int regionWidth, int offsetX)
 }
 
 std::string PackDefinitions::sheetKey(const fw::FileHandle& file) {
-  return file.type() == fw::FileType::Internal ? file.path() : file.file().string();
+  return file.type() == fw::FileType::Internal ? file.path() : file.filePath();
 }
 
 bool PackDefinitions::isSafeRelativeName(const std::string& name) { return !hasUnsafeComponent(name); }
+
+bool PackDefinitions::hasParentComponent(std::string_view path) {
+  // Part by part in place: every sheet lookup asks this of a full path.
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = std::min(path.find_first_of("/\\", start), path.size());
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
 
 bool PackDefinitions::isSafeExistingFile(const std::string& absolutePath) {
   return isSafeExistingFileBy(absolutePath, &PackStore::linkStatusOnDisk);

@@ -114,6 +114,8 @@ class PackDefinitions {
   using SafeFileCheck = std::function<bool(const std::string& absolutePath)>;
   // A name that may be joined to a folder: no NUL and no ".." component.
   static bool isSafeRelativeName(const std::string& name);
+  // A ".." part, with '/' and '\\' both separating parts.
+  static bool hasParentComponent(std::string_view path);
 
  private:
   [[noreturn]] static void throwOutOfRange(int x, int y, int width, int height);

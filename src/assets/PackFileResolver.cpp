@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "assets/PackDefinitionSet.h"
+#include "assets/PackDefinitions.h"
 #include "assets/PackFileAccess.h"
 #include "core/CollectionUtils.h"
 #include "framework/core/Application.h"
@@ -14,13 +15,6 @@ namespace velmar {
 namespace {
 
 const char* kAssetIndexFile = "assets.txt";
-
-bool hasParentComponent(const std::string& normalized) {
-  for (const auto& part : fw::TextUtil::split(normalized, '/')) {
-    if (part == "..") return true;
-  }
-  return false;
-}
 
 // The file-system questions of a lookup: through the definition set when
 // there is one, so that one load asks each only once.
@@ -47,7 +41,7 @@ class Checks {
 
   bool isUsableDownloaded(const fw::FileHandle& handle) const {
     if (!isPlainExisting(handle)) return false;
-    std::string path = handle.file().string();
+    std::string path = handle.filePath();
     if (PackFileAccess::packRelativePath(path) && fw::Application::hasCurrent()) {
       return isContainedInDataFolder(path);
     }
@@ -220,7 +214,7 @@ PackFileResolver::Handle resolveWith(const Checks& checks, const std::string& ba
                                      int packId) {
   using R = PackFileResolver;
   std::string name = R::normalizePath(fileName);
-  if (name.find('\0') != std::string::npos || hasParentComponent(name)) return std::nullopt;
+  if (name.find('\0') != std::string::npos || PackDefinitions::hasParentComponent(name)) return std::nullopt;
 
   if (R::isAbsolutePath(name)) {
     if (!checks.isContainedInDataFolder(name)) return std::nullopt;

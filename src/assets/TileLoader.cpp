@@ -143,7 +143,7 @@ std::optional<TileLoader::Found> TileLoader::findTexture(const std::string& base
     for (const std::string& path : {base + "/" + pack + "/" + fileName, base + "/" + fileName}) {
       if (isSafe(path)) {
         fw::FileHandle file = PackFileAccess::open(path);
-        return Found{file, file.file().string()};
+        return Found{file, file.filePath()};
       }
     }
   }

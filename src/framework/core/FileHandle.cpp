@@ -28,6 +28,11 @@ fs::path FileHandle::file() const {
   return root_ / fs::path(path_);
 }
 
+std::string FileHandle::filePath() const {
+  if (type_ == FileType::Absolute || root_.empty()) return path_;
+  return file().string();
+}
+
 std::string FileHandle::name() const {
   auto pos = path_.find_last_of('/');
   return pos == std::string::npos ? path_ : path_.substr(pos + 1);

@@ -45,6 +45,8 @@ class FileHandle {
   FileType type() const { return type_; }
   // The file on disk.
   std::filesystem::path file() const;
+  // file() as text; for an absolute handle its own path, with no path built.
+  std::string filePath() const;
   const std::filesystem::path& root() const { return root_; }
 
   std::string name() const;

@@ -124,6 +124,18 @@ TEST(PackDefinitions, DefinitionFileNames) {
   EXPECT_EQ(PackDefinitions::folderPackNumber("pack99999999999"), 0);
 }
 
+TEST(PackDefinitions, ParentPartsAreFoundWhicheverSlashSeparatesThem) {
+  struct Case {
+    const char* path;
+    bool parent;
+  };
+  const Case cases[] = {{"..", true},      {"a/../b", true},   {"a\\..\\b", true}, {"/..", true},   {"../", true},
+                        {"a/b/..", true},  {"a//..//b", true}, {"a\\../b", true},  {"", false},     {".", false},
+                        {"...", false},    {"a/..b", false},   {"..a/b", false},   {"a/./b", false}, {"a.. /b", false},
+                        {"/a/b.png", false}};
+  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::hasParentComponent(c.path), c.parent) << c.path;
+}
+
 TEST(PackDefinitions, MirroringReadsTheSecondValue) {
   struct Case {
     const char* tf;

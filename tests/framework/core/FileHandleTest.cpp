@@ -18,6 +18,12 @@ TEST(FileHandle, NavigationAndNames) {
   EXPECT_EQ(f.sibling("13.xml").path(), "VELMAR/pack1/13.xml");
   EXPECT_EQ(f.parent().parent().parent().path(), "");
   EXPECT_EQ(files.local("a\\b").path(), "a/b");
+  // The text of file() for every kind of handle, however it is reached.
+  for (const fw::FileHandle& h :
+       {f, f.parent(), files.local(""), files.internal("pack1/a.png"), files.absolute((local.path() / "x/y.png").string()),
+        files.absolute("relative/z.png"), fw::FileHandle("a//b/./c", fw::FileType::Absolute, {})}) {
+    EXPECT_EQ(h.filePath(), h.file().string()) << h.path();
+  }
 }
 
 TEST(FileHandle, WriteReadListAndDelete) {
