@@ -40,7 +40,10 @@ const PackDocument& PackDefinitionSet::document(const fw::FileHandle& file) {
 
 bool PackDefinitionSet::isSafeExistingFile(const std::string& absolutePath) {
   std::optional<bool>& safe = paths_[absolutePath].safeExisting;
-  if (!safe) safe = PackDefinitions::isSafeExistingFileBy(absolutePath, linkStatusCheck());
+  if (!safe) {
+    safe = PackDefinitions::isSafeExistingFileBy(absolutePath, linkStatusCheck(),
+                                                 [this](const std::string& path) { return isContainedInDataFolder(path); });
+  }
   return *safe;
 }
 

@@ -315,9 +315,15 @@ bool PackDefinitions::isSafeExistingFile(const std::string& absolutePath) {
 }
 
 bool PackDefinitions::isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus) {
+  return isSafeExistingFileBy(absolutePath, linkStatus, [&linkStatus](const std::string& path) {
+    return PackFileAccess::isContainedInDataFolder(path, linkStatus);
+  });
+}
+
+bool PackDefinitions::isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus,
+                                           const ContainmentCheck& isContained) {
   if (hasUnsafeComponent(absolutePath)) return false;
-  if (PackFileAccess::packRelativePath(absolutePath) && fw::Application::hasCurrent() &&
-      !PackFileAccess::isContainedInDataFolder(absolutePath, linkStatus)) {
+  if (PackFileAccess::packRelativePath(absolutePath) && fw::Application::hasCurrent() && !isContained(absolutePath)) {
     return false;
   }
   // A failed status reads as not found.

@@ -110,6 +110,11 @@ class PackDefinitions {
   static bool isSafeExistingFile(const std::string& absolutePath);
   // The same, the file's and folders' link status read through linkStatus.
   static bool isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus);
+  // The same, the data-folder containment asked of isContained (a load
+  // answers it once per path for every rule that checks the path).
+  using ContainmentCheck = std::function<bool(const std::string& absolutePath)>;
+  static bool isSafeExistingFileBy(const std::string& absolutePath, const PackStore::LinkStatus& linkStatus,
+                                   const ContainmentCheck& isContained);
   // That question, as a sheet lookup asks it (a load answers each path once).
   using SafeFileCheck = std::function<bool(const std::string& absolutePath)>;
   // A name that may be joined to a folder: no NUL and no ".." component.

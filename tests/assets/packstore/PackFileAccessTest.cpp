@@ -194,23 +194,34 @@ TEST_F(PackFileResolverTest, ALoadsLookupsGiveWhatSingleLookupsGive) {
       {"missing.png", 3}, {"missing.png", 8}, {"ui.png", 6},         {(data / "pack3" / "b.png").string(), 3},
       {(data / "pack4" / "link.png").string(), 4}, {"pack3/../pack3/a.png", 3},
   };
-  for (const std::string& folder : {base, base + "/", (app.localRoot() / "nothing-here").string()}) {
-    PackDefinitionSet definitions(folder);
-    // Twice over: the second round meets only what the first has learnt.
-    for (int round = 0; round < 2; ++round) {
-      for (const Lookup& lookup : lookups) {
-        SCOPED_TRACE(folder + " " + lookup.name + " pack " + std::to_string(lookup.pack));
-        auto alone = PackFileResolver::resolve(folder, lookup.name, lookup.pack);
-        const auto& shared = PackFileResolver::resolve(definitions, folder, lookup.name, lookup.pack);
-        ASSERT_EQ(shared.has_value(), alone.has_value());
-        if (alone) {
-          EXPECT_EQ(shared->file(), alone->file());
-        }
+  auto lookUp = [&](PackDefinitionSet& definitions, const std::string& folder) {
+    for (const Lookup& lookup : lookups) {
+      SCOPED_TRACE(folder + " " + lookup.name + " pack " + std::to_string(lookup.pack));
+      auto alone = PackFileResolver::resolve(folder, lookup.name, lookup.pack);
+      const auto& shared = PackFileResolver::resolve(definitions, folder, lookup.name, lookup.pack);
+      ASSERT_EQ(shared.has_value(), alone.has_value());
+      if (alone) {
+        EXPECT_EQ(shared->file(), alone->file());
       }
-      for (const fs::path& path : {data / "pack3" / "a.png", data / "pack4" / "link.png", data / "pack5" / "o.png",
-                                   data / "pack9" / "only.png", data / "pack9" / "none.png", outside.path() / "o.png"}) {
-        EXPECT_EQ(definitions.isSafeExistingFile(path.string()), PackDefinitions::isSafeExistingFile(path.string()))
-            << path;
+    }
+  };
+  auto checkFiles = [&](PackDefinitionSet& definitions) {
+    for (const fs::path& path : {data / "pack3" / "a.png", data / "pack4" / "link.png", data / "pack5" / "o.png",
+                                 data / "pack9" / "only.png", data / "pack9" / "none.png", outside.path() / "o.png"}) {
+      EXPECT_EQ(definitions.isSafeExistingFile(path.string()), PackDefinitions::isSafeExistingFile(path.string()))
+          << path;
+    }
+  };
+  for (const std::string& folder : {base, base + "/", (app.localRoot() / "nothing-here").string()}) {
+    // The lookups and the file checks share what they learn of each path,
+    // so both orders are asked, each twice over: a second round meets only
+    // what the first has learnt.
+    for (bool lookupsFirst : {true, false}) {
+      PackDefinitionSet definitions(folder);
+      for (int round = 0; round < 2; ++round) {
+        if (lookupsFirst) lookUp(definitions, folder);
+        checkFiles(definitions);
+        if (!lookupsFirst) lookUp(definitions, folder);
       }
     }
   }
