@@ -20,7 +20,7 @@ class XmlNode {
       Iterator(pugi::xml_node node, const char* name) : node_(node), name_(name) {}
       XmlNode operator*() const { return XmlNode(node_); }
       Iterator& operator++() {
-        node_ = node_.next_sibling(name_);
+        node_ = named(node_.next_sibling(), name_);
         return *this;
       }
       bool operator!=(const Iterator& other) const { return node_ != other.node_; }
@@ -48,7 +48,7 @@ class XmlNode {
 
   // The first child element of that name; an empty node when none.
   XmlNode child(const char* name) const { return XmlNode(node_.child(name)); }
-  Children children(const char* name) const { return Children(node_.child(name), name); }
+  Children children(const char* name) const { return Children(named(node_.first_child(), name), name); }
   // The next element after this one with that name; empty when none.
   XmlNode nextSibling(const char* name) const { return XmlNode(node_.next_sibling(name)); }
   bool hasChildElements() const;
@@ -94,6 +94,13 @@ class XmlNode {
       ++b;
     }
     return *a == *b;
+  }
+  // node or the first sibling after it with that name, as the parser's own
+  // child(name) and next_sibling(name) find them, the name compared here
+  // (records walk tens of thousands of elements by name).
+  static pugi::xml_node named(pugi::xml_node node, const char* name) {
+    while (node && !sameName(node.name(), name)) node = node.next_sibling();
+    return node;
   }
   [[noreturn]] void throwMissing(const char* name) const;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/core/XmlDocument.h"
 #include "framework/core/XmlReader.h"
 #include "framework/core/XmlWriter.h"
@@ -54,6 +57,29 @@ TEST(XmlReader, RefusesHostileNestingInsteadOfOverflowingTheStack) {
   EXPECT_NO_THROW(XmlReader::parse(nested(1000)));
   EXPECT_THROW(XmlReader::parse(nested(1001)), XmlError);
   EXPECT_THROW(XmlReader::parse(nested(200000)), XmlError);
+}
+
+// Walking the children of one name visits what the parser's own name
+// lookups visit, among other names, prefixes, text and markup that is not
+// an element.
+TEST(XmlDocument, ChildrenOfANameAreTheParsersOwn) {
+  const std::string text =
+      "<root>x<f n=\"1\"/><!-- f --><ff n=\"no\"/><f n=\"2\"><f n=\"inner\"/></f>text<?f pi?>"
+      "<F n=\"no\"/><![CDATA[f]]><f n=\"3\"/></root>";
+  fw::XmlDocument document(text);
+  for (const char* name : {"f", "ff", "F", "root", "missing"}) {
+    std::vector<const void*> walked, parsers;
+    for (fw::XmlNode f : document.root().children(name)) walked.push_back(f.native().internal_object());
+    for (pugi::xml_node f = document.root().native().child(name); f; f = f.next_sibling(name)) {
+      parsers.push_back(f.internal_object());
+    }
+    EXPECT_EQ(walked, parsers) << name;
+  }
+  std::vector<std::string> numbers;
+  for (fw::XmlNode f : document.root().children("f")) {
+    if (const char* n = f.findAttribute("n")) numbers.emplace_back(n);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 // The in-place view reads what the element tree reads, duplicates and
