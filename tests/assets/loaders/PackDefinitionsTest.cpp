@@ -124,27 +124,25 @@ TEST(PackDefinitions, DefinitionFileNames) {
   EXPECT_EQ(PackDefinitions::folderPackNumber("pack99999999999"), 0);
 }
 
+// A text and whether the question asked of it should say yes.
+struct YesNoCase {
+  const char* text;
+  bool yes;
+};
+
 TEST(PackDefinitions, ParentPartsAreFoundWhicheverSlashSeparatesThem) {
-  struct Case {
-    const char* path;
-    bool parent;
-  };
-  const Case cases[] = {{"..", true},      {"a/../b", true},   {"a\\..\\b", true}, {"/..", true},   {"../", true},
-                        {"a/b/..", true},  {"a//..//b", true}, {"a\\../b", true},  {"", false},     {".", false},
-                        {"...", false},    {"a/..b", false},   {"..a/b", false},   {"a/./b", false}, {"a.. /b", false},
-                        {"/a/b.png", false}};
-  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::hasParentComponent(c.path), c.parent) << c.path;
+  const YesNoCase cases[] = {{"..", true},     {"a/../b", true}, {"a\\..\\b", true}, {"/..", true},
+                             {"../", true},    {"a/b/..", true}, {"a//..//b", true}, {"a\\../b", true},
+                             {"", false},      {".", false},     {"...", false},     {"a/..b", false},
+                             {"..a/b", false}, {"a/./b", false}, {"a.. /b", false},  {"/a/b.png", false}};
+  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::hasParentComponent(c.text), c.yes) << c.text;
 }
 
 TEST(PackDefinitions, MirroringReadsTheSecondValue) {
-  struct Case {
-    const char* tf;
-    bool mirrored;
-  };
-  const Case cases[] = {{"0,1,0,0,0", true}, {"0,1", true},   {",1", true},    {",1,", true},  {"1", false},
-                        {"1,0,1", false},    {"0,01", false}, {"0,10", false}, {"0,1 ", false}, {"0,", false},
-                        {"0,,1", false},     {"", false},     {"0,2", false}};
-  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::isMirrored(c.tf), c.mirrored) << '"' << c.tf << '"';
+  const YesNoCase cases[] = {{"0,1,0,0,0", true}, {"0,1", true},   {",1", true},    {",1,", true},   {"1", false},
+                             {"1,0,1", false},    {"0,01", false}, {"0,10", false}, {"0,1 ", false}, {"0,", false},
+                             {"0,,1", false},     {"", false},     {"0,2", false}};
+  for (const auto& c : cases) EXPECT_EQ(PackDefinitions::isMirrored(c.text), c.yes) << '"' << c.text << '"';
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 40, 10), 14);
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 30, 4), 30);
   EXPECT_EQ(PackDefinitions::mirroredOffsetX(64, 0, -2147483647 - 1), -2147483647 + 63) << "wraps, no overflow";
