@@ -96,12 +96,12 @@ bool PackDefinitionSet::isDirectory(const std::string& absolutePath) {
 }
 
 std::string PackDefinitionSet::lookupKey(std::initializer_list<std::string_view> parts) {
-  // Each part after its length, so that no two lists give one key.
+  // Room for each part, its length (at most 20 digits) and ':' at once.
   size_t length = 0;
-  // Each part, its length (at most 20 digits) and ':': one allocation.
   for (std::string_view part : parts) length += part.size() + 21;
   std::string key;
   key.reserve(length);
+  // Each part after its length, so that no two lists give one key.
   for (std::string_view part : parts) {
     key += std::to_string(part.size());
     key += ':';

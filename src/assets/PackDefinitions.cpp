@@ -106,10 +106,6 @@ namespace {
   throw PackDefinitionError("For input string: \"" + std::string(text) + "\"");
 }
 
-}  // namespace
-
-namespace {
-
 // One pass: definitions hold tens of thousands of numbers. atEnd(p) says
 // where the text stops; fail() throws naming the whole text.
 template <typename AtEnd, typename Fail>
