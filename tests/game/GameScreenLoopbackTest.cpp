@@ -20,9 +20,10 @@ TEST_F(GameScreenLoopback, FromTheHandOverToTheLostConnection) {
     ASSERT_EQ(screen->world().tileMap().at(p).getTileIds(), tiles[i]) << i;
   }
 
-  // A creature one tile right of the player, then a step up.
+  // A creature one tile right of the player, then a step up. Each message
+  // reaches the screen as its own task, so a frame may fall between them.
   connection->send(mapgen::payloadOf({creatureAppears(8, 15, 10), msg(121).u8(8)}));
-  ASSERT_TRUE(waitFor([&] { return screen->world().findCreature(8) != nullptr; }));
+  ASSERT_TRUE(waitFor([&] { return screen->world().stepDestinations().count(8) == 1; }));
   Creature* orc = screen->world().findCreature(8);
   EXPECT_TRUE(orc->isWalking());
   EXPECT_EQ(orc->getPosition(), TilePosition(101, 100, 7));
