@@ -26,13 +26,13 @@ int UiFonts::pixelSize() const {
 }
 
 std::shared_ptr<fw::BitmapFont> UiFonts::newFont(fw::FreeTypeFontGenerator& generator, int pixelSize,
-                                                 fw::TextureFilter filter) {
+                                                 fw::TextureFilter filter, const fw::FreeTypeFontGenerator* fallback) {
   fw::FontParameters params;
   params.size = pixelSize;
   params.hinting = fw::FontHinting::Full;
   params.minFilter = filter;
   params.magFilter = filter;
-  return generator.generateFont(params);
+  return generator.generateFont(params, fallback);
 }
 
 void UiFonts::buildFonts() {
@@ -44,14 +44,16 @@ void UiFonts::buildFonts() {
   int size = pixelSize();
   fw::TextureFilter filter = mobile ? fw::TextureFilter::Linear : fw::TextureFilter::Nearest;
   const fw::Files& files = fw::Application::current().getFiles();
+  // The Thai and Lao files hold their script only; while one of them is the
+  // UI font, Latin letters, digits and punctuation come from the default file.
   auto make = [&](const char* file, std::unique_ptr<fw::FreeTypeFontGenerator>& generator,
-                  std::shared_ptr<fw::BitmapFont>& font) {
+                  std::shared_ptr<fw::BitmapFont>& font, const fw::FreeTypeFontGenerator* fallback) {
     generator = std::make_unique<fw::FreeTypeFontGenerator>(files.internal(file));
-    font = newFont(*generator, size, filter);
+    font = newFont(*generator, size, filter, fallback);
   };
-  make(kDefaultFile, defaultGenerator_, defaultFont_);
-  make(kThaiFile, thaiGenerator_, thaiFont_);
-  make(kLaoFile, laoGenerator_, laoFont_);
+  make(kDefaultFile, defaultGenerator_, defaultFont_, nullptr);
+  make(kThaiFile, thaiGenerator_, thaiFont_, defaultGenerator_.get());
+  make(kLaoFile, laoGenerator_, laoFont_, defaultGenerator_.get());
   uiFont_ = defaultFont_;
 }
 

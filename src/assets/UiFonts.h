@@ -34,8 +34,10 @@ class UiFonts {
   // Makes the generators and fonts unless all three exist; the default
   // font becomes the UI base font.
   void buildFonts();
+  // Characters the generator's file lacks come from `fallback`'s, when given.
   static std::shared_ptr<fw::BitmapFont> newFont(fw::FreeTypeFontGenerator& generator, int pixelSize,
-                                                 fw::TextureFilter filter);
+                                                 fw::TextureFilter filter,
+                                                 const fw::FreeTypeFontGenerator* fallback = nullptr);
   // 16 on the desktop; 8 per unit of screen density on touch devices.
   int pixelSize() const;
 

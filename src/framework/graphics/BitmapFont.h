@@ -42,6 +42,12 @@ class GlyphSource {
   virtual FontMetrics metrics() const = 0;
   // False when the font has no glyph for the code point.
   virtual bool loadGlyph(uint32_t codePoint, GlyphBitmap& out) = 0;
+  // Whether loadGlyph would find the code point; sources that can tell
+  // without rasterising say so faster.
+  virtual bool hasGlyph(uint32_t codePoint) {
+    GlyphBitmap unused;
+    return loadGlyph(codePoint, unused);
+  }
   virtual int kerning(uint32_t, uint32_t) const { return 0; }
   // The glyph shown for characters the font lacks (a box); false for none.
   virtual bool loadMissingGlyph(GlyphBitmap&) { return false; }

@@ -7,6 +7,7 @@
 
 #include "framework/core/FileHandle.h"
 #include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/FallbackGlyphSource.h"
 
 namespace fw {
 
@@ -77,6 +78,8 @@ class FreeTypeGlyphSource : public GlyphSource {
     if (index == 0) return false;
     return render(index, out);
   }
+
+  bool hasGlyph(uint32_t codePoint) override { return FT_Get_Char_Index(face_, codePoint) != 0; }
 
   bool loadMissingGlyph(GlyphBitmap& out) override { return render(0, out); }
 
@@ -163,12 +166,24 @@ FreeTypeFontGenerator::FreeTypeFontGenerator(const FileHandle& file)
 FreeTypeFontGenerator::~FreeTypeFontGenerator() = default;
 
 std::shared_ptr<BitmapFont> FreeTypeFontGenerator::generateFont(const FontParameters& params) {
+  return generateFont(params, nullptr);
+}
+
+std::shared_ptr<BitmapFont> FreeTypeFontGenerator::generateFont(const FontParameters& params,
+                                                                const FreeTypeFontGenerator* fallback) {
+  std::shared_ptr<GlyphSource> source = makeSource(params);
+  if (fallback != nullptr) {
+    source = std::make_shared<FallbackGlyphSource>(std::move(source), fallback->makeSource(params));
+  }
+  return std::make_shared<BitmapFont>(std::move(source), params.minFilter, params.magFilter);
+}
+
+std::shared_ptr<GlyphSource> FreeTypeFontGenerator::makeSource(const FontParameters& params) const {
   if (!file_) throw FontError("font generator was disposed: " + name_);
   if (params.size < 1 || params.size > 1024) {
     throw FontError("font size out of range for " + name_ + ": " + std::to_string(params.size));
   }
-  auto source = std::make_shared<FreeTypeGlyphSource>(file_, name_, params);
-  return std::make_shared<BitmapFont>(std::move(source), params.minFilter, params.magFilter);
+  return std::make_shared<FreeTypeGlyphSource>(file_, name_, params);
 }
 
 void FreeTypeFontGenerator::dispose() { file_.reset(); }

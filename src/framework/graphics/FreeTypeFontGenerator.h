@@ -12,6 +12,7 @@ namespace fw {
 
 class BitmapFont;
 class FileHandle;
+class GlyphSource;
 
 // A TrueType file that is not usable as a font.
 class FontError : public std::runtime_error {
@@ -44,6 +45,9 @@ class FreeTypeFontGenerator {
 
   // Throws FontError for a size below 1 or when the face cannot be sized.
   std::shared_ptr<BitmapFont> generateFont(const FontParameters& params);
+  // The same, taking the characters this file lacks from `fallback`'s file
+  // (when given), at the same parameters.
+  std::shared_ptr<BitmapFont> generateFont(const FontParameters& params, const FreeTypeFontGenerator* fallback);
   const std::string& getName() const { return name_; }
   void dispose();
 
@@ -51,6 +55,8 @@ class FreeTypeFontGenerator {
   struct FileData;
 
  private:
+  std::shared_ptr<GlyphSource> makeSource(const FontParameters& params) const;
+
   std::shared_ptr<FileData> file_;
   std::string name_;
 };

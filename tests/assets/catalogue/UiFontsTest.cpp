@@ -38,6 +38,27 @@ TEST_F(UiFontsTest, BuildsThreeFontsFromTheShippedFilesAtTheDesktopSize) {
   EXPECT_EQ(fonts_.getUiFont(), fonts_.getDefaultFont());
 }
 
+TEST_F(UiFontsTest, TheThaiAndLaoFontsDrawLatinDigitsAndPunctuationAsTheDefaultFontDoes) {
+  // Their files hold their own script only: the rest comes from the default
+  // file, so a front end in Thai still shows names, numbers and passwords.
+  for (const auto& font : {fonts_.getThaiFont(), fonts_.getLaoFont()}) {
+    for (uint32_t c : {U'A', U'g', U'7', U'?', U'@', U'.'}) {
+      const fw::Glyph* mine = font->getGlyph(c);
+      const fw::Glyph* latin = fonts_.getDefaultFont()->getGlyph(c);
+      ASSERT_TRUE(mine && latin) << c;
+      EXPECT_GT(mine->width, 0) << c;
+      EXPECT_EQ(mine->width, latin->width) << c;
+      EXPECT_EQ(mine->height, latin->height) << c;
+      EXPECT_EQ(mine->xadvance, latin->xadvance) << c;
+    }
+  }
+  // The script's own letters still come from the script's file.
+  const fw::Glyph* thai = fonts_.getThaiFont()->getGlyph(0x0E01);
+  const fw::Glyph* thaiInDefault = fonts_.getDefaultFont()->getGlyph(0x0E01);
+  ASSERT_TRUE(thai && thaiInDefault);
+  EXPECT_NE(thai->width * 1000 + thai->height, thaiInDefault->width * 1000 + thaiInDefault->height);
+}
+
 TEST_F(UiFontsTest, TouchDevicesUseEightPixelsPerDensityUnitAndLinearFiltering) {
   app().setType(fw::ApplicationType::iOS);
   fonts_.setDensitySource([] { return 2.0f; });
