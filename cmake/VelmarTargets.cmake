@@ -16,13 +16,30 @@ if(VELMAR_TSAN)
   target_link_options(velmar_options INTERFACE -fsanitize=thread)
 endif()
 target_include_directories(velmar_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-# Every test binary links the whole chain with its debug information; compressed,
-# a sanitizer build takes a fraction of the disk and still symbolises.
 include(CheckLinkerFlag)
+# Every test binary links the whole chain with its debug information: lld links
+# them several times faster than the default linker.
+check_linker_flag(CXX "-fuse-ld=lld" VELMAR_LINKER_LLD)
+if(VELMAR_LINKER_LLD)
+  target_link_options(velmar_options INTERFACE "-fuse-ld=lld")
+endif()
+# Compressed, a sanitizer build's debug information takes a fraction of the disk
+# and still symbolises.
 check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" VELMAR_LINKER_COMPRESSES_DEBUG)
 if(VELMAR_LINKER_COMPRESSES_DEBUG)
   target_link_options(velmar_options INTERFACE "-Wl,--compress-debug-sections=zlib")
 endif()
+
+# The standard headers most files include, parsed once per target rather than
+# once per file.
+option(VELMAR_PCH "Precompile the common standard headers" ON)
+set(VELMAR_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <functional> <map>
+    <memory> <mutex> <optional> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
+function(velmar_precompile target)
+  if(VELMAR_PCH)
+    target_precompile_headers(${target} PRIVATE ${VELMAR_PCH_HEADERS} ${ARGN})
+  endif()
+endfunction()
 
 # velmar_add_library(<name> DEPS <targets...>)
 # A static library of every .cpp in the calling folder and its sub-folders.
@@ -37,6 +54,7 @@ function(velmar_add_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC velmar_options ${ARG_DEPS})
+  velmar_precompile(${name})
 endfunction()
 
 # velmar_add_test(<name> [LABELS <labels...>] DEPS <targets...>)
@@ -52,6 +70,7 @@ function(velmar_add_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velmar_options velmar_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  velmar_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
