@@ -206,10 +206,11 @@ void CreaturePass::drawStanding(fw::Batch& batch, const fw::OrthographicCamera& 
 void CreaturePass::logSpellEffects(int64_t now, const fw::OrthographicCamera& camera) {
   if (!SpellEffects::hasActiveEffects() || spellFxLogAt_ >= now) return;
   spellFxLogAt_ = now + kSpellFxLogMillis;
-  fw::Log::debug(SpellEffects::kTag, "player tile " + std::to_string(settings_.getPlayerX()) + "," +
-                                         std::to_string(settings_.getPlayerY()) + " playerSprite px " +
-                                         decimal(avatar_.getPixelX()) + "," + decimal(avatar_.getPixelY()) + " cam " +
-                                         decimal(camera.position.x) + "," + decimal(camera.position.y));
+  // An info line like the effect registry's own: at most one every 2 s.
+  fw::Log::info(SpellEffects::kTag, "player tile " + std::to_string(settings_.getPlayerX()) + "," +
+                                        std::to_string(settings_.getPlayerY()) + " playerSprite px " +
+                                        decimal(avatar_.getPixelX()) + "," + decimal(avatar_.getPixelY()) + " cam " +
+                                        decimal(camera.position.x) + "," + decimal(camera.position.y));
 }
 
 void CreaturePass::updateStackMarkers(int64_t now, bool playerWalking,

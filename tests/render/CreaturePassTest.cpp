@@ -175,7 +175,8 @@ TEST_F(CreaturePassTest, ADyingCreatureIsDrawnToTheEndInViewAndDroppedOutOfView)
 }
 
 TEST_F(CreaturePassTest, SpellEffectLineOnlyWhileEffectsRunAndEveryTwoSeconds) {
-  fw::Log::setDebugEnabled(true);
+  // Written in a normal run, where debug lines are off.
+  fw::Log::setDebugEnabled(false);
   for (int i = 0; i < 10; ++i) {
     order();
     clock.advanceMillis(500);
@@ -189,7 +190,6 @@ TEST_F(CreaturePassTest, SpellEffectLineOnlyWhileEffectsRunAndEveryTwoSeconds) {
   clock.advanceMillis(1999);
   order();
   EXPECT_EQ(log_.count("SpellFx", "player tile "), 1u);
-  fw::Log::setDebugEnabled(false);
 }
 
 TEST_F(CreaturePassTest, PoolsStopGrowingOnceWarm) {
