@@ -496,11 +496,13 @@ void GameScreen::updateOutfitRetry(float delta) {
   player.outfitRetryTimer += delta;
   const float due = player.outfitRetryStarted ? PlayerStatus::kOutfitRetrySeconds : PlayerStatus::kFirstOutfitRetrySeconds;
   if (player.outfitRetryTimer < due) return;
+  // Counted before the send: a send that keeps failing (connection gone)
+  // must not be retried every frame.
+  player.outfitRetryTimer = 0;
+  player.outfitRetryStarted = true;
+  player.outfitRetryCount += 1;
   try {
     requests_->requestCharacterInfo();
-    player.outfitRetryTimer = 0;
-    player.outfitRetryStarted = true;
-    player.outfitRetryCount += 1;
   } catch (const std::exception& failure) {
     fw::Log::error(kTag, "Failed to request character info for outfit retry", failure);
   }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "GameScreenTestSupport.h"
+#include "framework/core/Log.h"
 
 namespace velmar::gametest {
 namespace {
@@ -319,12 +320,19 @@ TEST_F(PlayerEvents, OutfitRequestsUntilTheOutfitArrives) {
   EXPECT_EQ(requests.count("requestCharacterInfo"), 1);
 }
 
-TEST_F(PlayerEvents, AFailedOutfitRequestIsRetriedNextFrame) {
+TEST_F(PlayerEvents, ASendThatAlwaysFailsIsTriedFiveTimesOnTheSameSchedule) {
+  // A connection gone for good: every send throws.
   requests.setFailing(true);
-  screen->render(0.5f);
-  screen->render(0.01f);
-  EXPECT_EQ(requests.count("requestCharacterInfo"), 2);
-  EXPECT_EQ(screen->world().player().outfitRetryCount, 0);
+  fw::ScopedLogCapture log;
+  std::vector<int> sentAt;
+  for (int tenth = 1; tenth <= 300; ++tenth) {
+    size_t before = requests.lines().size();
+    screen->render(0.1f);
+    if (requests.lines().size() > before) sentAt.push_back(tenth);
+  }
+  EXPECT_EQ(sentAt, (std::vector<int>{5, 25, 45, 65, 85}));
+  EXPECT_EQ(log.count(GameScreen::kTag, "Failed to request character info for outfit retry"), 5u);
+  EXPECT_EQ(screen->world().player().outfitRetryCount, 5);
 }
 
 TEST_F(PlayerEvents, EventsApplyInArrivalOrder) {
