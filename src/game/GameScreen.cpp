@@ -329,14 +329,32 @@ void GameScreen::render(float delta) {
 
   if (fw::GlContext::isCurrent()) fw::GlContext::clear(0, 0, 0, 1);
   checkStageSize();
-  CreaturePass::PlayerMotion motion{walk().gliding, walk().stepCooldown, walk().playerStepDestination};
-  fw::Batch& world = worldBatch();
-  worldPass_->draw(world, delta, clockSeconds_, motion, isInputBlocked());
-  overlays_->draw(world_->screenEffects(), delta, world, whiteTexture_.get(), worldViewport_->getWorldWidth(),
-                  worldViewport_->getWorldHeight(), worldCamera_->combined);
+  if (mobileMode_) {
+    drawWorldMobile(delta);
+  } else {
+    drawWorldDesktop(delta);
+  }
+  // Screen pixels: the touch layout's world viewport is measured in tiles.
+  overlays_->draw(world_->screenEffects(), delta, worldBatch(), whiteTexture_.get(),
+                  static_cast<float>(app_->getWidth()), static_cast<float>(app_->getHeight()), worldCamera_->combined);
   updateFpsLabel(delta);
   drawHud(delta);
 }
+
+CreaturePass::PlayerMotion GameScreen::playerMotion() {
+  return {walk().gliding, walk().stepCooldown, walk().playerStepDestination};
+}
+
+// The world pass was built for the screen's layout; both entry points run it.
+void GameScreen::drawWorld(float delta) {
+  worldPass_->draw(worldBatch(), delta, clockSeconds_, playerMotion(), isInputBlocked());
+}
+
+void GameScreen::drawWorldDesktop(float delta) { drawWorld(delta); }
+
+void GameScreen::drawWorldMobile(float delta) { drawWorld(delta); }
+
+void GameScreen::drawCreatures(float delta) { creaturePass_->draw(worldBatch(), *worldCamera_, delta, playerMotion()); }
 
 void GameScreen::logHitch() {
   const int64_t now = fw::Time::nanoTime();

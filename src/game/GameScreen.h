@@ -17,6 +17,7 @@
 #include "net/InventoryListener.h"
 #include "net/PlayerEventListener.h"
 #include "net/WorldEventListener.h"
+#include "render/CreaturePass.h"
 #include "ui/StageScreen.h"
 #include "world/CreaturePassPools.h"
 #include "world/MapWindowSlot.h"
@@ -40,7 +41,6 @@ namespace velmar {
 
 class ClientSettings;
 class CreatureAnimationLookup;
-class CreaturePass;
 class FloatingTextLayer;
 class ScreenOverlays;
 class WorldPass;
@@ -97,6 +97,10 @@ class GameScreen : public fw::ScreenAdapter,
 
   using Options = GameScreenOptions;
 
+  // The orders of the creature pass: walking figures, standing figures.
+  static constexpr const MovingCreatureComparator& MOVING_ORDER = CreaturePass::kMovingOrder;
+  static constexpr const SettledCreatureComparator& SETTLED_ORDER = CreaturePass::kSettledOrder;
+
   // Render thread. Registers the screen as the receiver of the client's events.
   static std::shared_ptr<GameScreen> create(GameLeaveHost& leaveHost, GameClient& client, ClientSettings& settings,
                                             Options options = {});
@@ -131,6 +135,12 @@ class GameScreen : public fw::ScreenAdapter,
   FloatingTextLayer* floatingTexts() { return floatingTexts_.get(); }
   fw::Label& fpsLabel() { return *fpsLabel_; }
   bool isWarmedUp() const { return warmedUp_; }
+  // The world pass of each layout (the batch must not be drawing).
+  void drawWorldDesktop(float delta);
+  void drawWorldMobile(float delta);
+  // The figures with their auras and spell effects, into the world batch
+  // while it draws.
+  void drawCreatures(float delta);
   // The FPS line at most four times a second while its setting is on.
   void updateFpsLabel(float delta);
   // Relays the HUD out when the stage's world size changed.
@@ -331,6 +341,8 @@ class GameScreen : public fw::ScreenAdapter,
   void makeMovement();
   void makeWorldPasses();
   void logHitch();
+  void drawWorld(float delta);
+  CreaturePass::PlayerMotion playerMotion();
   void drawHud(float delta);
   void placeNpcTalkFrame(bool visible, float worldX, float worldY);
   WalkState& walk();

@@ -151,12 +151,8 @@ void CreaturePass::collectSortEntries(int64_t now, int tileSize) {
   // Both orders end on the (unique) creature id, so they are total and an
   // in-place sort gives what a stable one would, without the stable sort's
   // buffer being allocated every frame.
-  std::sort(moving.begin(), moving.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
-    return compareMovingCreatures(*a, *b) < 0;
-  });
-  std::sort(settled.begin(), settled.end(), [](const CreatureSortEntry* a, const CreatureSortEntry* b) {
-    return compareSettledCreatures(*a, *b) < 0;
-  });
+  std::sort(moving.begin(), moving.end(), kMovingOrder);
+  std::sort(settled.begin(), settled.end(), kSettledOrder);
 }
 
 // A dying creature that left the view is dropped: drawing skips invisible

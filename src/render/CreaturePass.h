@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/TilePosition.h"
+#include "render/MovingCreatureComparator.h"
+#include "render/SettledCreatureComparator.h"
 
 namespace fw {
 class Batch;
@@ -18,7 +20,6 @@ class CreaturePassPools;
 class PlayerAvatar;
 class ViewWindow;
 class WorldState;
-struct CreatureSortEntry;
 
 // Draws the figures between the ground items and the top sprites: north
 // before south, west before east and, on a shared tile, the later arrival
@@ -32,6 +33,9 @@ class CreaturePass {
   static constexpr int64_t kMovingGraceMillis = 140;
   static constexpr float kStackCheckSeconds = 0.1f;
   static constexpr int64_t kSpellFxLogMillis = 2000;
+  // The two orders the pass sorts with; shared, they hold nothing.
+  static constexpr MovingCreatureComparator kMovingOrder{};
+  static constexpr SettledCreatureComparator kSettledOrder{};
 
   // What the walking code says about the player this frame.
   struct PlayerMotion {

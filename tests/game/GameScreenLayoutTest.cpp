@@ -105,6 +105,28 @@ TEST_F(PhoneLayout, PortraitAndLandscapeAtTheDefaultZoom) {
   EXPECT_FLOAT_EQ(s.worldCamera().position.y, (100 + 1.0f) * 64);
 }
 
+TEST_F(PhoneLayout, TheScreenOverlaysSpanTheScreenInPixels) {
+  GameScreen& s = make();
+  s.resize(1170, 2532);
+  s.setRedTint(true);
+  batch->clearRecords();
+  s.render(0.5f);
+  std::vector<const fw::RecordingBatch::Draw*> tints;
+  for (const auto& draw : batch->draws()) {
+    if (draw.info.texture == s.whiteTexture().get() && draw.blendMode == fw::BlendMode::Multiply) {
+      tints.push_back(&draw);
+    }
+  }
+  ASSERT_EQ(tints.size(), 1u);
+  // The screen's pixels, not the map view's 10.5 tiles of world units.
+  EXPECT_FLOAT_EQ(tints[0]->info.width, 1170.0f);
+  EXPECT_FLOAT_EQ(tints[0]->info.height, 2532.0f);
+  fw::Vector3 corner(1170.0f, 2532.0f, 0.0f);
+  corner.prj(tints[0]->projection);
+  EXPECT_NEAR(corner.x, 1.0f, 1e-5);
+  EXPECT_NEAR(corner.y, 1.0f, 1e-5);
+}
+
 TEST_F(PhoneLayout, TurningTheDeviceShowsEveryCreatureAgain) {
   GameScreen& s = make();
   s.resize(1170, 2532);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "world/CreatureSortEntry.h"
+
+namespace velmar {
+
+// The creature pass's order of walking figures: north before south, west
+// before east, then by id. True when a is drawn before b.
+struct MovingCreatureComparator {
+  bool operator()(const CreatureSortEntry& a, const CreatureSortEntry& b) const;
+  bool operator()(const CreatureSortEntry* a, const CreatureSortEntry* b) const { return (*this)(*a, *b); }
+};
+
+}  // namespace velmar
