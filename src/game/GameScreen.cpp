@@ -222,6 +222,7 @@ void GameScreen::build() {
     hud_->setWorldMapTileConsumer([this](const TilePosition& tile) { movement_->walkToChosenTile(tile); });
     hud_->setDirectionPadActions([this](int code) { movement_->startHeldDirection(kPadSource, code); },
                                  [this] { movement_->stopHeldDirection(kPadSource); });
+    hud_->setLeaveWorldAction([this] { leaveAfterLogout(); });
   }
 }
 
@@ -276,6 +277,11 @@ void GameScreen::dispose() {
   if (worldPass_) worldPass_->setGlowTexture(nullptr);
   whiteTexture_.reset();
   glowTexture_.reset();
+}
+
+void GameScreen::postHolding(Task task) {
+  std::shared_ptr<GameScreen> self = shared_from_this();
+  app_->postRunnable([self, task = std::move(task)] { task(*self); });
 }
 
 void GameScreen::post(Task task) {
@@ -1251,7 +1257,7 @@ void GameScreen::handleConnectionLost() {
       hud_->saveMinimapNow();
     } catch (...) {
     }
-    // A deliberate logout: the HUD's own return to the main menu follows.
+    // A deliberate logout: its own leaving follows.
     if (hud_->isLoggingOut()) return;
   }
   if (requests_->wasDeathMenuShown()) {
@@ -1282,8 +1288,18 @@ void GameScreen::leave() {
   if (left_) return;
   left_ = true;
   // The switch has happened; this screen's frame or a menu callback may
-  // still be running, so it goes in a task of its own.
-  post([](GameScreen& s) { s.dispose(); });
+  // still be running, so it goes in a task of its own. The task holds the
+  // screen: the game frees a replaced screen on its next frame, which may
+  // come before the task.
+  postHolding([](GameScreen& s) { s.dispose(); });
+}
+
+void GameScreen::leaveAfterLogout() {
+  if (left_) return;
+  // Next frame, so this frame ends with this screen.
+  postHolding([](GameScreen& s) {
+    if (!s.left_ && !s.disposed_) s.goToMainMenu();
+  });
 }
 
 void GameScreen::checkDeath(int health) {

@@ -72,8 +72,9 @@ class WorldState;
 // screen weakly and does nothing once the screen is gone or disposed.
 //
 // Built with create (the screen is owned by a shared pointer); leaving the
-// world switches the screen through the leave host, then disposes it once in
-// a task posted after the switch.
+// world (a lost connection, the death dialog, the HUD's logout) switches the
+// screen through the leave host, then disposes it once in a task posted
+// after the switch, which keeps the screen until it has run.
 class GameScreen : public fw::ScreenAdapter,
                    public StageScreen,
                    public GameScreenPort,
@@ -323,6 +324,8 @@ class GameScreen : public fw::ScreenAdapter,
   void unregisterListeners();
   // Posts the task to the render thread; it runs while the screen lives.
   void post(Task task);
+  // Posts the task holding the screen until it has run.
+  void postHolding(Task task);
   void applyMobileLayout(int width, int height);
   void applyDesktopViewScale();
   void applyPendingMapWindow();
@@ -332,6 +335,8 @@ class GameScreen : public fw::ScreenAdapter,
   void goToMainMenu();
   // Marks the screen left and disposes it in a task after the switch.
   void leave();
+  // The HUD's logout: to the main menu, as after a lost connection.
+  void leaveAfterLogout();
   void closeNpcChat();
   // Where a floating text of the world goes (the text layer of the passes).
   void showFloatingText(float x, float y, int kind, const std::string& text);

@@ -374,6 +374,12 @@ void GameUI::logout() {
     } catch (...) {
     }
   }
+  // The screen leaves the world as after any lost connection (it is
+  // disposed on the way).
+  if (leaveWorld_) {
+    leaveWorld_();
+    return;
+  }
   // Next frame, so this frame ends with the old screen. The task holds the
   // host: this HUD may be gone with its screen by then.
   HudHost* host = &host_;

@@ -121,6 +121,7 @@ class GameUI : public GameUiPort {
   // --- hooks set by the game screen ---
   void setWorldMapTileConsumer(std::function<void(const TilePosition&)> consumer) override;
   void setDirectionPadActions(std::function<void(int)> onDirection, std::function<void()> onRelease) override;
+  void setLeaveWorldAction(std::function<void()> leave) override { leaveWorld_ = std::move(leave); }
 
   // --- windows hosted by the HUD (their panels fill these in) ---
   bool isShopWindowOpen() override;
@@ -349,6 +350,8 @@ class GameUI : public GameUiPort {
   bool shopEntryPending_ = false;
   bool npcDialogOpen_ = false;
   bool loggingOut_ = false;
+  // The screen's way out; none: the logout only shows the main menu.
+  std::function<void()> leaveWorld_;
   bool compactLayout_ = false;
   std::function<void()> npcDialogEscape_;
   std::function<void(const TilePosition&)> worldMapTileConsumer_;

@@ -36,6 +36,8 @@ class GameUiPort : public GameHudPort {
   virtual void resetDirectionPadCode() {}
   virtual void updateDirectionPad(float x, float y) {}
   virtual std::function<void()> getStopWalkingAction() { return {}; }
+  // How the screen leaves the world; the logout ends with it.
+  virtual void setLeaveWorldAction(std::function<void()> leave) {}
 
   // --- states ---
   virtual bool isHudBlocked() = 0;
