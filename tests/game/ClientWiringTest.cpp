@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "RecordingGameUi.h"
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
 #include "app/ClientGame.h"
@@ -54,15 +57,41 @@ TEST_F(ClientWiring, TheHostShowsTheGameScreenAndTheUiFindsIt) {
   EXPECT_EQ(client.worldListener(), nullptr);
 }
 
+// Tells, when the screen that owns it goes, whether the connection was
+// still there and no longer named the screen as a listener.
+class ConnectionWitnessHud : public test::RecordingGameUi {
+ public:
+  ConnectionWitnessHud(GameClient* client, std::optional<bool>& alive, std::optional<bool>& unregistered)
+      : client_(client), alive_(alive), unregistered_(unregistered) {}
+  ~ConnectionWitnessHud() override {
+    // Compared, never followed, until it is known to be alive.
+    alive_ = GameClient::getInstance() == client_;
+    if (*alive_) unregistered_ = client_->worldListener() == nullptr && client_->disconnectListener() == nullptr;
+  }
+
+ private:
+  GameClient* client_;
+  std::optional<bool>& alive_;
+  std::optional<bool>& unregistered_;
+};
+
 TEST(ClientGameEnd, AGameScreenStillShownGoesBeforeTheConnection) {
   test::TestApplication app;
   test::ToolkitAssets assets;
   auto game = std::make_unique<ClientGame>(ClientGame::StartupSteps{}, ClientConfig());
   game->gameScreenOptions().batch = std::make_shared<fw::RecordingBatch>(1000);
+  GameClient* client = &game->getServices().getGameClient();
+  std::optional<bool> connectionAlive, unregistered;
+  game->gameScreenOptions().hud = [&](GameHudContext&) -> std::unique_ptr<GameUiPort> {
+    return std::make_unique<ConnectionWitnessHud>(client, connectionAlive, unregistered);
+  };
   ClientNetworkHost host(*game);
-  host.showGameScreen(game->getServices().getGameClient());
+  host.showGameScreen(*client);
   ASSERT_NE(dynamic_cast<GameScreen*>(game->getScreen()), nullptr);
-  game.reset();  // the screen's end unregisters it from a connection still alive
+  ASSERT_EQ(GameClient::getInstance(), client);
+  game.reset();
+  EXPECT_EQ(connectionAlive, std::optional<bool>(true));
+  EXPECT_EQ(unregistered, std::optional<bool>(true));
 }
 
 TEST_F(ClientWiring, RemovePopupsDropsBothAtOnce) {

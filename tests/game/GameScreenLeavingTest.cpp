@@ -149,9 +149,16 @@ TEST_F(Leaving, ANewerScreensListenersStay) {
 TEST_F(Leaving, ATaskOfAScreenThatIsGoneIsHarmless) {
   std::thread reader([&] { appear(3, 1, 1); });
   reader.join();
+  std::weak_ptr<GameScreen> gone = screen;
   screen->dispose();
   screen.reset();
+  // The queued task does not keep the screen alive...
+  EXPECT_TRUE(gone.expired());
+  // ...nor does it land on the screen that came next.
+  make();
   app.frame();
+  EXPECT_EQ(creature(3), nullptr);
+  EXPECT_TRUE(screen->world().creatures().empty());
 }
 
 TEST_F(Leaving, AMisalignedShopEntryUnblocksTheHudAtOnce) {

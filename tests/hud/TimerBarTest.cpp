@@ -231,12 +231,25 @@ TEST(TimerBarLifetime, BarsOnAStageWhoseHudIsGoneStayHarmless) {
   ui->addTimerBar("beta", 30, 30, 0xFFFFFF);
   fixture.world.addCreature(3, TilePosition{1, 1, 7}, 2, "Bat", 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 64);
   ui->showCreatureBar(3, 0.5f);
+  std::shared_ptr<fw::Actor> alpha = ui->timerBars()->find("alpha")->shared_from_this();
+  std::shared_ptr<fw::Actor> beta = ui->timerBars()->find("beta")->shared_from_this();
   ui.reset();
+  // Alpha runs out with no owner left to drop it: it stays where it was.
   fixture.act(2);
+  EXPECT_NE(alpha->getParent(), nullptr);
+  EXPECT_NE(beta->getParent(), nullptr);
+  fixture.batch->clearRecords();
+  fixture.batch->begin();
+  alpha->draw(*fixture.batch, 1);
+  beta->draw(*fixture.batch, 1);
+  fixture.batch->end();
+  EXPECT_TRUE(fixture.batch->draws().empty());
+  // The whole stage still draws and acts.
   fixture.batch->begin();
   fixture.stage().getRoot()->draw(*fixture.batch, 1);
   fixture.batch->end();
   fixture.act(6);
+  EXPECT_NE(alpha->getParent(), nullptr);
 }
 
 }  // namespace
