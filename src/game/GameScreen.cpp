@@ -1243,6 +1243,30 @@ void GameScreen::onDisconnected() {
   post([](GameScreen& s) { s.handleConnectionLost(); });
 }
 
+void GameScreen::onDisconnectedAfterNotice(const std::string& notice) {
+  post([notice](GameScreen& s) { s.showNoticeThenLeave(notice); });
+}
+
+void GameScreen::showNoticeThenLeave(const std::string& notice) {
+  if (left_) return;
+  // A logout, a death dialog already up or no text: the ordinary way out.
+  // The close removes the notice's popup, so it stays on as a dialog.
+  const bool loggingOut = hud_ && hud_->isLoggingOut();
+  if (loggingOut || world_->player().deathDialogShown || notice.empty() || !menus_) {
+    handleConnectionLost();
+    return;
+  }
+  std::weak_ptr<GameScreen> weak = weak_from_this();
+  auto leaveNow = [weak] {
+    if (auto self = weak.lock()) self->handleConnectionLost();
+  };
+  GameMenuBuilder builder = menus_->newBuilder();
+  builder.addTextLine(notice, 0).setCloseButtonVisible(false).addFooterOption(1, translateOr("id_ok", "OK"), leaveNow);
+  builder.setOnClose(leaveNow);
+  menus_->dismiss();
+  menus_->show(builder.build());
+}
+
 std::string GameScreen::translateOr(const std::string& key, const std::string& fallback) const {
   // The catalogue gives the key back for a text it does not have.
   std::string text = Assets::translate(settings_.getLanguage(), key);

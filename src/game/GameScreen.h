@@ -302,6 +302,9 @@ class GameScreen : public fw::ScreenAdapter,
 
   // --- DisconnectListener ---
   void onDisconnected() override;
+  // The server's notice came just before the close: it stays up until the
+  // player dismisses it, then the screen leaves as after any lost connection.
+  void onDisconnectedAfterNotice(const std::string& notice) override;
 
   // Render thread: what a lost connection does (also run by tests).
   void handleConnectionLost();
@@ -332,6 +335,7 @@ class GameScreen : public fw::ScreenAdapter,
   void exploreAroundPlayer();
   void routeChannelChat(const std::string& sender, const std::string& text);
   void showDeathDialog();
+  void showNoticeThenLeave(const std::string& notice);
   void goToMainMenu();
   // Marks the screen left and disposes it in a task after the switch.
   void leave();

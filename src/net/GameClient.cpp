@@ -503,7 +503,16 @@ void GameClient::disconnect() {
   guarded("resetTileDictionary", [&] { dispatcher_->resetTileDictionary(); });
   listenersLock.lock();
   if (DisconnectListener* listener = disconnectListener_.load()) {
-    if (!isWithinNoticeWindow()) guarded("onDisconnected", [&] { listener->onDisconnected(); });
+    if (!isWithinNoticeWindow()) {
+      guarded("onDisconnected", [&] { listener->onDisconnected(); });
+    } else {
+      std::string notice;
+      {
+        std::lock_guard<std::mutex> lock(noticeMutex_);
+        notice = noticeText_;
+      }
+      guarded("onDisconnectedAfterNotice", [&] { listener->onDisconnectedAfterNotice(notice); });
+    }
   }
   listenersLock.unlock();
   // Popups live on stages, which only the render thread may touch.
@@ -533,7 +542,11 @@ void GameClient::measurePing() {
   }
 }
 
-void GameClient::markServerNotice() {
+void GameClient::markServerNotice(const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    noticeText_ = text;
+  }
   noticeTimeNanos_.store(fw::Time::nanoTime());
   noticeSeen_.store(true);
 }
@@ -545,6 +558,10 @@ bool GameClient::isWithinNoticeWindow() const {
 }
 
 void GameClient::clearServerNotice() {
+  {
+    std::lock_guard<std::mutex> lock(noticeMutex_);
+    noticeText_.clear();
+  }
   noticeSeen_.store(false);
   noticeTimeNanos_.store(-1);
 }

@@ -102,7 +102,9 @@ class GameClient {
 
   int getPingMillis() const { return pingMillis_.load(); }
   void measurePing();
-  void markServerNotice();
+  // The notice's text goes to the disconnect listener when the connection
+  // closes within the notice window.
+  void markServerNotice(const std::string& text = {});
   bool isWithinNoticeWindow() const;
   void clearServerNotice();
 
@@ -208,6 +210,8 @@ class GameClient {
   std::atomic<int32_t> pingMillis_{0};
   std::atomic<bool> noticeSeen_{false};
   std::atomic<int64_t> noticeTimeNanos_{-1};
+  mutable std::mutex noticeMutex_;
+  std::string noticeText_;
   std::atomic<bool> closing_{false};
   std::atomic<bool> deathMenuShown_{false};
   std::atomic<bool> leavingShop_{false};

@@ -732,7 +732,7 @@ bool GameMessageDispatcher::dispatchWindows(int opcode, PacketReader& reader) {
     case 11: {
       reader.readU16();
       std::string notice = reader.readText();
-      client_.markServerNotice();
+      client_.markServerNotice(notice);
       windows_.showServerNotice(notice);
       return true;
     }

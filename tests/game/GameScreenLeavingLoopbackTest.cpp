@@ -4,11 +4,14 @@
 #include <optional>
 
 #include "GameScreenLoopback.h"
+#include "framework/core/Clock.h"
 #include "framework/graphics/Texture.h"
 #include "hud/GameUI.h"
 #include "hud/HudHost.h"
 #include "hud/ItemDiscoveredPopup.h"
 #include "net/NpcDialogView.h"
+#include "ui/GameMenuOverlay.h"
+#include "ui/PopupMessageOverlay.h"
 
 namespace velmar::gametest {
 namespace {
@@ -49,7 +52,23 @@ class LeavingLoopback : public GameScreenLoopback {
     std::shared_ptr<std::optional<bool>> disposed = std::make_shared<std::optional<bool>>();
   };
 
+  // Server notices shown on the current screen, as the client's own UI does.
+  class NoticeUi : public CurrentScreenUi {
+   public:
+    explicit NoticeUi(LoopbackGame& game) : CurrentScreenUi(game), game_(game) {}
+    bool showNoticeOnCurrentScreen(const std::string& text) override {
+      GameScreen* screen = game_.current();
+      if (screen == nullptr) return false;
+      PopupMessageOverlay::show(screen->getStage(), text);
+      return true;
+    }
+
+   private:
+    LoopbackGame& game_;
+  };
+
   LeavingLoopback() {
+    client->dispatcher().setUi(&noticeUi);
     realHud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
       auto ui = std::make_unique<WitnessUi>(context.stage, host, &context.client, context.settings, context.world,
                                             context.avatar);
@@ -98,7 +117,20 @@ class LeavingLoopback : public GameScreenLoopback {
     EXPECT_EQ(client->disconnectListener(), nullptr) << how;
   }
 
+  // Presses the game menu's footer button with that label.
+  bool pressMenuButton(const std::string& label) {
+    GameScreen* screen = game.current();
+    fw::Actor* button = touchableWithText(GameMenuOverlay::panel.get(), label);
+    if (screen == nullptr || button == nullptr) return false;
+    fw::Vector2 at = button->localToStageCoordinates(fw::Vector2(button->getWidth() / 2, button->getHeight() / 2));
+    fw::Vector2 pixel = screen->getStage().stageToScreenCoordinates(at);
+    screen->getStage().touchDown(static_cast<int>(pixel.x), static_cast<int>(pixel.y), 0, 0);
+    screen->getStage().touchUp(static_cast<int>(pixel.x), static_cast<int>(pixel.y), 0, 0);
+    return true;
+  }
+
   Host host{game};
+  NoticeUi noticeUi{game};
   WitnessUi* gameUi = nullptr;
 };
 
@@ -124,6 +156,35 @@ TEST_F(LeavingLoopback, TheLogoutGoesThroughTheScreensLeaving) {
   settle();
   EXPECT_EQ(game.mainMenus, 1);
   expectNothingLeft(visit, "logout");
+}
+
+TEST_F(LeavingLoopback, ANoticeFollowedByACloseStaysUntilDismissedThenTheScreenLeaves) {
+  fw::ManualClock clock;
+  fw::ScopedClockOverride useClock(clock);
+  Visit visit;
+  auto connection = enter(visit);
+  ASSERT_NE(connection, nullptr);
+  const std::string notice = "The world restarts now.";
+  connection->send(mapgen::payloadOf({msg(11).u16(0).text(notice)}));
+  ASSERT_TRUE(waitFor([] { return PopupMessageOverlay::currentPopup != nullptr; }));
+  // The server closes one second after its notice.
+  clock.advanceMillis(1000);
+  connection->close();
+  ASSERT_TRUE(waitFor([&] { return !client->isConnected() && GameMenuOverlay::isShowing(); }));
+  for (int i = 0; i < 30; ++i) app.frame();  // slid in; the close's popup removal has run
+  ASSERT_NE(GameMenuOverlay::currentSpec, nullptr);
+  ASSERT_EQ(GameMenuOverlay::currentSpec->textLines.size(), 1u);
+  EXPECT_EQ(GameMenuOverlay::currentSpec->textLines[0].text, notice);
+  EXPECT_EQ(game.mainMenus, 0);
+  ASSERT_NE(game.current(), nullptr);
+  EXPECT_FALSE(game.current()->hasLeft());
+
+  ASSERT_TRUE(pressMenuButton("OK"));
+  ASSERT_TRUE(waitFor([&] { return game.mainMenus == 1; }));
+  settle();
+  EXPECT_EQ(game.mainMenus, 1);
+  EXPECT_FALSE(GameMenuOverlay::isShowing());
+  expectNothingLeft(visit, "notice and close");
 }
 
 TEST_F(LeavingLoopback, TwentyVisitsLeaveNothingBehind) {

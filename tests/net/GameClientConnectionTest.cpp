@@ -280,7 +280,7 @@ TEST_F(GameClientConnectionTest, NoticeWindowSuppressesTheLostConnectionReport) 
 
   auto first = connectAndSwitch();
   ASSERT_NE(first, nullptr);
-  client->markServerNotice();
+  client->markServerNotice("Restart");
   clock.advanceMillis(1500);
   first->close();
   ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }));
@@ -288,6 +288,8 @@ TEST_F(GameClientConnectionTest, NoticeWindowSuppressesTheLostConnectionReport) 
   // The disconnect's last step clears the notice.
   ASSERT_TRUE(waitUntil([&] { return !client->isWithinNoticeWindow(); }));
   EXPECT_EQ(disconnected.calls.load(), 0);
+  // Told the other way, with the notice's text.
+  EXPECT_EQ(disconnected.afterNotice.load(), 1);
 
   auto second = connectAndSwitch();
   ASSERT_NE(second, nullptr);
@@ -296,6 +298,7 @@ TEST_F(GameClientConnectionTest, NoticeWindowSuppressesTheLostConnectionReport) 
   EXPECT_FALSE(client->isWithinNoticeWindow());
   second->close();
   ASSERT_TRUE(waitUntil([&] { return disconnected.calls.load() == 1; }));
+  EXPECT_EQ(disconnected.afterNotice.load(), 1);
 }
 
 TEST_F(GameClientConnectionTest, ConnectFromTheOldReaderThreadDoesNotWaitForItself) {

@@ -124,7 +124,12 @@ class RecordingInventory : public InventoryListener {
 class CountingDisconnect : public DisconnectListener {
  public:
   void onDisconnected() override { ++calls; }
+  void onDisconnectedAfterNotice(const std::string& notice) override {
+    if (notice == "Restart") ++afterNotice;
+  }
   std::atomic<int> calls{0};
+  // Reports after the notice "Restart".
+  std::atomic<int> afterNotice{0};
 };
 
 class RecordingLogin : public LoginLink {
