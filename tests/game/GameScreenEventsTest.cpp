@@ -301,38 +301,34 @@ TEST_F(PlayerEvents, CreatureBarsClamp) {
   EXPECT_TRUE(hud->has("showCreatureBar 3 0.4"));
 }
 
-TEST_F(PlayerEvents, OutfitRequestsUntilTheOutfitArrives) {
-  // Frames of 0.1 s; the request times in tenths of a second.
-  std::vector<int> sentAt;
-  for (int tenth = 1; tenth <= 120; ++tenth) {
-    size_t before = requests.lines().size();
-    screen->render(0.1f);
-    if (requests.lines().size() > before) sentAt.push_back(tenth);
+TEST_F(PlayerEvents, OutfitRequestsAfterHalfASecondThenEveryTwoAtMostFiveTimes) {
+  // A send that always fails (the connection gone for good) keeps the same
+  // schedule: each attempt counts.
+  for (bool failing : {false, true}) {
+    screen->dispose();
+    requests.clear();
+    requests.setFailing(failing);
+    make();
+    fw::ScopedLogCapture log;
+    // Frames of 0.1 s; the request times in tenths of a second.
+    std::vector<int> sentAt;
+    for (int tenth = 1; tenth <= 300; ++tenth) {
+      size_t before = requests.lines().size();
+      screen->render(0.1f);
+      if (requests.lines().size() > before) sentAt.push_back(tenth);
+    }
+    EXPECT_EQ(sentAt, (std::vector<int>{5, 25, 45, 65, 85})) << failing;
+    EXPECT_EQ(log.count(GameScreen::kTag, "Failed to request character info for outfit retry"), failing ? 5u : 0u);
+    EXPECT_EQ(screen->world().player().outfitRetryCount, 5);
   }
-  EXPECT_EQ(sentAt, (std::vector<int>{5, 25, 45, 65, 85}));
+  requests.setFailing(false);
+}
 
-  screen->dispose();
-  requests.clear();
-  make();
+TEST_F(PlayerEvents, OutfitRequestsStopOnceTheOutfitArrived) {
   screen->render(0.6f);
   fromReader([&] { screen->onPlayerOutfitChanged(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0); });
   for (int i = 0; i < 100; ++i) screen->render(0.1f);
   EXPECT_EQ(requests.count("requestCharacterInfo"), 1);
-}
-
-TEST_F(PlayerEvents, ASendThatAlwaysFailsIsTriedFiveTimesOnTheSameSchedule) {
-  // A connection gone for good: every send throws.
-  requests.setFailing(true);
-  fw::ScopedLogCapture log;
-  std::vector<int> sentAt;
-  for (int tenth = 1; tenth <= 300; ++tenth) {
-    size_t before = requests.lines().size();
-    screen->render(0.1f);
-    if (requests.lines().size() > before) sentAt.push_back(tenth);
-  }
-  EXPECT_EQ(sentAt, (std::vector<int>{5, 25, 45, 65, 85}));
-  EXPECT_EQ(log.count(GameScreen::kTag, "Failed to request character info for outfit retry"), 5u);
-  EXPECT_EQ(screen->world().player().outfitRetryCount, 5);
 }
 
 TEST_F(PlayerEvents, EventsApplyInArrivalOrder) {

@@ -7,7 +7,6 @@
 #include "framework/core/Clock.h"
 #include "framework/graphics/Texture.h"
 #include "hud/GameUI.h"
-#include "hud/HudHost.h"
 #include "hud/ItemDiscoveredPopup.h"
 #include "net/NpcDialogView.h"
 #include "ui/GameMenuOverlay.h"
@@ -20,16 +19,6 @@ namespace {
 // its screens: what a screen leaves behind once the player left the world.
 class LeavingLoopback : public GameScreenLoopback {
  protected:
-  class Host : public HudHost {
-   public:
-    explicit Host(LoopbackGame& game) : game_(game) {}
-    void showMainMenu() override { game_.showMainMenu(); }
-    void resizeCurrentScreen() override {}
-
-   private:
-    LoopbackGame& game_;
-  };
-
   // Tells, when it goes, whether its screen had been disposed by then (a
   // screen dropped without its dispose frees the HUD in its destructor).
   class WitnessUi : public GameUI {
@@ -129,7 +118,7 @@ class LeavingLoopback : public GameScreenLoopback {
     return true;
   }
 
-  Host host{game};
+  LoopbackHudHost host{game};
   NoticeUi noticeUi{game};
   WitnessUi* gameUi = nullptr;
 };

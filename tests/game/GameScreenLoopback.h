@@ -22,6 +22,7 @@
 #include "framework/graphics/RecordingBatch.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreen.h"
+#include "hud/HudHost.h"
 #include "mapgen/DictionaryGenerator.h"
 #include "mapgen/MapStreamEncoder.h"
 #include "mapgen/ServerMessages.h"
@@ -70,6 +71,17 @@ class LoopbackGame : public fw::Game, public GameLeaveHost, public GameClientHos
  private:
   ClientSettings& settings_;
   GameScreenOptions options_;
+};
+
+// The real HUD's host: it sends the player where the client game would.
+class LoopbackHudHost : public HudHost {
+ public:
+  explicit LoopbackHudHost(LoopbackGame& game) : game_(game) {}
+  void showMainMenu() override { game_.showMainMenu(); }
+  void resizeCurrentScreen() override {}
+
+ private:
+  LoopbackGame& game_;
 };
 
 // Server windows reach the game screen that is current.

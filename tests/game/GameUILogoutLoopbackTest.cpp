@@ -7,7 +7,6 @@
 #include "core/ConfigManager.h"
 #include "framework/core/Log.h"
 #include "hud/GameUI.h"
-#include "hud/HudHost.h"
 
 namespace velmar::gametest {
 namespace {
@@ -16,17 +15,6 @@ namespace {
 // no lost connection.
 class GameUILogoutLoopback : public GameScreenLoopback {
  protected:
-  // The HUD's host sends the player where the client game would.
-  class Host : public HudHost {
-   public:
-    explicit Host(LoopbackGame& game) : game_(game) {}
-    void showMainMenu() override { game_.showMainMenu(); }
-    void resizeCurrentScreen() override {}
-
-   private:
-    LoopbackGame& game_;
-  };
-
   GameUILogoutLoopback() {
     realHud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
       auto ui = std::make_unique<GameUI>(context.stage, host, &context.client, context.settings, context.world,
@@ -46,7 +34,7 @@ class GameUILogoutLoopback : public GameScreenLoopback {
     return game.mainMenus;
   }
 
-  Host host{game};
+  LoopbackHudHost host{game};
   GameUI* gameUi = nullptr;
 };
 
