@@ -1250,12 +1250,12 @@ void GameScreen::onDisconnectedAfterNotice(const std::string& notice) {
 void GameScreen::showNoticeThenLeave(const std::string& notice) {
   if (left_) return;
   // A logout, a death dialog already up or no text: the ordinary way out.
-  // The close removes the notice's popup, so it stays on as a dialog.
   const bool loggingOut = hud_ && hud_->isLoggingOut();
   if (loggingOut || world_->player().deathDialogShown || notice.empty() || !menus_) {
     handleConnectionLost();
     return;
   }
+  // The close removes the notice's popup: it stays up as a dialog instead.
   std::weak_ptr<GameScreen> weak = weak_from_this();
   auto leaveNow = [weak] {
     if (auto self = weak.lock()) self->handleConnectionLost();
