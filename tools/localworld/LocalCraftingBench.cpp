@@ -12,6 +12,7 @@ namespace {
 struct Recipe {
   const char* name;
   const char* description;
+  int item;  // what it makes
   struct Ingredient {
     int item;
     const char* name;
@@ -21,9 +22,11 @@ struct Recipe {
 };
 
 const Recipe kRecipes[LocalCraftingBench::kRecipeCount] = {
-    {"Meadow tea", "A warm cup that mends a little health.", {{0, "Clover", 2}, {1, "Spring water", 1}}},
-    {"Wool cloak", "Keeps the rain off on the long roads.", {{2, "Wool", 3}}},
-    {"Reed flute", "Sheep follow its tune.", {{3, "Reed", 1}, {4, "Twine", 1}}},
+    {"Meadow tea", "A warm cup that mends a little health.", worldart::item::kTea,
+     {{worldart::item::kClover, "Clover", 2}, {worldart::item::kWaterFlask, "Spring water", 1}}},
+    {"Wool cloak", "Keeps the rain off on the long roads.", worldart::item::kCloak, {{worldart::item::kWool, "Wool", 3}}},
+    {"Reed flute", "Sheep follow its tune.", worldart::item::kFlute,
+     {{worldart::item::kReed, "Reed", 1}, {worldart::item::kTwine, "Twine", 1}}},
 };
 
 constexpr int kHeld = 5;  // every ingredient is at hand this many times
@@ -40,7 +43,7 @@ void LocalCraftingBench::showList(const LocalReply& reply) const {
   mapgen::MessageBytes m;
   m.u8(202).u8(0).text("Workbench").u8(kRecipeCount);
   for (int i = 0; i < kRecipeCount; ++i) {
-    m.u16(LocalPlayerKit::itemId(40 + i)).text(kRecipes[i].name).u8(1).u8(brewed_[i]).u8(favourite_[i] ? 1 : 0);
+    m.u16(LocalPlayerKit::itemId(kRecipes[i].item)).text(kRecipes[i].name).u8(1).u8(brewed_[i]).u8(favourite_[i] ? 1 : 0);
   }
   reply(m);
 }
@@ -48,7 +51,7 @@ void LocalCraftingBench::showList(const LocalReply& reply) const {
 void LocalCraftingBench::showRecipe(const LocalReply& reply) const {
   const Recipe& r = kRecipes[recipe_];
   mapgen::MessageBytes m;
-  m.u8(202).u8(1).text(r.name).u16(LocalPlayerKit::itemId(40 + recipe_)).text(r.description).u8(1);
+  m.u8(202).u8(1).text(r.name).u16(LocalPlayerKit::itemId(r.item)).text(r.description).u8(1);
   m.text("Made " + std::to_string(brewed_[recipe_]) + " so far").u8(favourite_[recipe_] ? 1 : 0);
   m.u8(static_cast<int>(r.ingredients.size()));
   for (const Recipe::Ingredient& i : r.ingredients) {

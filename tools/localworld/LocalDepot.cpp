@@ -6,8 +6,8 @@ namespace velmar::localworld {
 
 LocalDepot::LocalDepot(LocalPlayerKit& kit) : kit_(kit) {
   // A few things left there before: one on each page.
-  slots_[0] = {LocalPlayerKit::itemId(kPages * kSlotsPerPage), 3};
-  slots_[kSlotsPerPage + 2] = {LocalPlayerKit::itemId(kPages * kSlotsPerPage + 1), 1};
+  slots_[0] = {LocalPlayerKit::itemId(worldart::item::kCoins), 3};
+  slots_[kSlotsPerPage + 2] = {LocalPlayerKit::itemId(worldart::item::kKey), 1};
 }
 
 const LocalPlayerKit::Slot& LocalDepot::slot(int page, int index) const {

@@ -54,6 +54,10 @@ void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::
       case 14:
         if (signedIn_ && !steps_) enterWorld(connection);
         return;
+      case 31:
+        // The client asks for the character until it knows what the player wears.
+        if (steps_) shop_.sendPlayerOutfit(replyTo(connection));
+        return;
       case 13: onCreate(connection, payload); return;
       case 20: onLogout(connection); return;
       case 150:
@@ -175,6 +179,7 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   connection.send(steps_->positionMessage());
   connection.send(steps_->windowMessage());
   kit_.sendAll(replyTo(connection));
+  shop_.sendPlayerOutfit(replyTo(connection));
   placeWanderers(connection);
 }
 
@@ -188,17 +193,24 @@ struct Wanderer {
   int x;
   int y;
   int kind;  // what a tap on it means to the client: 1 a player, 2 a monster, 3 an NPC
+  const LocalOutfit* outfit;  // a layered figure, or none: the sheep's own sprite
 };
 constexpr int kPlayerKind = 1;
 constexpr int kMonsterKind = 2;
 constexpr int kNpcKind = 3;
-constexpr Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind}, {3, "Bramble", 104, 103, kMonsterKind}};
+// The elder in a plum dress and apron, her grey hair in a bun; the pedlar
+// in a green coat with a pack, a hat and a beard.
+const LocalOutfit kElder{worldart::id(worldart::outfit::kElderHair), worldart::id(worldart::outfit::shopPart(1, 0)),
+                         worldart::id(worldart::outfit::kElderDress), 0, 0xC8C8CC, 0xF0C8A8, 0x7A4A8A, 0xE8E0D0, 0};
+const LocalOutfit kPedlar{worldart::id(worldart::outfit::kPedlarHat), worldart::id(worldart::outfit::shopPart(1, 1)),
+                          worldart::id(worldart::outfit::kPedlarCoat), 0, 0x7A5430, 0xD9A07A, 0x4C7A3A, 0x8A6038, 0};
+const Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind, nullptr}, {3, "Bramble", 104, 103, kMonsterKind, nullptr}};
 // Who stands still by the crossing: the elder to talk to (an NPC, so a tap
 // on her opens the talk) and the pedlar to trade with (a player, so private
 // messages reach him).
-constexpr Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind},
-                                   {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
-                                    LocalTradePartner::kY, kPlayerKind}};
+const Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind, &kElder},
+                               {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
+                                LocalTradePartner::kY, kPlayerKind, &kPedlar}};
 
 }  // namespace
 
@@ -211,10 +223,12 @@ void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
     int row = w.y - (player.getY() - viewHeight_ / 2);
     if (column < 0 || row < 0 || column >= viewWidth_ || row >= viewHeight_) continue;
     MessageBytes m = message(127);
-    m.u8(w.id).u8(column).u8(row).u8(2).text(w.name).u8(w.kind).u8(0).u16(128);
-    m.outfit({LocalMap::kOutfitPack * 256, LocalMap::kOutfitPack * 256 + 1, LocalMap::kOutfitPack * 256 + 2,
-              LocalMap::kOutfitPack * 256 + 3},
-             {0xE0E0E0, 0x806040, 0x404040, 0x202020, 0x000000});
+    m.u8(w.id).u8(column).u8(row).u8(2).text(w.name).u8(w.kind).u8(0);
+    if (w.outfit != nullptr) {
+      w.outfit->writeLook(m);
+    } else {
+      m.u16(worldart::id(worldart::creature::kSheep));  // drawn whole: no outfit block follows
+    }
     m.u16(3).u8(0);
     connection.send(m);
   }
@@ -267,7 +281,6 @@ bool LocalGameSession::onWindowMessage(test::FakeGameConnection& connection, con
 }
 
 void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
-  const int item = LocalMap::kOutfitPack * 256;
   connection.send(message(70).u16(kSignpostMenuId).u16(0).text("x").text("Signpost").u8(0));
   connection.send(message(71).text("Roads of the meadow").u8(0));
   connection.send(message(72).text("Leave a note").text("").u16(40).u8(0));
@@ -279,8 +292,9 @@ void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
     const char* way;
     const char* sight;
   };
-  const Row rows[] = {{1, item + 1, "North", "the huts"}, {2, item + 2, "East", "the pond"},
-                      {3, item + 3, "South", "the old barn"}};
+  const Row rows[] = {{1, worldart::id(worldart::item::kKey), "North", "the huts"},
+                      {2, worldart::id(worldart::item::kFish), "East", "the pond"},
+                      {3, worldart::id(worldart::item::kWood), "South", "the old barn"}};
   body.u16(3);
   for (const Row& r : rows) body.i32(r.id).u8(1).u16(r.icon).text(r.way).text(r.sight).text("").u8(0);
   connection.send(body);

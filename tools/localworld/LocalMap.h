@@ -7,24 +7,20 @@
 namespace velmar::localworld {
 
 // The local world's one floor: a small fixed map drawn from the generated
-// statics (grounds, walls, water, paths), in world coordinates.
+// content's grounds and objects, in world coordinates.
 class LocalMap {
  public:
   static constexpr int kFloor = 7;
-  // The generated pack whose outfits and items the world's creatures and
-  // menu rows show.
-  static constexpr int kOutfitPack = 10;
-  // Sprites in each section of a generated pack: its items are ids
-  // pack * 256 + 0..kSpritesPerSection-1 and nothing else.
-  static constexpr int kSpritesPerSection = 8;
 
-  // The map drawn by rows of characters: '#' wall, '~' water, '.' grass,
-  // '=' path, 'S' a signpost on the path, 'D' the depot chest, 'B' the
-  // workbench, 'O' the tailor's mark on the path, anything else grass. originX/originY is the world position of
-  // the first character.
-  LocalMap(std::vector<std::string> rows, int originX, int originY, int pack);
+  // The map drawn by rows of characters: '#' stone wall, '~' water, '.'
+  // grass, '=' and '+' dirt path, 's' sand, 'f' wooden floor, 'd' a door,
+  // 'T' a tree, 'b' a bush, '*' and '%' flowers, '-' and '|' fences, 'L' a
+  // lamp, 'C' a campfire, 'S' the signpost on the path, 'D' the depot
+  // chest, 'B' the workbench, 'O' the tailor's mark on the path; anything
+  // else grass. originX/originY is the world position of the first character.
+  LocalMap(std::vector<std::string> rows, int originX, int originY);
   // The map every local world serves.
-  static LocalMap standard(int pack);
+  static LocalMap standard();
 
   int originX() const { return originX_; }
   int originY() const { return originY_; }
@@ -35,19 +31,20 @@ class LocalMap {
   // Sprite ids of the tile at a world position, bottom first; outside the
   // map an empty tile.
   std::vector<int> tileAt(int x, int y) const;
-  // True where a walker may stand: inside the map and on no wall or water.
+  // True where a walker may stand: inside the map and on nothing that blocks.
   bool isWalkable(int x, int y) const;
   // Every sprite id the map uses, sorted, without repeats.
   std::vector<int> spriteIds() const;
 
-  // The ground sprites, as packs number them.
-  int grassId() const;
-  int pathId() const;
-  int wallId() const;
-  int waterId() const;
-  int signpostId() const;
+  // The sprites, as the content numbers them.
+  static int grassId(int x, int y);
+  static int pathId();
+  static int wallId();
+  static int waterId();
+  static int floorId();
+  static int signpostId();
   // The tailor's mark: a usable sprite on the path.
-  int shopMarkId() const;
+  static int shopMarkId();
   // The signpost that answers a look with a menu.
   bool isSignpost(int x, int y) const;
   bool isDepotChest(int x, int y) const;
@@ -56,13 +53,13 @@ class LocalMap {
 
  private:
   char cell(int x, int y) const;
+  std::vector<int> waterAt(int x, int y) const;
 
   std::vector<std::string> rows_;
   int originX_;
   int originY_;
   int width_;
   int height_;
-  int pack_;
 };
 
 }  // namespace velmar::localworld

@@ -1,26 +1,18 @@
 #include "LocalPlayerKit.h"
 
-#include "LocalMap.h"
+#include "WorldArtIds.h"
 #include "mapgen/ServerMessages.h"
 
 namespace velmar::localworld {
 
 namespace {
-// The generated packs define only their first few items, the two packs together
-// twice as many; a higher n repeats them, as an id the packs lack would show
-// as an empty slot.
-constexpr int kItemPacks = 2;
 constexpr int kSkillSlot = 0;
-constexpr int kSkillId = 1;
 }  // namespace
 
-int LocalPlayerKit::itemId(int n) {
-  const int perPack = LocalMap::kSpritesPerSection;
-  const int pack = LocalMap::kOutfitPack + (n / perPack) % kItemPacks;
-  return pack * 256 + n % perPack;
-}
+int LocalPlayerKit::itemId(int n) { return worldart::id(n); }
 
 LocalPlayerKit::LocalPlayerKit() {
+  // The content's first sixteen things, one of each picture.
   for (int i = 0; i < kSlotCount; ++i) slots_[static_cast<size_t>(i)] = Slot{itemId(i), i % 4 == 0 ? 5 : 1};
 }
 

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "LocalReply.h"
+#include "WorldArtIds.h"
 
 namespace velmar::localworld {
 
 // What the player carries: stats, the sixteen item slots (each filled with
-// a generated item) and one skill. The depot moves items in and out.
+// a different item of the content) and one skill. The depot moves items in and out.
 class LocalPlayerKit {
  public:
   static constexpr int kSlotCount = 16;
@@ -29,7 +30,10 @@ class LocalPlayerKit {
   void setSlot(int index, Slot value, const LocalReply& reply);
 
   static bool validSlot(int index) { return index >= 0 && index < kSlotCount; }
+  // The content's item number n (worldart::item).
   static int itemId(int n);
+  // The one skill, shown by its icon.
+  static constexpr int kSkillId = worldart::id(worldart::icon::kSpark);
 
  private:
   std::array<Slot, kSlotCount> slots_;

@@ -65,7 +65,7 @@ void LocalTradePartner::sendOffers(int menuId, const std::string& status, const 
   textRow(body, 1, "You", ownState);
   if (goldOffered_) textRow(body, 40, "10 gold", "");
   textRow(body, 51, kName, "AGREED");
-  itemRow(body, 52, LocalPlayerKit::itemId(30), "Lucky horseshoe (Rarity: Silver)", "From the road south");
+  itemRow(body, 52, LocalPlayerKit::itemId(worldart::item::kHorseshoe), "Lucky horseshoe (Rarity: Silver)", "From the road south");
   if (!status.empty()) textRow(body, kStatusRow, status, "");
   reply(body);
   if (confirm) {

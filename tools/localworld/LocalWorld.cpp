@@ -2,12 +2,13 @@
 
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "FakeGameServer.h"
 #include "FakeLoginServer.h"
 #include "LocalGameSession.h"
 #include "core/ClientUtils.h"
-#include "packgen/PackGenerator.h"
+#include "WorldArtWriter.h"
 
 namespace velmar::localworld {
 
@@ -15,10 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bumped whenever the generated content changes, so an older folder is
-// written again; otherwise a second login downloads nothing.
-constexpr int kContentVersion = 2;
-constexpr uint64_t kPackSeed = 20261226;
+// Bumped whenever the map changes, so a client downloads the dictionary
+// again; the packs carry the content's own version.
+constexpr int kMapVersion = 3;
 
 // The client parses only dictionaries of at least 1200 symbols: the map's
 // sprites come first (short codes), unused values fill the rest.
@@ -29,11 +29,17 @@ std::vector<int16_t> dictionarySymbols(const LocalMap& map) {
   return symbols;
 }
 
-static_assert(LocalWorld::kGraphicsPack == LocalMap::kOutfitPack, "items and outfits come from the first pack");
-
 fs::path packsFolder(const fs::path& folder) { return folder / "packs"; }
 
+int readVersion(const fs::path& file) {
+  std::ifstream in(file);
+  int version = 0;
+  return (in >> version) ? version : 0;
+}
+
 }  // namespace
+
+fs::path defaultContent() { return VELMAR_WORLDART_DIR; }
 
 ProtocolSecrets LocalWorld::secrets() {
   return ProtocolSecrets{"5ea1ed0c0ffee0dd5ea1ed0c0ffee0dd5ea1ed0c0ffee0dd5ea1ed0c0ffee0dd", "local-world-session",
@@ -42,10 +48,10 @@ ProtocolSecrets LocalWorld::secrets() {
 
 LocalWorld::LocalWorld(LocalWorldOptions options)
     : options_(std::move(options)),
-      map_(LocalMap::standard(kGraphicsPack)),
+      map_(LocalMap::standard()),
       dictionary_(mapgen::DictionaryGenerator::generate(dictionarySymbols(map_))),
       accounts_(options_.folder / "accounts.txt", ClientUtils::scramble(AccountBook::kDemoPassword)) {
-  writePacksIfNeeded();
+  contentVersion_ = copyContentIfNeeded();
 
   test::FakeGameServerOptions gameOptions;
   gameOptions.secrets = secrets();
@@ -78,15 +84,15 @@ LocalWorld::LocalWorld(LocalWorldOptions options)
     } catch (const std::exception&) {
       continue;
     }
-    script.graphics[number] = test::FakePack::fromFolder(number, kContentVersion, entry.path());
+    script.graphics[number] = test::FakePack::fromFolder(number, contentVersion_, entry.path());
   }
   test::FakePack dictionary;
   dictionary.folder = kDictionaryFolder;
-  dictionary.version = kContentVersion;
+  dictionary.version = kMapVersion;
   dictionary.files = {{"dictionary040.cli", dictionary_.fileBytes}};
   script.dictionary = std::move(dictionary);
   script.dictionaryId = kDictionaryId;
-  script.dictionaryListVersion = kContentVersion;
+  script.dictionaryListVersion = kMapVersion;
   login_ = std::make_unique<test::FakeLoginServer>(std::move(script));
 }
 
@@ -97,23 +103,26 @@ void LocalWorld::stop() {
   if (game_) game_->stop();
 }
 
-void LocalWorld::writePacksIfNeeded() {
-  const fs::path marker = options_.folder / "content.version";
-  {
-    std::ifstream in(marker);
-    int version = 0;
-    if (!options_.regenerate && (in >> version) && version == kContentVersion && fs::is_directory(packsFolder(options_.folder))) {
-      return;
-    }
+int LocalWorld::copyContentIfNeeded() {
+  const std::string versionFile = worldart::WorldArtWriter::kVersionFile;
+  const int version = readVersion(options_.content / versionFile);
+  if (version <= 0) {
+    throw std::runtime_error("no generated content in " + options_.content.string() +
+                             " (the build writes it: cmake --build <dir> --target velmar_worldart_content)");
+  }
+  const fs::path marker = options_.folder / versionFile;
+  if (!options_.regenerate && readVersion(marker) == version && fs::is_directory(packsFolder(options_.folder))) {
+    return version;
   }
   fs::remove_all(packsFolder(options_.folder));
   fs::create_directories(packsFolder(options_.folder));
-  packgen::PackGenOptions packs;
-  packs.seed = kPackSeed;
-  packs.packs = {kGraphicsPack, kGraphicsPack + 1};
-  packs.spritesPerSection = LocalMap::kSpritesPerSection;
-  packgen::PackGenerator(packs).write(packsFolder(options_.folder));
-  std::ofstream(marker, std::ios::trunc) << kContentVersion << '\n';
+  for (const auto& entry : fs::directory_iterator(options_.content)) {
+    if (entry.is_directory()) {
+      fs::copy(entry.path(), packsFolder(options_.folder) / entry.path().filename(), fs::copy_options::recursive);
+    }
+  }
+  std::ofstream(marker, std::ios::trunc) << version << '\n';
+  return version;
 }
 
 int LocalWorld::loginPort() const { return login_->port(); }

@@ -9,6 +9,7 @@
 
 #include "AccountBook.h"
 #include "LocalMap.h"
+#include "WorldArtIds.h"
 #include "mapgen/DictionaryGenerator.h"
 #include "net/ProtocolSecrets.h"
 
@@ -23,18 +24,24 @@ namespace velmar::localworld {
 
 class LocalGameSession;
 
+// Where the build put the generated content.
+std::filesystem::path defaultContent();
+
 struct LocalWorldOptions {
   std::filesystem::path folder;  // packs, dictionary and accounts live here
   int loginPort = 0;             // 0: an ephemeral port
   int gamePort = 0;
   int paceMs = 0;                // pause after each pack chunk, so a download can be watched
-  bool regenerate = false;       // write the packs again even when they are there
+  bool regenerate = false;       // copy the packs again even when they are there
+  // The content the build painted (tools/worldart); its packs are copied
+  // into the folder and served from there.
+  std::filesystem::path content = defaultContent();
   int motdNumber = 1;
   std::string motd = "Welcome to the local world. Walk, talk and try every window.";
 };
 
 // A login server and a game server on 127.0.0.1 that a client can play
-// against without any real server: generated packs and map dictionary, a
+// against without any real server: the generated content, a map dictionary, a
 // demo account, a small walled map. Every client message it receives is
 // kept in order for tests.
 class LocalWorld {
@@ -66,16 +73,18 @@ class LocalWorld {
 
   void stop();
 
-  static constexpr int kGraphicsPack = 10;
+  static constexpr int kGraphicsPack = worldart::kPack;
   static constexpr int kDictionaryFolder = 3;
   static constexpr int kDictionaryId = 40;
 
  private:
-  void writePacksIfNeeded();
+  // Copies the content in unless the folder holds this version; returns it.
+  int copyContentIfNeeded();
   void onGameFrame(test::FakeGameConnection& connection, const test::ClientFrame& frame);
   std::shared_ptr<LocalGameSession> sessionFor(test::FakeGameConnection& connection);
 
   LocalWorldOptions options_;
+  int contentVersion_ = 0;
   LocalMap map_;
   mapgen::GeneratedDictionary dictionary_;
   AccountBook accounts_;

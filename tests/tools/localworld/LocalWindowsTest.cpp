@@ -18,6 +18,7 @@
 #include "LocalPlayerKit.h"
 #include "LocalTradePartner.h"
 #include "LocalWorldFixture.h"
+#include "WorldArtIds.h"
 #include "framework/core/XmlElement.h"
 #include "framework/core/XmlReader.h"
 
@@ -98,28 +99,34 @@ TEST_F(LocalWindowsTest, ALoginBringsStatsEverySlotFilledAndOneSkill) {
   std::string ids = "[";
   for (int i = 0; i < LocalPlayerKit::kSlotCount; ++i) ids += (i ? " " : "") + std::to_string(LocalPlayerKit::itemId(i));
   EXPECT_EQ(*slots, "onAllSlots(" + ids + "],[5 1 1 1 5 1 1 1 5 1 1 1 5 1 1 1])");
-  EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(0,1,1,0)");
+  EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(0," + std::to_string(LocalPlayerKit::kSkillId) + ",1,0)");
 }
 
 // An item id the downloaded packs lack is drawn as an empty slot, so every id
 // the world hands out (backpack, chest, trade, bench) must be one of theirs.
 TEST_F(LocalWindowsTest, EveryItemTheWorldHandsOutIsAnItemOfItsDownloadedPacks) {
   std::set<int> defined;
-  for (int pack : {LocalWorld::kGraphicsPack, LocalWorld::kGraphicsPack + 1}) {
-    const std::string name = std::to_string(pack);
-    std::ifstream in(data() / ("pack" + name) / (name + ".xml"));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto root = fw::XmlReader::parse(text);
-    const fw::XmlElement* items = root->getChildByName("items");
-    ASSERT_NE(items, nullptr) << name;
-    for (const fw::XmlElement* x : items->getChildrenByName("x")) defined.insert(pack * 256 + x->getIntAttribute("si"));
+  const std::string name = std::to_string(LocalWorld::kGraphicsPack);
+  std::ifstream in(data() / ("pack" + name) / (name + ".xml"));
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto root = fw::XmlReader::parse(text);
+  const fw::XmlElement* items = root->getChildByName("items");
+  ASSERT_NE(items, nullptr) << name;
+  for (const fw::XmlElement* x : items->getChildrenByName("x")) {
+    defined.insert(LocalWorld::kGraphicsPack * 256 + x->getIntAttribute("si"));
   }
   std::set<int> backpack;
-  for (int n = 0; n < 64; ++n) {
-    EXPECT_TRUE(defined.count(LocalPlayerKit::itemId(n))) << "item " << n << ": " << LocalPlayerKit::itemId(n);
-    if (n < LocalPlayerKit::kSlotCount) backpack.insert(LocalPlayerKit::itemId(n));
-  }
+  const LocalPlayerKit kit;
+  for (int n = 0; n < LocalPlayerKit::kSlotCount; ++n) backpack.insert(kit.slot(n).itemId);
   EXPECT_EQ(backpack.size(), static_cast<size_t>(LocalPlayerKit::kSlotCount)) << "sixteen different pictures";
+  // Every item a message of this session named.
+  std::set<int> handedOut(backpack);
+  for (int n : {worldart::item::kCoins, worldart::item::kKey, worldart::item::kHorseshoe, worldart::item::kTea,
+                worldart::item::kCloak, worldart::item::kFlute, worldart::item::kClover, worldart::item::kWaterFlask,
+                worldart::item::kWool, worldart::item::kReed, worldart::item::kTwine}) {
+    handedOut.insert(LocalPlayerKit::itemId(n));
+  }
+  for (int id : handedOut) EXPECT_TRUE(defined.count(id)) << "item " << id;
 }
 
 TEST_F(LocalWindowsTest, TheElderTalksThroughHerTreeAndAFarewellEndsIt) {
@@ -160,19 +167,28 @@ TEST_F(LocalWindowsTest, TheTailorsMarkOpensTheShopAChoiceDressesThePlayerAndLea
   EXPECT_TRUE(nothingLike("openOutfitShop(")) << "one shop for two requests";
 
   // Hair: the third entry; skin: the second; an id of no list keeps the body.
-  game->requestSetOutfit({2, 17, 999, 48, 64, 80, 96, 112, 130});
+  size_t dressed = 0;
+  {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    dressed = worldEvents.outfits.size();  // the outfit of the entry
+  }
+  game->requestSetOutfit({2, 17, 999, 48, 1, 80, 34, 112, 130});
   ASSERT_TRUE(inFrames([&] {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
-    return !worldEvents.outfits.empty();
+    return worldEvents.outfits.size() > dressed;
   }));
   {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
     const std::vector<int>& o = worldEvents.outfits.back();
-    // The listener takes the wire's first two parts the other way round.
+    // look, hair, skin, body, ...: the wire names the skin first, the
+    // listener the hair, and each choice lands on its own part.
     EXPECT_EQ(o[0], 128);
-    EXPECT_EQ(o[1], LocalOutfitShop::partSprite(1, 1));
-    EXPECT_EQ(o[2], LocalOutfitShop::partSprite(0, 2));
+    EXPECT_EQ(o[1], LocalOutfitShop::partSprite(0, 2)) << "hair";
+    EXPECT_EQ(o[2], LocalOutfitShop::partSprite(1, 1)) << "skin";
     EXPECT_EQ(o[3], LocalOutfitShop::partSprite(2, 0)) << "an id of no list keeps the part";
+    EXPECT_EQ(o[5], LocalOutfitShop::colourValue(0, 1)) << "hair colour";
+    EXPECT_EQ(o[6], LocalOutfitShop::colourValue(1, 0)) << "80 is no skin colour's id";
+    EXPECT_EQ(o[7], LocalOutfitShop::colourValue(2, 2)) << "body colour 1";
   }
   game->requestLeaveShop();
   EXPECT_TRUE(next("beginShopEntry(")) << "176 resets the player as it leaves the shop";
@@ -182,7 +198,7 @@ TEST_F(LocalWindowsTest, TheTailorsMarkOpensTheShopAChoiceDressesThePlayerAndLea
 TEST_F(LocalWindowsTest, TheChestOpensItsFirstPageAndAnswersEveryTakeStoreAndPageTurn) {
   auto [col, row] = view(87, 97);
   game->requestLookTile(col, row);
-  const std::string chestItem = std::to_string(LocalPlayerKit::itemId(16));
+  const std::string chestItem = std::to_string(LocalPlayerKit::itemId(worldart::item::kCoins));
   EXPECT_EQ(next("hud.openShopWindow("), "hud.openShopWindow(Depot chest,1,8,8,[" + chestItem +
                                              " 0 0 0 0 0 0 0],[3 0 0 0 0 0 0 0])");
   // Entries and bag slots count from 1 on the wire, as the HUD sends them.
@@ -198,7 +214,7 @@ TEST_F(LocalWindowsTest, TheChestOpensItsFirstPageAndAnswersEveryTakeStoreAndPag
   EXPECT_TRUE(nothingLike("hud.updateShopSlot("));
   game->requestSwitchDepotPage(2);
   EXPECT_EQ(next("hud.openShopWindow("), "hud.openShopWindow(Depot chest,2,8,8,[0 0 " +
-                                             std::to_string(LocalPlayerKit::itemId(17)) +
+                                             std::to_string(LocalPlayerKit::itemId(worldart::item::kKey)) +
                                              " 0 0 0 0 0],[0 0 1 0 0 0 0 0])");
   game->requestSwitchDepotPage(9);  // no such page
   EXPECT_TRUE(nothingLike("hud.openShopWindow("));

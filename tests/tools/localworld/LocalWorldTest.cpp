@@ -6,7 +6,9 @@
 #include <set>
 #include <sstream>
 
+#include "LocalOutfitShop.h"
 #include "LocalWorldFixture.h"
+#include "WorldArtIds.h"
 
 namespace velmar::localworld {
 namespace {
@@ -29,6 +31,31 @@ TEST_F(LocalWorldTest, TheDemoAccountSignsInDownloadsThePacksAndReceivesTheWindo
     return gameHost.gameScreens.load() == 1;
   }));
   EXPECT_TRUE(listener.errors().empty());
+}
+
+// Without an outfit the client draws no figure for the player: the world
+// dresses it on entry and again whenever the client asks for the character.
+TEST_F(LocalWorldTest, ThePlayerIsDressedOnEntryAndAgainWhenTheClientAsksForTheCharacter) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(inFrames([&] {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return !worldEvents.outfits.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    const LocalOutfitShop shop;
+    const LocalOutfit& o = shop.outfit();
+    // look, hair, skin, body, misc, hair colour, skin colour, body 1, body 2, misc colour
+    EXPECT_EQ(worldEvents.outfits.front(),
+              (std::vector<int>{worldart::outfit::kLayeredLook, o.hair, o.skin, o.body, o.misc, o.hairColour,
+                                o.skinColour, o.bodyColour1, o.bodyColour2, o.miscColour}));
+    EXPECT_FALSE(ClientUtils::isSingleSpriteLook(worldart::outfit::kLayeredLook)) << "a layered figure";
+  }
+  game->requestCharacterInfo();
+  EXPECT_TRUE(inFrames([&] {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return worldEvents.outfits.size() == 2;
+  }));
 }
 
 TEST_F(LocalWorldTest, ASecondLoginDownloadsNothing) {
@@ -204,11 +231,11 @@ TEST(LocalWorldNetwork, ListensOnlyOnLoopbackAndUsesSecretsOfItsOwn) {
 }
 
 TEST(LocalMapTest, WallsAndWaterBlockAndTheStartIsOnThePath) {
-  LocalMap map = LocalMap::standard(10);
+  LocalMap map = LocalMap::standard();
   EXPECT_TRUE(map.isWalkable(100, 100));
-  EXPECT_EQ(map.tileAt(100, 100), (std::vector<int>{map.grassId(), map.pathId()}));
+  EXPECT_EQ(map.tileAt(100, 100), (std::vector<int>{map.pathId()}));
   EXPECT_FALSE(map.isWalkable(map.originX(), map.originY())) << "the corner wall";
-  EXPECT_EQ(map.tileAt(map.originX(), map.originY()), (std::vector<int>{map.grassId(), map.wallId()}));
+  EXPECT_EQ(map.tileAt(map.originX(), map.originY()), (std::vector<int>{map.wallId()}));
   EXPECT_FALSE(map.isWalkable(83, 92)) << "the pond";
   EXPECT_TRUE(map.tileAt(map.originX() - 1, map.originY()).empty());
   EXPECT_FALSE(map.isWalkable(map.originX() - 1, map.originY()));
@@ -220,9 +247,34 @@ TEST(LocalMapTest, WallsAndWaterBlockAndTheStartIsOnThePath) {
   EXPECT_TRUE(map.isOutfitShop(100, 95));
   EXPECT_TRUE(map.isWalkable(100, 95));
   // A client enters only a tile with a usable sprite, and never one it draws as water.
-  EXPECT_EQ(map.tileAt(100, 95), (std::vector<int>{map.grassId(), map.pathId(), map.shopMarkId()}));
+  EXPECT_EQ(map.tileAt(100, 95), (std::vector<int>{map.pathId(), map.shopMarkId()}));
   const std::vector<int> ids = map.spriteIds();
   EXPECT_TRUE(std::binary_search(ids.begin(), ids.end(), map.shopMarkId())) << "the dictionary codes the mark";
+}
+
+TEST(LocalMapTest, EveryHutHasADoorToWalkInByAndAFloorInside) {
+  LocalMap map = LocalMap::standard();
+  // Door, then the floor behind it, for the western, eastern and southern huts.
+  struct Hut {
+    int doorX, doorY, insideX, insideY;
+  };
+  for (const Hut& hut : {Hut{87, 99, 87, 98}, Hut{112, 101, 112, 102}, Hut{88, 103, 88, 104}}) {
+    EXPECT_TRUE(map.isWalkable(hut.doorX, hut.doorY)) << hut.doorX << "," << hut.doorY;
+    EXPECT_TRUE(map.isWalkable(hut.insideX, hut.insideY));
+    EXPECT_EQ(map.tileAt(hut.insideX, hut.insideY), (std::vector<int>{map.floorId()}));
+  }
+  EXPECT_FALSE(map.isWalkable(86, 99)) << "the wall beside the door";
+}
+
+TEST(LocalMapTest, WaterShowsAShoreOnEverySideThatMeetsLand) {
+  LocalMap map = LocalMap::standard();
+  // The pond's north-west corner (83, 92): land north and west, water east and south.
+  const std::vector<int> corner = map.tileAt(83, 92);
+  ASSERT_FALSE(corner.empty());
+  EXPECT_EQ(corner.front(), map.waterId());
+  EXPECT_EQ(corner, (std::vector<int>{map.waterId(), worldart::id(worldart::ground::kShoreNorth),
+                                      worldart::id(worldart::ground::kShoreWest)}));
+  EXPECT_EQ(map.tileAt(84, 93), (std::vector<int>{map.waterId()})) << "open water has no shore";
 }
 
 }  // namespace
