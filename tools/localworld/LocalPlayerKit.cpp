@@ -6,7 +6,7 @@
 namespace velmar::localworld {
 
 namespace {
-constexpr int kSkillSlot = 0;
+constexpr int kSkillSlot = 101;  // the first of the HUD's two skill slots
 }  // namespace
 
 int LocalPlayerKit::itemId(int n) { return worldart::id(n); }

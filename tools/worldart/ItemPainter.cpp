@@ -222,4 +222,83 @@ Canvas ItemPainter::paintIcon(int si) {
   return c;
 }
 
+int ItemPainter::hudFrames(int si) { return si == hud::kTargetMarker || si == hud::kTapRing ? 4 : 1; }
+
+Canvas ItemPainter::paintHudIcon(int si, int frame) {
+  Canvas c(kTile, kTile);
+  const float f = static_cast<float>(frame);
+  if (si >= hud::kPortraitFirst && si < hud::kPortraitFirst + hud::kPortraitCount) {
+    // Head and shoulders: warrior in steel, wizard in a blue hood.
+    const bool wizard = (si - hud::kPortraitFirst) % 2 == 1;
+    c.fillEllipse(32, 58, 22, 14, wizard ? C::rgb(60, 80, 170) : C::rgb(150, 156, 170));
+    c.fillEllipse(32, 30, 14, 15, C::rgb(240, 196, 160));
+    if (wizard) {
+      c.fillEllipse(32, 22, 17, 12, C::rgb(60, 80, 170));
+      c.fillRect(15, 22, 6, 22, C::rgb(60, 80, 170));
+      c.fillRect(43, 22, 6, 22, C::rgb(60, 80, 170));
+    } else {
+      c.fillEllipse(32, 20, 15, 9, C::rgb(150, 156, 170));
+      c.fillRect(30, 20, 4, 14, C::rgb(150, 156, 170));
+    }
+    c.outline(kInk);
+    c.fillRect(25, 31, 3, 3, kInk);
+    c.fillRect(36, 31, 3, 3, kInk);
+    c.fillRect(29, 39, 6, 1, C::rgb(150, 90, 80));
+    return c;
+  }
+  switch (si) {
+    case hud::kStackMarker:
+      for (int i = 0; i < 3; ++i) c.fillRect(44, 4 + i * 5, 14 - i * 4, 3, C::rgb(250, 230, 120));
+      break;
+    case hud::kTargetMarker:
+      for (int i = 0; i < 64; ++i) {
+        const float a = static_cast<float>(i) * kPi / 32;
+        const float r = 26 - f;
+        if (i % 16 < 10) c.fillRect(32 + static_cast<int>(std::lround(std::cos(a) * r)), 32 + static_cast<int>(std::lround(std::sin(a) * r)), 2, 2, C::rgb(230, 50, 40));
+      }
+      break;
+    case hud::kTapRing:
+      for (int i = 0; i < 64; ++i) {
+        const float a = static_cast<float>(i) * kPi / 32;
+        const float r = 8 + f * 6;
+        c.blend(32 + static_cast<int>(std::lround(std::cos(a) * r)), 32 + static_cast<int>(std::lround(std::sin(a) * r)),
+                C::rgb(255, 255, 255, 230 - frame * 50));
+      }
+      break;
+    case hud::kOptions:
+      for (int i = 0; i < 8; ++i) {
+        const float a = static_cast<float>(i) * kPi / 4;
+        c.fillEllipse(32 + std::cos(a) * 16, 32 + std::sin(a) * 16, 5, 5, C::rgb(170, 174, 186));
+      }
+      c.fillEllipse(32, 32, 16, 16, C::rgb(170, 174, 186));
+      c.clearEllipse(32, 32, 6, 6);
+      break;
+    case hud::kSupport:
+      c.fillEllipse(32, 32, 20, 20, C::rgb(60, 120, 200));
+      c.fillRect(29, 42, 6, 6, C::rgb(255, 255, 255));
+      c.fillRect(29, 32, 6, 8, C::rgb(255, 255, 255));
+      c.fillRect(34, 22, 6, 12, C::rgb(255, 255, 255));
+      c.fillRect(24, 18, 14, 6, C::rgb(255, 255, 255));
+      c.fillRect(22, 22, 6, 5, C::rgb(255, 255, 255));
+      break;
+    case hud::kPremium:
+      c.fillRect(14, 34, 36, 14, C::rgb(236, 190, 60));
+      for (int i = 0; i < 3; ++i) {
+        for (int y = 0; y < 16; ++y) c.fillRect(14 + i * 14 + y / 3, 18 + y, 8 - (y / 3) * 2 + 6, 1, C::rgb(236, 190, 60));
+      }
+      c.fillEllipse(32, 41, 4, 4, C::rgb(200, 40, 60));
+      break;
+    case hud::kLogout:
+      c.fillRect(18, 12, 24, 40, C::rgb(130, 86, 46));
+      c.fillRect(36, 30, 3, 3, C::rgb(230, 200, 90));
+      c.line(42, 32, 56, 32, C::rgb(240, 240, 240));
+      c.line(50, 26, 56, 32, C::rgb(240, 240, 240));
+      c.line(50, 38, 56, 32, C::rgb(240, 240, 240));
+      break;
+    default: break;
+  }
+  if (si != hud::kTapRing) c.outline(kInk);
+  return c;
+}
+
 }  // namespace velmar::worldart

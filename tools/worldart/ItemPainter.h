@@ -11,6 +11,9 @@ class ItemPainter {
  public:
   static Canvas paintItem(int si);
   static Canvas paintIcon(int si);
+  // The HUD's pictures (worldart::hud); the markers move, so they have frames.
+  static int hudFrames(int si);
+  static Canvas paintHudIcon(int si, int frame);
 };
 
 }  // namespace velmar::worldart

@@ -79,6 +79,23 @@ constexpr int kSpark = 0;  // the one skill
 constexpr int kCount = 1;
 }  // namespace icon
 
+// The client's own HUD and menu pictures, which it names in pack 2: the
+// player's portrait by vocation, the markers on the map and the game
+// menu's rows.
+namespace hud {
+constexpr int kPack = 2;
+constexpr int kPortraitFirst = 16;  // 16..19, one per vocation and gender
+constexpr int kPortraitCount = 4;
+constexpr int kStackMarker = 81;
+constexpr int kTargetMarker = 82;
+constexpr int kTapRing = 84;
+constexpr int kOptions = 94;
+constexpr int kSupport = 104;
+constexpr int kPremium = 105;
+constexpr int kLogout = 106;
+constexpr int iconId(int si) { return kPack * 256 + si; }
+}  // namespace hud
+
 // Light sources cast by lamps and fires.
 namespace light {
 constexpr int kGlow = 1;

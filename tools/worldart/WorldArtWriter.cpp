@@ -219,6 +219,28 @@ std::string auras(const fs::path& folder, std::set<int>& ids) {
   return out.str();
 }
 
+// The client's own pictures, in their own pack folder.
+std::string hudIcons(SheetWriter& sheet, std::set<int>& ids) {
+  std::vector<int> pictures;
+  for (int i = 0; i < hud::kPortraitCount; ++i) pictures.push_back(hud::kPortraitFirst + i);
+  for (int si : {hud::kStackMarker, hud::kTargetMarker, hud::kTapRing, hud::kOptions, hud::kSupport, hud::kPremium,
+                 hud::kLogout}) {
+    pictures.push_back(si);
+  }
+  std::ostringstream out;
+  out << "  <icons packid=\"" << hud::kPack << "\">\n";
+  for (int si : pictures) {
+    out << "    <x si=\"" << si << "\"><a>";
+    for (int f = 0; f < ItemPainter::hudFrames(si); ++f) {
+      out << "<f id=\"" << sheet.add(ItemPainter::paintHudIcon(si, f)) << "\" p=\"120\"/>";
+    }
+    out << "</a></x>\n";
+    ids.insert(hud::iconId(si));
+  }
+  out << "  </icons>\n";
+  return out.str();
+}
+
 // FNV-1a over every file written, folded to a positive version number.
 int versionOf(const fs::path& dataFolder, const std::vector<fs::path>& files) {
   uint32_t hash = 2166136261u;
@@ -255,6 +277,22 @@ WorldArtWriter::Written WorldArtWriter::write(const fs::path& dataFolder) {
   for (const SheetWriter* s : sheets) {
     s->writePng(dataFolder / folder);
     files.push_back(fs::path(folder) / s->file());
+  }
+
+  {
+    int hudNext = 1;
+    SheetWriter hudSheet("hud.png", kTile, hudNext);
+    const std::string hudFolder = "pack" + std::to_string(hud::kPack);
+    const std::string section = hudIcons(hudSheet, written.ids["icons"]);
+    std::ostringstream hudDoc;
+    hudDoc << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pack>\n  <images>\n";
+    hudSheet.writeXml(hudDoc);
+    hudDoc << "  </images>\n" << section << "</pack>\n";
+    const fs::path hudXml = fs::path(hudFolder) / (std::to_string(hud::kPack) + ".xml");
+    writeText(dataFolder / hudXml, hudDoc.str());
+    hudSheet.writePng(dataFolder / hudFolder);
+    files.push_back(hudXml);
+    files.push_back(fs::path(hudFolder) / hudSheet.file());
   }
 
   writeText(dataFolder / "pack46" / "46.xml", auras(dataFolder / "pack46", written.ids["auras"]));

@@ -99,7 +99,7 @@ TEST_F(LocalWindowsTest, ALoginBringsStatsEverySlotFilledAndOneSkill) {
   std::string ids = "[";
   for (int i = 0; i < LocalPlayerKit::kSlotCount; ++i) ids += (i ? " " : "") + std::to_string(LocalPlayerKit::itemId(i));
   EXPECT_EQ(*slots, "onAllSlots(" + ids + "],[5 1 1 1 5 1 1 1 5 1 1 1 5 1 1 1])");
-  EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(0," + std::to_string(LocalPlayerKit::kSkillId) + ",1,0)");
+  EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(101," + std::to_string(LocalPlayerKit::kSkillId) + ",1,0)");
 }
 
 // An item id the downloaded packs lack is drawn as an empty slot, so every id
