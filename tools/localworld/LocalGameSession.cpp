@@ -198,19 +198,13 @@ struct Wanderer {
 constexpr int kPlayerKind = 1;
 constexpr int kMonsterKind = 2;
 constexpr int kNpcKind = 3;
-// The elder in a plum dress and apron, her grey hair in a bun; the pedlar
-// in a green coat with a pack, a hat and a beard.
-const LocalOutfit kElder{worldart::id(worldart::outfit::kElderHair), worldart::id(worldart::outfit::shopPart(1, 0)),
-                         worldart::id(worldart::outfit::kElderDress), 0, 0xC8C8CC, 0xF0C8A8, 0x7A4A8A, 0xE8E0D0, 0};
-const LocalOutfit kPedlar{worldart::id(worldart::outfit::kPedlarHat), worldart::id(worldart::outfit::shopPart(1, 1)),
-                          worldart::id(worldart::outfit::kPedlarCoat), 0, 0x7A5430, 0xD9A07A, 0x4C7A3A, 0x8A6038, 0};
 const Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind, nullptr}, {3, "Bramble", 104, 103, kMonsterKind, nullptr}};
 // Who stands still by the crossing: the elder to talk to (an NPC, so a tap
 // on her opens the talk) and the pedlar to trade with (a player, so private
 // messages reach him).
-const Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind, &kElder},
+const Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind, &LocalNpc::kOutfit},
                                {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
-                                LocalTradePartner::kY, kPlayerKind, &kPedlar}};
+                                LocalTradePartner::kY, kPlayerKind, &LocalTradePartner::kOutfit}};
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalOutfit.h"
 #include "LocalReply.h"
 
 namespace velmar::localworld {
@@ -16,6 +17,16 @@ class LocalNpc {
   static constexpr int kX = 98;
   static constexpr int kY = 99;
   static constexpr const char* kName = "Elder Maren";
+  // A plum dress and apron, her grey hair in a bun.
+  static constexpr LocalOutfit kOutfit{worldart::id(worldart::outfit::kElderHair),
+                                       worldart::id(worldart::outfit::shopPart(1, 0)),
+                                       worldart::id(worldart::outfit::kElderDress),
+                                       0,
+                                       0xC8C8CC,
+                                       0xF0C8A8,
+                                       0x7A4A8A,
+                                       0xE8E0D0,
+                                       0};
 
   // Handles 152 and 154; false for any other message.
   bool onMessage(const std::vector<uint8_t>& payload, const LocalReply& reply);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LocalOutfit.h"
 #include "LocalReply.h"
 
 namespace velmar::localworld {
@@ -18,6 +19,16 @@ class LocalTradePartner {
   static constexpr int kX = 103;
   static constexpr int kY = 99;
   static constexpr const char* kName = "Tobin";
+  // A green coat with a pack, a hat and a beard.
+  static constexpr LocalOutfit kOutfit{worldart::id(worldart::outfit::kPedlarHat),
+                                       worldart::id(worldart::outfit::shopPart(1, 1)),
+                                       worldart::id(worldart::outfit::kPedlarCoat),
+                                       0,
+                                       0x7A5430,
+                                       0xD9A07A,
+                                       0x4C7A3A,
+                                       0x8A6038,
+                                       0};
   static constexpr int kRequestMenu = 5111;
   static constexpr int kOffersMenu = 5112;
   static constexpr int kConfirmMenu = 5116;
