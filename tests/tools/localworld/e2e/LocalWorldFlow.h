@@ -67,6 +67,15 @@ class LocalWorldFlow : public ::testing::Test {
                                          << to.getX() << "," << to.getY();
   }
 
+  // A click on the tile, then frames until the player has walked there.
+  static ::testing::AssertionResult walkTo(WindowDriver& driver, const TilePosition& tile) {
+    if (!driver.clickTile(tile)) return ::testing::AssertionFailure() << "tile " << tile.getX() << "," << tile.getY() << " is not in view";
+    if (driver.waitUntil([&] { return player(driver) == tile && !game(driver)->isGliding(); }, 1200)) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the player stopped at " << player(driver).getX() << "," << player(driver).getY();
+  }
+
   void shot(WindowDriver& driver, const std::string& checkpoint) { driver.screenshot(flow_ + "-" + checkpoint); }
 
   // The panel around the actor: its largest ancestor that still leaves

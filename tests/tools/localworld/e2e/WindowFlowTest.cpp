@@ -81,13 +81,6 @@ class WindowFlow : public LocalWorldFlow {
     return ::testing::AssertionSuccess();
   }
   // A tap on a free tile in view walks there.
-  static ::testing::AssertionResult walkTo(WindowDriver& driver, const TilePosition& tile) {
-    if (!driver.clickTile(tile)) return ::testing::AssertionFailure() << "tile " << tile.getX() << "," << tile.getY() << " is not in view";
-    if (driver.waitUntil([&] { return player(driver) == tile && !game(driver)->isGliding(); }, 1200)) {
-      return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "the player stopped at " << player(driver).getX() << "," << player(driver).getY();
-  }
   // Bumping into an object looks at it, which is what opens it.
   void lookAtNorth(WindowDriver& driver) {
     const size_t before = session.receivedCount();
