@@ -290,7 +290,7 @@ void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
                       {2, worldart::id(worldart::item::kFish), "East", "the pond"},
                       {3, worldart::id(worldart::item::kWood), "South", "the old barn"}};
   body.u16(3);
-  for (const Row& r : rows) body.i32(r.id).u8(1).u16(r.icon).text(r.way).text(r.sight).text("").u8(0);
+  for (const Row& r : rows) body.i32(r.id).u8(2).u16(r.icon).text(r.way).text(r.sight).text("").u8(0);
   connection.send(body);
   connection.send(message(74).u16(1).i32(1).text("Close").u8('C').u8(4));
 }

@@ -28,7 +28,7 @@ void textRow(MessageBytes& m, int id, const std::string& first, const std::strin
 }
 
 void itemRow(MessageBytes& m, int id, int item, const std::string& text, const std::string& source) {
-  m.i32(id).u8(1).u16(item).text(text).text("").text(source).u8(0);
+  m.i32(id).u8(2).u16(item).text(text).text("").text(source).u8(0);  // 2: an item's picture
 }
 
 void closeAll(const LocalReply& reply) { reply(MessageBytes().u8(75).u8(0)); }

@@ -43,10 +43,29 @@ std::set<int> keys(const Map& map) {
 // The content as a client has it after the download, read by every loader.
 class WorldArtContentTest : public LoaderFixture {
  protected:
-  void SetUp() override { written_ = WorldArtWriter::write(data()); }
+  static constexpr int kTile = worldart::kTile;
+
+  void SetUp() override {
+    written_ = WorldArtWriter::write(data());
+    tiles_.load();
+    items_.load();
+    icons_.load();
+    lights_.load();
+    effects_.load();
+    mobs_.load();
+    outfits_.load();
+    auras_.load();
+  }
 
   WorldArtWriter::Written written_;
-  static constexpr int kTile = worldart::kTile;
+  TileLoader tiles_{assets_, base()};
+  ItemLoader items_{assets_, base()};
+  IconLoader icons_{assets_, base()};
+  LightLoader lights_{assets_, base()};
+  EffectLoader effects_{assets_, base()};
+  MobLoader mobs_{assets_, base(), kTile};
+  OutfitLoader outfits_{assets_, base(), kTile, kTile};
+  AuraLoader auras_{base()};
 };
 
 // Everything the world lets a client see of a layered figure: the shop's
@@ -64,35 +83,19 @@ std::vector<LocalOutfit> outfitsHandedOut() {
   return out;
 }
 
-TEST_F(WorldArtContentTest, EveryLoaderReadsEverySectionWithoutAWarning) {
-  TileLoader tiles(assets_, base());
-  tiles.load();
-  ItemLoader items(assets_, base());
-  items.load();
-  IconLoader icons(assets_, base());
-  icons.load();
-  LightLoader lights(assets_, base());
-  lights.load();
-  EffectLoader effects(assets_, base());
-  effects.load();
-  MobLoader mobs(assets_, base(), kTile);
-  mobs.load();
-  OutfitLoader outfits(assets_, base(), kTile, kTile);
-  outfits.load();
-  AuraLoader auras(base());
-  auras.load();
+TEST_F(WorldArtContentTest, EveryLoaderReadsEverySectionWithoutAnError) {
   std::set<int> usableAuras;
-  for (const auto& [id, aura] : auras.auras()) {
-    if (auras.getAura(id) != nullptr) usableAuras.insert(id);
+  for (const auto& [id, aura] : auras_.auras()) {
+    if (auras_.getAura(id) != nullptr) usableAuras.insert(id);
   }
 
-  EXPECT_EQ(keys(tiles.sprites()), written_.ids["statics"]);
-  EXPECT_EQ(keys(items.items()), written_.ids["items"]);
-  EXPECT_EQ(keys(icons.icons()), written_.ids["icons"]);
-  EXPECT_EQ(keys(lights.lightSources()), written_.ids["lightsources"]);
-  EXPECT_EQ(keys(effects.effects()), written_.ids["effects"]);
-  EXPECT_EQ(keys(mobs.sets()), written_.ids["creatures"]);
-  EXPECT_EQ(keys(outfits.outfits()), written_.ids["outfits"]);
+  EXPECT_EQ(keys(tiles_.sprites()), written_.ids["statics"]);
+  EXPECT_EQ(keys(items_.items()), written_.ids["items"]);
+  EXPECT_EQ(keys(icons_.icons()), written_.ids["icons"]);
+  EXPECT_EQ(keys(lights_.lightSources()), written_.ids["lightsources"]);
+  EXPECT_EQ(keys(effects_.effects()), written_.ids["effects"]);
+  EXPECT_EQ(keys(mobs_.sets()), written_.ids["creatures"]);
+  EXPECT_EQ(keys(outfits_.outfits()), written_.ids["outfits"]);
   EXPECT_EQ(usableAuras, written_.ids["auras"]);
   for (const fw::LogRecord& record : log_.sink().records()) {
     EXPECT_NE(record.level, fw::LogLevel::Error) << record.tag << ": " << record.text << " " << record.failure;
@@ -100,41 +103,28 @@ TEST_F(WorldArtContentTest, EveryLoaderReadsEverySectionWithoutAWarning) {
 }
 
 TEST_F(WorldArtContentTest, EveryIdTheLocalWorldHandsOutIsDefined) {
-  TileLoader tiles(assets_, base());
-  tiles.load();
-  ItemLoader items(assets_, base());
-  items.load();
-  IconLoader icons(assets_, base());
-  icons.load();
-  LightLoader lights(assets_, base());
-  lights.load();
-  MobLoader mobs(assets_, base(), kTile);
-  mobs.load();
-  OutfitLoader outfits(assets_, base(), kTile, kTile);
-  outfits.load();
-
-  for (int id : LocalMap::standard().spriteIds()) EXPECT_NE(tiles.getTileSprite(id), nullptr) << "ground or object " << id;
-  for (const auto& [id, tile] : tiles.sprites()) {
+  for (int id : LocalMap::standard().spriteIds()) EXPECT_NE(tiles_.getTileSprite(id), nullptr) << "ground or object " << id;
+  for (const auto& [id, tile] : tiles_.sprites()) {
     if (tile.getLightSourceId() > 0) {
-      EXPECT_NE(lights.getLightSource(tile.getLightSourceId()), nullptr) << id;
+      EXPECT_NE(lights_.getLightSource(tile.getLightSourceId()), nullptr) << id;
     }
   }
   const LocalPlayerKit kit;
   for (int slot = 0; slot < LocalPlayerKit::kSlotCount; ++slot) {
-    EXPECT_NE(items.getItem(kit.slot(slot).itemId), nullptr) << "slot " << slot;
+    EXPECT_NE(items_.getItem(kit.slot(slot).itemId), nullptr) << "slot " << slot;
   }
-  for (int n = 0; n < worldart::item::kCount; ++n) EXPECT_NE(items.getItem(LocalPlayerKit::itemId(n)), nullptr) << n;
-  EXPECT_NE(icons.getIcon(LocalPlayerKit::kSkillId), nullptr) << "the skill's picture";
+  for (int n = 0; n < worldart::item::kCount; ++n) EXPECT_NE(items_.getItem(LocalPlayerKit::itemId(n)), nullptr) << n;
+  EXPECT_NE(icons_.getIcon(LocalPlayerKit::kSkillId), nullptr) << "the skill's picture";
   // The HUD's portrait by look type, the map markers and the game menu's rows.
   for (int icon : {ClientUtils::lookTypeIconId("", 1, worldart::outfit::kLayeredLook), 529, 530, 531, 593, 594, 596, 606,
                    616, 617, 618}) {
-    EXPECT_NE(icons.getIcon(icon), nullptr) << "icon " << icon;
+    EXPECT_NE(icons_.getIcon(icon), nullptr) << "icon " << icon;
   }
 
   const int sheep = worldart::id(worldart::creature::kSheep);
   ASSERT_TRUE(ClientUtils::isSingleSpriteLook(sheep)) << "the sheep is drawn as one sprite";
-  ASSERT_NE(mobs.getAnimationSet(sheep), nullptr);
-  for (int key = 1; key <= 13; ++key) EXPECT_TRUE(mobs.getAnimationSet(sheep)->hasAnimation(key)) << key;
+  ASSERT_NE(mobs_.getAnimationSet(sheep), nullptr);
+  for (int key = 1; key <= 13; ++key) EXPECT_TRUE(mobs_.getAnimationSet(sheep)->hasAnimation(key)) << key;
 
   // Every layered look the world sends: its parts stand and walk in all
   // four directions, and act.
@@ -142,7 +132,7 @@ TEST_F(WorldArtContentTest, EveryIdTheLocalWorldHandsOutIsDefined) {
   for (const LocalOutfit& o : outfitsHandedOut()) {
     for (int part : {o.hair, o.skin, o.body, o.misc}) {
       if (part == 0) continue;  // no such part
-      const OutfitDefinition* definition = outfits.getOutfit(part);
+      const OutfitDefinition* definition = outfits_.getOutfit(part);
       ASSERT_NE(definition, nullptr) << "outfit " << part;
       for (int key = 1; key <= 13; ++key) EXPECT_TRUE(definition->hasAnimation(key)) << part << " key " << key;
     }
@@ -153,35 +143,27 @@ TEST_F(WorldArtContentTest, EveryIdTheLocalWorldHandsOutIsDefined) {
 // from the tile's corner: anything but the tile size would sit in a corner
 // of its tile or spill into the next.
 TEST_F(WorldArtContentTest, EverySpriteDrawnOnATileIsTheTileSize) {
-  TileLoader tiles(assets_, base());
-  tiles.load();
-  ItemLoader items(assets_, base());
-  items.load();
-  MobLoader mobs(assets_, base(), kTile);
-  mobs.load();
-  OutfitLoader outfits(assets_, base(), kTile, kTile);
-  outfits.load();
   auto expectTile = [](const fw::TextureRegion& region, int offsetX, int offsetY, const std::string& what) {
     EXPECT_EQ(region.getRegionWidth(), kTile) << what;
     EXPECT_EQ(region.getRegionHeight(), kTile) << what;
     EXPECT_EQ(offsetX, 0) << what;
     EXPECT_EQ(offsetY, 0) << what;
   };
-  for (const auto& [id, tile] : tiles.sprites()) {
+  for (const auto& [id, tile] : tiles_.sprites()) {
     ASSERT_GT(tile.frames().frameCount(), 0u) << id;
     for (const auto& f : tile.frames().frames()) expectTile(f.region, f.offsetX, f.offsetY, "tile " + std::to_string(id));
   }
-  for (const auto& [id, item] : items.items()) {
+  for (const auto& [id, item] : items_.items()) {
     for (const auto& f : item.frames().frames()) expectTile(f.region, f.offsetX, f.offsetY, "item " + std::to_string(id));
   }
-  for (const auto& [id, set] : mobs.sets()) {
+  for (const auto& [id, set] : mobs_.sets()) {
     for (const auto& [key, animation] : set.animations()) {
       for (const auto& f : animation.frames()) {
         expectTile(f.region, static_cast<int>(f.offset.x), static_cast<int>(f.offset.y), "creature " + std::to_string(id));
       }
     }
   }
-  for (const auto& [id, definition] : outfits.outfits()) {
+  for (const auto& [id, definition] : outfits_.outfits()) {
     for (const auto& [key, animation] : definition.animations()) {
       for (size_t frame = 0; frame < animation.frameCount(); ++frame) {
         for (const auto& layer : animation.frame(frame)) {
