@@ -47,7 +47,13 @@ LocalGameSession::Credentials LocalGameSession::readCredentials(const std::vecto
 void LocalGameSession::onFrame(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
   if (payload.empty()) return;
   try {
-    if (steps_ && onWindowMessage(connection, payload)) return;
+    if (steps_ && onWindowMessage(connection, payload)) {
+      // A new outfit sparkles where the player stands.
+      if (payload[0] == 170) {
+        connection.send(message(130).u8(viewWidth_ / 2).u8(viewHeight_ / 2).u8(worldart::effect::kSparkle));
+      }
+      return;
+    }
     switch (payload[0]) {
       case 3: onClientInformation(payload); return;
       case 12: onLogin(connection, payload); return;
@@ -225,6 +231,8 @@ void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
     }
     m.u16(3).u8(0);
     connection.send(m);
+    // The elder stands in a soft glow.
+    if (w.id == LocalNpc::kCreatureId) connection.send(message(35).u8(w.id).u16(worldart::aura::kGlow));
   }
 }
 

@@ -122,10 +122,10 @@ constexpr int kCount = 16;
 constexpr int kLayeredLook = 128;
 }  // namespace outfit
 
-// Tile effects (one number space across packs).
+// Tile effects (one number space across packs; the wire names them in a byte).
 namespace effect {
-constexpr int kSparkle = 10001;
-constexpr int kSmoke = 10002;
+constexpr int kSparkle = 1;
+constexpr int kSmoke = 2;
 }  // namespace effect
 
 // Auras of "pack46/46.xml".

@@ -190,6 +190,16 @@ TEST_F(LocalWindowsTest, TheTailorsMarkOpensTheShopAChoiceDressesThePlayerAndLea
     EXPECT_EQ(o[6], LocalOutfitShop::colourValue(1, 0)) << "80 is no skin colour's id";
     EXPECT_EQ(o[7], LocalOutfitShop::colourValue(2, 2)) << "body colour 1";
   }
+  ASSERT_TRUE(inFrames([&] {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return !worldEvents.tileEffects.empty();
+  }));
+  {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    const int centre = gameSettings.viewWidth / 2 + gameSettings.viewWidth * (gameSettings.viewHeight / 2);
+    EXPECT_EQ(worldEvents.tileEffects.back(), (std::pair<int, int>{centre, worldart::effect::kSparkle}))
+        << "the new outfit sparkles on the player's tile";
+  }
   game->requestLeaveShop();
   EXPECT_TRUE(next("beginShopEntry(")) << "176 resets the player as it leaves the shop";
   EXPECT_EQ(receivedFrom(160), (std::vector<int>{160, 160, 170, 161}));

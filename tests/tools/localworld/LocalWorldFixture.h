@@ -46,6 +46,14 @@ class CountingWorld : public nettest::RecordingWorld {
     appeared.emplace_back(id, name);
   }
   void onCreatureStep(int, int) override { ++creatureSteps; }
+  void onTileEffect(int index, int effect) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    tileEffects.emplace_back(index, effect);
+  }
+  void onCreatureAura(int id, int aura) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    auras.emplace_back(id, aura);
+  }
   void onPlayerOutfitChanged(int, int look, int hair, int skin, int body, int misc, int c1, int c2, int c3, int c4,
                              int c5) override {
     std::lock_guard<std::mutex> lock(mutex);
@@ -55,6 +63,8 @@ class CountingWorld : public nettest::RecordingWorld {
   std::vector<std::pair<int, std::string>> speech;
   std::vector<std::pair<int, std::string>> appeared;
   std::vector<std::vector<int>> outfits;
+  std::vector<std::pair<int, int>> tileEffects;  // view index, effect
+  std::vector<std::pair<int, int>> auras;        // creature, aura
   std::atomic<int> creatureSteps{0};
 };
 

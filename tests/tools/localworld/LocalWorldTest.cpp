@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "LocalNpc.h"
 #include "LocalOutfitShop.h"
 #include "LocalWorldFixture.h"
 #include "WorldArtIds.h"
@@ -51,11 +52,16 @@ TEST_F(LocalWorldTest, ThePlayerIsDressedOnEntryAndAgainWhenTheClientAsksForTheC
                                 o.skinColour, o.bodyColour1, o.bodyColour2, o.miscColour}));
     EXPECT_FALSE(ClientUtils::isSingleSpriteLook(worldart::outfit::kLayeredLook)) << "a layered figure";
   }
+  size_t dressed = 0;
+  {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    dressed = worldEvents.outfits.size();
+  }
   game->requestCharacterInfo();
   EXPECT_TRUE(inFrames([&] {
     std::lock_guard<std::mutex> lock(worldEvents.mutex);
-    return worldEvents.outfits.size() == 2;
-  }));
+    return worldEvents.outfits.size() > dressed;
+  })) << "a request for the character is answered with the outfit";
 }
 
 TEST_F(LocalWorldTest, ASecondLoginDownloadsNothing) {
@@ -151,6 +157,9 @@ TEST_F(LocalWorldTest, TwoSheepGrazeInViewBesideTheTownsfolkAndTheSignpostBlocks
   }
   EXPECT_TRUE(world->map().isSignpost(102, 100));
   EXPECT_FALSE(world->map().isWalkable(102, 100));
+  std::lock_guard<std::mutex> lock(worldEvents.mutex);
+  EXPECT_EQ(worldEvents.auras, (std::vector<std::pair<int, int>>{{LocalNpc::kCreatureId, worldart::aura::kGlow}}))
+      << "the elder stands in her aura";
 }
 
 TEST(AccountBookTest, CreatedCharactersSurviveARestartAndTakenNamesGetThreeFreeProposals) {
