@@ -22,6 +22,31 @@
 
 namespace velmar::e2e {
 
+// Every visible actor under root that matches, in drawing order.
+inline void collect(const fw::Actor* root, const std::function<bool(const fw::Actor&)>& matches, std::vector<fw::Actor*>& out) {
+  if (!root || !root->isVisible()) return;
+  if (matches(*root)) out.push_back(const_cast<fw::Actor*>(root));
+  if (const auto* group = dynamic_cast<const fw::Group*>(root)) {
+    for (const auto& child : group->getChildren()) collect(child.get(), matches, out);
+  }
+}
+
+// Matches an actor that one of its listeners makes a Listener.
+template <class Listener>
+bool listensWith(const fw::Actor& actor) {
+  for (const auto& listener : actor.getListeners()) {
+    if (std::dynamic_pointer_cast<Listener>(listener)) return true;
+  }
+  return false;
+}
+
+template <class Listener>
+std::vector<fw::Actor*> actorsListeningWith(WindowDriver& driver) {
+  std::vector<fw::Actor*> out;
+  if (fw::Stage* stage = driver.currentStage()) collect(stage->getRoot(), listensWith<Listener>, out);
+  return out;
+}
+
 // One flow of the real client against the local world: logged in with the
 // demo account at the start of the path, screenshots named after the flow.
 class LocalWorldFlow : public ::testing::Test {

@@ -37,31 +37,6 @@ constexpr int kStoreInDepot = 165;
 
 std::string screenTexts(WindowDriver& driver) { return ::testing::PrintToString(driver.visibleTexts()); }
 
-// Every visible actor under root that matches, in drawing order.
-void collect(const fw::Actor* root, const std::function<bool(const fw::Actor&)>& matches, std::vector<fw::Actor*>& out) {
-  if (!root || !root->isVisible()) return;
-  if (matches(*root)) out.push_back(const_cast<fw::Actor*>(root));
-  if (const auto* group = dynamic_cast<const fw::Group*>(root)) {
-    for (const auto& child : group->getChildren()) collect(child.get(), matches, out);
-  }
-}
-
-// Matches an actor that one of its listeners makes a Listener.
-template <class Listener>
-bool listensWith(const fw::Actor& actor) {
-  for (const auto& listener : actor.getListeners()) {
-    if (std::dynamic_pointer_cast<Listener>(listener)) return true;
-  }
-  return false;
-}
-
-template <class Listener>
-std::vector<fw::Actor*> actorsListeningWith(WindowDriver& driver) {
-  std::vector<fw::Actor*> out;
-  if (fw::Stage* stage = driver.currentStage()) collect(stage->getRoot(), listensWith<Listener>, out);
-  return out;
-}
-
 class WindowFlow : public LocalWorldFlow {
  protected:
   static ::testing::AssertionResult shows(WindowDriver& driver, const std::string& text, int frames = 600) {
@@ -223,6 +198,8 @@ TEST_F(WindowFlow, TheTailorsMarkOpensTheShopAndASavedPickDressesThePlayer) {
     ASSERT_TRUE(driver.click(offers.back()));
     driver.waitFrames(20);
     shot(driver, "picked");
+    EXPECT_TRUE(looksLike(driver, panelAround(driver.findByText("Tailor")), "outfit_shop_picked"))
+        << "the preview wears the pick";
     ASSERT_TRUE(clickText(driver, "Save"));
     ASSERT_TRUE(driver.waitUntil([&] { return count(kLeaveShop, mark) == 1; }));
     EXPECT_TRUE(received({kEnterShop, kSaveOutfit, kLeaveShop}, mark));

@@ -17,6 +17,7 @@
 #include "framework/core/XmlReader.h"
 #include "gl/GlTestContext.h"
 #include "render/PlayerAvatar.h"
+#include "windows/DragTolerantClickListener.h"
 
 namespace velmar::e2e {
 namespace {
@@ -253,6 +254,43 @@ TEST_F(WorldArtFlow, ThePlayersFigureStandsOnItsTileAndFacesTheWayItLastWalked) 
     EXPECT_LT(overlap(left, right), 0.85f) << "a side view is not symmetric";
     EXPECT_LT(overlap(down, right), 0.85f);
     EXPECT_TRUE(game(driver)->avatar().getLookType() == worldart::outfit::kLayeredLook);
+  });
+}
+
+// What the tailor sells is what the figure then wears: the same view of the
+// figure before and after a pick differs.
+TEST_F(WorldArtFlow, APickAtTheTailorChangesThePlayersFigure) {
+  play("dressing", [&](WindowDriver& driver) {
+    const TilePosition below(kStartX, kStartY - 4, kFloor);
+    auto figure = [&](const std::string& name) {
+      driver.waitFrames(20);
+      const fw::Pixmap shot = window(driver, name);
+      return aligned(driver, shot, below).first;
+    };
+    for (int y = kStartY - 1; y >= kStartY - 4; --y) ASSERT_TRUE(step(driver, SDLK_w, TilePosition(kStartX, y, kFloor)));
+    const fw::Pixmap before = figure("before");
+    driver.pressKey(SDLK_w);  // onto the mark
+    ASSERT_TRUE(driver.waitUntil([&] { return driver.findByText("Tailor") != nullptr; })) << "the shop opens";
+    driver.waitFrames(30);
+    ASSERT_TRUE(driver.click(driver.findByText("Body")));
+    driver.waitFrames(20);
+    const std::vector<fw::Actor*> offers = actorsListeningWith<DragTolerantClickListener>(driver);
+    ASSERT_FALSE(offers.empty()) << "the body tab's offers";
+    ASSERT_TRUE(driver.click(offers.back()));
+    driver.waitFrames(20);
+    ASSERT_TRUE(driver.click(driver.findByText("Save")));
+    ASSERT_TRUE(driver.waitUntil([&] { return driver.findByText("Tailor") == nullptr; })) << "leaving closes the shop";
+    // Leaving puts the player back before the mark; away and back, arriving
+    // the same way as before.
+    ASSERT_TRUE(driver.waitUntil([&] { return player(driver) == below && !game(driver)->isGliding(); }));
+    ASSERT_TRUE(step(driver, SDLK_s, TilePosition(kStartX, kStartY - 3, kFloor)));
+    ASSERT_TRUE(step(driver, SDLK_w, below));
+    const fw::Pixmap after = figure("after");
+    int changed = 0;
+    for (int y = 0; y < kTile; ++y) {
+      for (int x = 0; x < kTile; ++x) changed += channelDelta(before.getPixel(x, y), after.getPixel(x, y)) > 40;
+    }
+    EXPECT_GT(changed, kTile * kTile / 50) << "the new body shows";
   });
 }
 
