@@ -2,66 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "core/Directions.h"
 
 namespace velmar {
 
-namespace {
-
-// One reached tile: where it was reached from, by which step, how deep.
-struct Reached {
-  TilePosition predecessor;
-  int8_t direction;  // Directions::NONE for the start
-  int32_t depth;
-};
-
-using ReachedMap = std::unordered_map<TilePosition, Reached, TilePositionHash>;
-
-// The breadth-first bookkeeping of one call: the reached tiles (also the
-// visited set) and the queue, as a vector read from a moving head.
-class Search {
- public:
-  explicit Search(const TilePosition& start) {
-    reached_.reserve(1024);
-    queue_.reserve(1024);
-    reached_.emplace(start, Reached{start, Directions::NONE, 0});
-    queue_.push_back(start);
-  }
-
-  bool hasNext() const { return head_ < queue_.size(); }
-  TilePosition next() { return queue_[head_++]; }
-  bool wasReached(const TilePosition& tile) const { return reached_.count(tile) != 0; }
-  const Reached* find(const TilePosition& tile) const {
-    auto it = reached_.find(tile);
-    return it == reached_.end() ? nullptr : &it->second;
-  }
-  int32_t depthOf(const TilePosition& tile) const { return reached_.at(tile).depth; }
-  void reach(const TilePosition& tile, const TilePosition& from, int8_t direction) {
-    reached_.emplace(tile, Reached{from, direction, depthOf(from) + 1});
-    queue_.push_back(tile);
-  }
-
-  // The codes from the start to the end, following the predecessors back.
-  Path pathTo(const TilePosition& end) const {
-    Path path;
-    const Reached* node = find(end);
-    path.resize(static_cast<size_t>(node->depth));
-    for (size_t i = path.size(); i > 0; --i) {
-      path[i - 1] = node->direction;
-      node = find(node->predecessor);
-    }
-    return path;
-  }
-
- private:
-  ReachedMap reached_;
-  std::vector<TilePosition> queue_;
-  size_t head_ = 0;
-};
-
-}  // namespace
 
 bool PathFinder::allows(const TilePosition& from, int direction, const TilePosition& next, const TilePosition& goal,
                         bool avoidUsable, bool avoidMonsters, bool avoidFo) const {
@@ -75,18 +20,21 @@ bool PathFinder::allows(const TilePosition& from, int direction, const TilePosit
 std::optional<Path> PathFinder::searchPath(const TilePosition& start, const TilePosition& goal, bool avoidUsable,
                                            bool avoidMonsters, bool avoidFo) const {
   if (start == goal) return std::nullopt;
-  Search search(start);
+  ReachedTiles& search = reached_;
+  search.begin(start);
   int counter = 0;
   while (search.hasNext()) {
     if (++counter > kExpansionLimit) break;
     TilePosition here = search.next();
     if (here == goal) break;
+    int32_t hereDepth = search.find(here)->depth;
     for (int8_t direction : Directions::DIRECTIONS) {
       TilePosition next = Directions::neighbourPosition(here, direction);
-      // Visited first: canStep of a tile already entered is known to hold.
-      if (search.wasReached(next) || !query_.hasTile(next) || !query_.canStep(here, direction)) continue;
+      // Visited first, from the search's own cells; then the step test,
+      // which already fails for most tiles that are not there.
+      if (search.wasReached(next) || !query_.canStep(here, direction) || !query_.hasTile(next)) continue;
       if (!allows(here, direction, next, goal, avoidUsable, avoidMonsters, avoidFo)) continue;
-      search.reach(next, here, direction);
+      search.reach(next, direction, hereDepth + 1);
     }
   }
   if (search.wasReached(goal)) return search.pathTo(goal);
@@ -97,7 +45,7 @@ std::optional<Path> PathFinder::searchPath(const TilePosition& start, const Tile
   int32_t endDepth = 0;
   for (int8_t direction : Directions::DIRECTIONS) {
     TilePosition side = Directions::neighbourPosition(goal, Directions::oppositeDirection(direction));
-    const Reached* reached = search.find(side);
+    const ReachedTiles::Reached* reached = search.find(side);
     if (!reached) continue;
     if (avoidUsable && query_.isUsable(side)) continue;
     if (avoidMonsters && query_.isMonsterOn(side)) continue;
@@ -134,7 +82,8 @@ std::optional<Path> PathFinder::searchPathBounded(const std::optional<TilePositi
     return score;
   };
 
-  Search search(*start);
+  ReachedTiles& search = reached_;
+  search.begin(*start);
   TilePosition best = *start;
   int bestExits = countOpenExits(*start, avoidUsable, avoidMonsters, avoidFo, *goal);
   int64_t bestScore = scoreOf(*start, bestExits);
@@ -148,13 +97,13 @@ std::optional<Path> PathFinder::searchPathBounded(const std::optional<TilePositi
       best = here;
       break;
     }
-    int32_t depth = search.depthOf(here);
+    int32_t depth = search.find(here)->depth;
     if (depth >= maxDepth) continue;
     for (int8_t direction : Directions::DIRECTIONS) {
       TilePosition next = Directions::neighbourPosition(here, direction);
-      if (search.wasReached(next) || !query_.hasTile(next) || !query_.canStep(here, direction)) continue;
+      if (search.wasReached(next) || !query_.canStep(here, direction) || !query_.hasTile(next)) continue;
       if (!allows(here, direction, next, *goal, avoidUsable, avoidMonsters, avoidFo)) continue;
-      search.reach(next, here, direction);
+      search.reach(next, direction, depth + 1);
       int exits = countOpenExits(next, avoidUsable, avoidMonsters, avoidFo, *goal);
       int64_t score = scoreOf(next, exits);
       int32_t nextDepth = depth + 1;

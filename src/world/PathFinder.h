@@ -6,6 +6,7 @@
 
 #include "core/TilePosition.h"
 #include "world/PathQuery.h"
+#include "world/ReachedTiles.h"
 
 namespace velmar {
 
@@ -14,9 +15,10 @@ using Path = std::vector<int8_t>;
 
 // Breadth-first route searches over what a PathQuery knows, trying the
 // directions up, right, down, left: among equally short routes the one whose
-// first differing step comes earlier in that order wins. Each search keeps
-// its bookkeeping for the call only and dequeues at most kExpansionLimit
-// tiles, which keeps one search within a frame when the goal is unreachable.
+// first differing step comes earlier in that order wins. Each search starts
+// its bookkeeping afresh (in storage kept from search to search) and
+// dequeues at most kExpansionLimit tiles, which keeps one search within a
+// frame when the goal is unreachable. Render thread only.
 class PathFinder {
  public:
   static constexpr int kExpansionLimit = 5000;
@@ -64,6 +66,9 @@ class PathFinder {
               bool avoidUsable, bool avoidMonsters, bool avoidFo) const;
 
   const PathQuery& query_;
+  // Scratch of the current search, reused so a warm search allocates
+  // nothing but its route.
+  mutable ReachedTiles reached_;
 };
 
 }  // namespace velmar

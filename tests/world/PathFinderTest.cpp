@@ -143,6 +143,39 @@ TEST(PathFinder, ExpansionLimitAlongACorridor) {
   EXPECT_EQ(counting.expanded.size(), static_cast<size_t>(PathFinder::kExpansionLimit));
 }
 
+// One finder serves search after search: far and near, across the width of
+// the map, into the bound and bounded, each as a finder of its own answers.
+TEST(PathFinder, ReusedFinderAnswersAsAFreshOne) {
+  AsciiWorld world = AsciiMapBuilder(AsciiMapBuilder::serpentine(300, 14)).origin(0, 0, 7).build();
+  test::MonsterTiles none;
+  WalkabilityChecker walkability(world.tiles, world.flags);
+  WalkabilityPathQuery query(walkability, none);
+  PathFinder reused(query);
+  struct Case {
+    TilePosition start, goal;
+  } cases[] = {
+      {TilePosition(1, 1, 7), TilePosition(20, 1, 7)},
+      {TilePosition(280, 5, 7), TilePosition(200, 5, 7)},
+      {TilePosition(1, 1, 7), TilePosition(150, 13, 7)},  // in the outer wall: the bound
+      {TilePosition(298, 3, 7), TilePosition(2, 11, 7)},
+      {TilePosition(5, 1, 7), TilePosition(7, 1, 7)},
+      {TilePosition(5, 1, 7), TilePosition(7, 1, 6)},  // another floor
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start.getX() << "," << c.start.getY() << " to " << c.goal.getX() << ","
+                                    << c.goal.getY());
+    PathFinder fresh(query);
+    EXPECT_EQ(reused.searchPath(c.start, c.goal, true, true, true), fresh.searchPath(c.start, c.goal, true, true, true));
+    EXPECT_EQ(reused.searchPathBounded(c.start, c.goal, 10, true, true, true),
+              fresh.searchPathBounded(c.start, c.goal, 10, true, true, true));
+  }
+  std::optional<Path> across = reused.searchPath(TilePosition(298, 3, 7), TilePosition(2, 11, 7), true, true, true);
+  ASSERT_TRUE(across);
+  // Five corridors end to end and the four gaps between them.
+  EXPECT_EQ(across->size(), 4u * 297 + 296 + 4 * 2);
+  EXPECT_EQ(PathFinder::pathEnd(TilePosition(298, 3, 7), *across), TilePosition(2, 11, 7));
+}
+
 TEST(PathFinder, BoundedSearch) {
   struct Case {
     const char* what;
