@@ -254,7 +254,7 @@ void ChatPanel::addLine(ChatChannel channel, const std::string& line) {
   switch (storeLine(channel, line)) {
     case ChatHistory::ViewChange::none: break;
     case ChatHistory::ViewChange::appendLine: appendHistoryLine(history_.lines(channel).back()); break;
-    case ChatHistory::ViewChange::refill: refillChatHistory(); break;
+    case ChatHistory::ViewChange::refill: scrollHistoryOn(history_.lines(channel).back()); break;
   }
 }
 
@@ -339,7 +339,33 @@ void ChatPanel::refillChatHistory() {
     return;
   }
   historyTable_->clearChildren();
-  for (const std::string& line : history_.lines(history_.shown())) appendHistoryLine(line);
+  // One layout for all the rows, not one per row.
+  for (const std::string& line : history_.lines(history_.shown())) addHistoryRow(line);
+  settleHistoryAtBottom();
+}
+
+void ChatPanel::scrollHistoryOn(const std::string& newest) {
+  // The view shows the lines before this one when it has a row for each:
+  // the oldest row goes and the new one comes, ending as a refill would.
+  // Anything else (a HUD with rows of its own) is refilled.
+  if (historyRefill_ || !historyTable_ ||
+      historyTable_->getRows() != static_cast<int>(history_.lines(history_.shown()).size())) {
+    refillChatHistory();
+    return;
+  }
+  historyTable_->removeRow(0);
+  addHistoryRow(newest);
+  settleHistoryAtBottom();
+}
+
+void ChatPanel::addHistoryRow(const std::string& coloredLine) {
+  std::shared_ptr<fw::Label> label = ClientUtilsUi::newLabel(coloredLine, fw::Color(1, 1, 1, 1), true, fw::Align::left);
+  label->setMarkup(true);
+  historyTable_->add(label).width(historyPane_->getWidth() - 25).expandX().fillX().left().padBottom(2);
+  historyTable_->row();
+}
+
+void ChatPanel::settleHistoryAtBottom() {
   historyTable_->pack();
   historyPane_->layout();
   historyPane_->setScrollPercentY(1);
@@ -352,10 +378,7 @@ void ChatPanel::appendHistoryLine(const std::string& coloredLine) {
   // as at the bottom: otherwise the first overflowing line would leave it
   // stuck at the top.
   const bool atBottom = historyPane_->getMaxY() <= 0 || historyPane_->getScrollPercentY() >= kFollowThreshold;
-  std::shared_ptr<fw::Label> label = ClientUtilsUi::newLabel(coloredLine, fw::Color(1, 1, 1, 1), true, fw::Align::left);
-  label->setMarkup(true);
-  historyTable_->add(label).width(historyPane_->getWidth() - 25).expandX().fillX().left().padBottom(2);
-  historyTable_->row();
+  addHistoryRow(coloredLine);
   historyTable_->layout();
   if (atBottom) {
     historyPane_->layout();

@@ -143,6 +143,12 @@ class ChatPanel {
  private:
   std::string translate(const std::string& key) const;
   void addThroughHud(ChatChannel channel, const std::string& line);
+  // The shown channel's oldest line fell off as `newest` came.
+  void scrollHistoryOn(const std::string& newest);
+  // A label row for the line, not laid out yet.
+  void addHistoryRow(const std::string& coloredLine);
+  // Packed, laid out and scrolled to the end at once.
+  void settleHistoryAtBottom();
   void checkTab(ChatChannel channel);
   void showInput(bool focus);
   // Input stack shown, text input visible and enabled (focus unchanged).

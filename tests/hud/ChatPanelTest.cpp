@@ -180,6 +180,43 @@ TEST_F(ChatPanelTest, TheViewHoldsTheLastTwentyFiveLinesAndHiddenChannelsWaitFor
   EXPECT_EQ(shownRows(), (std::vector<std::string>{"[#00FF00]Gil[]: meeting at nine"}));
 }
 
+// Once the channel is full each new line moves the view on by one row: the
+// rows that stay are the same labels, and rows, places and scroll end as a
+// full refill of the view leaves them, even for a reader scrolled up.
+TEST_F(ChatPanelTest, AFullChannelMovesOnByOneRowAsARefillWould) {
+  ChatPanel& panel = chat();
+  fixture.hud().openChatInput();
+  auto say = [&](int i) {
+    fixture.hud().addLocalChatLine("Zed: line " + std::to_string(i) + (i % 3 == 0 ? std::string(200, 'w') : ""));
+  };
+  for (int i = 1; i <= 40; ++i) say(i);
+  fw::ScrollPane& pane = *panel.historyPane();
+  pane.setScrollPercentY(0.2f);
+  pane.updateVisualScroll();
+  fw::Actor* staying = panel.historyTable()->getChildren()[1].get();
+  say(41);
+
+  auto places = [&] {
+    std::vector<std::tuple<std::string, float, float>> rows;
+    for (const auto& child : panel.historyTable()->getChildren()) {
+      rows.emplace_back(dynamic_cast<fw::Label&>(*child).getText(), child->getY(), child->getHeight());
+    }
+    return rows;
+  };
+  EXPECT_EQ(panel.historyTable()->getChildren()[0].get(), staying);
+  EXPECT_EQ(panel.historyTable()->getRows(), 25);
+  std::vector<std::string> expected(panel.history().lines(C::LOCAL).begin(), panel.history().lines(C::LOCAL).end());
+  EXPECT_EQ(shownRows(), expected);
+  EXPECT_FLOAT_EQ(pane.getScrollPercentY(), 1);
+  const auto moved = places();
+  const float tableHeight = panel.historyTable()->getHeight();
+
+  panel.refillChatHistory();
+  EXPECT_EQ(places(), moved);
+  EXPECT_FLOAT_EQ(panel.historyTable()->getHeight(), tableHeight);
+  EXPECT_FLOAT_EQ(pane.getScrollPercentY(), 1);
+}
+
 TEST(ChatPanelScroll, ANewLineFollowsOnlyAReaderAtTheBottom) {
   const std::string longLine = "Zed: " + std::string(300, 'w');
   for (auto [percent, follows] : {std::pair{0.94f, false}, std::pair{0.95f, true}}) {

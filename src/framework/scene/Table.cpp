@@ -136,6 +136,30 @@ bool Table::removeActor(const Actor* actor, bool unfocus) {
   return true;
 }
 
+bool Table::removeRow(int row, bool unfocus) {
+  // Only a row ended by the caller: a row ended for a layout pass is still open.
+  if (row < 0 || row >= rows_ - (implicitEndRow_ ? 1 : 0)) return false;
+  for (auto& cell : cells_) {
+    if (cell->row_ != row || !cell->actor_) continue;
+    std::shared_ptr<Actor> actor = std::move(cell->actor_);
+    WidgetGroup::removeActor(actor.get(), unfocus);
+  }
+  std::erase_if(cells_, [row](const std::unique_ptr<Cell>& cell) { return cell->row_ == row; });
+  columns_ = 0;
+  int rowColumns = 0;
+  for (auto& cell : cells_) {
+    if (cell->row_ > row) --cell->row_;
+    rowColumns += cell->getColspan();
+    if (cell->endRow_) {
+      columns_ = std::max(columns_, rowColumns);
+      rowColumns = 0;
+    }
+  }
+  --rows_;
+  invalidate();
+  return true;
+}
+
 void Table::clearChildren(bool unfocus) {
   for (auto& cell : cells_) cell->actor_ = nullptr;
   cells_.clear();

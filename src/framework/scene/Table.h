@@ -44,6 +44,9 @@ class Table : public WidgetGroup {
   int getColumns() const { return columns_; }
 
   bool removeActor(const Actor* actor, bool unfocus = true) override;
+  // Removes an ended row, its cells and their actors; the rows below move
+  // up one. False when there is no such row.
+  bool removeRow(int row, bool unfocus = true);
   // Removes the children and their cells.
   void clearChildren(bool unfocus = true) override;
   // clearChildren and every setting back to its default.

@@ -106,6 +106,25 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt,
                   {0, 0, 100, 20},
                   {{0, 10, 100, 10}, {10, 0, 20, 10}, {50, 0, 40, 10}}},
+        TableCase{"ARemovedRowClosesUp",
+                  [](Table& t) {
+                    t.add(fixed(20, 10));
+                    t.row();
+                    t.add(fixed(60, 30));
+                    t.add(fixed(10, 30));
+                    t.row();
+                    t.add(fixed(40, 20));
+                    t.row();
+                    ASSERT_TRUE(t.removeRow(1));
+                    ASSERT_EQ(t.getRows(), 2);
+                    ASSERT_EQ(t.getColumns(), 1) << "the two-column row went";
+                    EXPECT_EQ(t.getCells()[1]->getRow(), 1);
+                    EXPECT_FALSE(t.removeRow(2));
+                    EXPECT_FALSE(t.removeRow(-1));
+                  },
+                  std::nullopt,
+                  {0, 0, 40, 30},
+                  {{10, 20, 20, 10}, {0, 0, 40, 20}}},
         TableCase{"NegativePadsOverlapTheCell",
                   [](Table& t) { t.add(fixed(20, 10)).padLeft(-5).padTop(-3); },
                   std::nullopt,
