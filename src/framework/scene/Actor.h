@@ -15,6 +15,7 @@ class Batch;
 class Event;
 class EventListener;
 class Group;
+class Layout;
 class Stage;
 
 // A node of the scene graph: a rectangle with position, size, origin,
@@ -66,6 +67,11 @@ class Actor : public std::enable_shared_from_this<Actor> {
   void clearActions();
   // Actions and listeners.
   virtual void clear();
+
+  // The actor's layout side when it is a widget, else null. The layout
+  // passes ask this of every cell and child on every pass: a virtual call,
+  // where a cross cast would walk the type tree.
+  virtual Layout* asLayout() { return nullptr; }
 
   Stage* getStage() const { return stage_; }
   Group* getParent() const { return parent_; }

@@ -232,7 +232,7 @@ void Container::layout() {
     height = std::round(height);
   }
   actor_->setBounds(x, y, width, height);
-  if (auto* layout = dynamic_cast<Layout*>(actor_.get())) layout->validate();
+  if (Layout* layout = actor_ ? actor_->asLayout() : nullptr) layout->validate();
 }
 
 void Container::draw(Batch& batch, float parentAlpha) {

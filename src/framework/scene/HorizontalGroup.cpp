@@ -21,7 +21,7 @@ std::vector<ChildSize> childSizes(const std::vector<std::shared_ptr<Actor>>& chi
   std::vector<ChildSize> sizes;
   sizes.reserve(children.size());
   for (auto& child : children) {
-    if (auto* layout = dynamic_cast<Layout*>(child.get())) {
+    if (Layout* layout = child->asLayout()) {
       sizes.push_back({child.get(), layout->getPrefWidth(), layout->getPrefHeight(), layout->getMinHeight(),
                        layout->getMaxHeight()});
     } else {
@@ -131,7 +131,7 @@ void HorizontalGroup::layout() {
       h = std::round(h);
     }
     size.actor->setBounds(x, y, w, h);
-    if (auto* layout = dynamic_cast<Layout*>(size.actor)) layout->validate();
+    if (Layout* layout = size.actor->asLayout()) layout->validate();
   };
 
   if (!wrap_) {

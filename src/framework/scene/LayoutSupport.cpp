@@ -7,7 +7,8 @@
 namespace fw::layout_support {
 
 void invalidateParentHierarchy(Actor& actor) {
-  if (auto* parent = dynamic_cast<Layout*>(actor.getParent())) parent->invalidateHierarchy();
+  Group* parent = actor.getParent();
+  if (Layout* layout = parent ? parent->asLayout() : nullptr) layout->invalidateHierarchy();
 }
 
 void fillParent(Actor& actor) {
@@ -28,7 +29,7 @@ void fillParent(Actor& actor) {
 void setLayoutEnabledRecursive(Actor& actor, bool enabled) {
   if (auto* group = dynamic_cast<Group*>(&actor)) {
     for (auto& child : group->getChildren()) {
-      if (auto* layout = dynamic_cast<Layout*>(child.get())) {
+      if (Layout* layout = child->asLayout()) {
         layout->setLayoutEnabled(enabled);
       } else {
         setLayoutEnabledRecursive(*child, enabled);

@@ -291,13 +291,13 @@ float ScrollPane::barHeight() const {
 
 float ScrollPane::childPrefWidth() const {
   if (!actor_) return 0;
-  if (auto* layout = dynamic_cast<Layout*>(actor_.get())) return layout->getPrefWidth();
+  if (Layout* layout = actor_ ? actor_->asLayout() : nullptr) return layout->getPrefWidth();
   return actor_->getWidth();
 }
 
 float ScrollPane::childPrefHeight() const {
   if (!actor_) return 0;
-  if (auto* layout = dynamic_cast<Layout*>(actor_.get())) return layout->getPrefHeight();
+  if (Layout* layout = actor_ ? actor_->asLayout() : nullptr) return layout->getPrefHeight();
   return actor_->getHeight();
 }
 
@@ -368,7 +368,7 @@ void ScrollPane::layout() {
 
   if (actor_) {
     actor_->setSize(childW, childH);
-    if (auto* layout = dynamic_cast<Layout*>(actor_.get())) layout->validate();
+    if (Layout* layout = actor_ ? actor_->asLayout() : nullptr) layout->validate();
   }
   clampAmounts();
   if (!smoothScrolling_) updateVisualScroll();

@@ -15,7 +15,7 @@ void Stack::computeSize() {
   sizeInvalid_ = false;
   prefWidth_ = prefHeight_ = minWidth_ = minHeight_ = maxWidth_ = maxHeight_ = 0;
   for (auto& child : getChildren()) {
-    if (auto* layout = dynamic_cast<Layout*>(child.get())) {
+    if (Layout* layout = child->asLayout()) {
       prefWidth_ = std::max(prefWidth_, layout->getPrefWidth());
       prefHeight_ = std::max(prefHeight_, layout->getPrefHeight());
       minWidth_ = std::max(minWidth_, layout->getMinWidth());
@@ -37,7 +37,7 @@ void Stack::layout() {
   float width = getWidth(), height = getHeight();
   for (auto& child : getChildren()) {
     child->setBounds(0, 0, width, height);
-    if (auto* layout = dynamic_cast<Layout*>(child.get())) layout->validate();
+    if (Layout* layout = child->asLayout()) layout->validate();
   }
 }
 

@@ -530,7 +530,7 @@ void Table::layout() {
   }
 
   for (auto& child : getChildren()) {
-    if (auto* layout = dynamic_cast<Layout*>(child.get())) layout->validate();
+    if (Layout* layout = child->asLayout()) layout->validate();
   }
 }
 

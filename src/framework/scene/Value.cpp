@@ -7,7 +7,9 @@ namespace fw {
 
 namespace {
 
-Layout* asLayout(const Actor* actor) { return dynamic_cast<Layout*>(const_cast<Actor*>(actor)); }
+// Reading a size changes no state that callers see; the layout interface
+// is not const only because it caches.
+Layout* asLayout(const Actor* actor) { return actor ? const_cast<Actor*>(actor)->asLayout() : nullptr; }
 
 }  // namespace
 

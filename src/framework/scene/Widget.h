@@ -10,6 +10,7 @@ namespace fw {
 class Widget : public Actor, public Layout {
  public:
   void draw(Batch& batch, float parentAlpha) override { validate(); }
+  Layout* asLayout() override { return this; }
 
   void layout() override {}
   void invalidate() override { needsLayout_ = true; }

@@ -25,7 +25,7 @@ void WidgetGroup::validate() {
   // A child may invalidate the hierarchy while laid out (a wrapped label
   // learning its height); the top of the layout tree lays out again.
   if (needsLayout_) {
-    if (dynamic_cast<Layout*>(getParent())) return;
+    if (getParent() && getParent()->asLayout()) return;
     for (int i = 0; i < 5 && needsLayout_; ++i) {
       needsLayout_ = false;
       layout();

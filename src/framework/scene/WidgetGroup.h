@@ -10,6 +10,7 @@ namespace fw {
 class WidgetGroup : public Group, public Layout {
  public:
   WidgetGroup();
+  Layout* asLayout() override { return this; }
 
   void draw(Batch& batch, float parentAlpha) override;
 
