@@ -1,14 +1,15 @@
-// Laying out a popup whose text is one 500-character word, which the popup
-// breaks into chunks that fit a line. The baseline measures every chunk
-// anew with a glyph layout after each character (quadratic in the word's
-// length); the popup itself measures a character at a time. Both build the
-// same lines.
+// Laying out a popup whose text is one long word (500 characters, and four
+// times that), which the popup breaks into chunks that fit a line: with a
+// plain font, with a font that reads colour markup, and with markup inside
+// the word (measured whole chunk by chunk). The baseline lays the whole
+// word out once with a glyph layout, which is linear in its length.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/GlyphLayout.h"
 #include "framework/scene/LabelStyle.h"
 #include "framework/scene/Table.h"
 #include "ui/PopupText.h"
@@ -37,19 +38,25 @@ class FixedGlyphs : public fw::GlyphSource {
   }
 };
 
-std::string longWord(size_t length) {
+std::string longWord(size_t length, bool withMarkup) {
   std::string word;
-  for (size_t i = 0; i < length; ++i) word.push_back(static_cast<char>('a' + i % 26));
+  for (size_t i = 0; i < length; ++i) {
+    if (withMarkup && i % 100 == 50) word += "[[";
+    word.push_back(static_cast<char>('a' + i % 26));
+  }
   return word;
 }
 
-void layoutLongWord(benchmark::State& state, bool stepwise) {
+std::shared_ptr<fw::BitmapFont> fixedFont(bool markup) {
   auto font = std::make_shared<fw::BitmapFont>(std::make_shared<FixedGlyphs>());
-  // Colour markup makes the popup measure whole chunks again (the word has
-  // no markup, so the lines are the same).
-  font->getData().markupEnabled = !stepwise;
+  font->getData().markupEnabled = markup;
+  return font;
+}
+
+void layoutLongWord(benchmark::State& state, bool markupFont, bool markupInWord) {
+  auto font = fixedFont(markupFont);
   const fw::LabelStyle style(font, fw::Color(1, 1, 1, 1));
-  const std::string word = longWord(static_cast<size_t>(state.range(0)));
+  const std::string word = longWord(static_cast<size_t>(state.range(0)), markupInWord);
   size_t lines = 0;
   for (auto _ : state) {
     auto content = velmar::PopupText::buildContent(word, style, 512 * 0.4f);
@@ -59,11 +66,22 @@ void layoutLongWord(benchmark::State& state, bool stepwise) {
   state.counters["lines"] = static_cast<double>(lines);
 }
 
-void BM_PopupLongWord_WholeChunkMeasuring_Baseline(benchmark::State& state) { layoutLongWord(state, false); }
-void BM_PopupLongWord_StepwiseMeasuring(benchmark::State& state) { layoutLongWord(state, true); }
+void BM_PopupLongWord_OneGlyphLayout_Baseline(benchmark::State& state) {
+  auto font = fixedFont(false);
+  const std::string word = longWord(static_cast<size_t>(state.range(0)), false);
+  for (auto _ : state) {
+    fw::GlyphLayout layout(*font, word);
+    benchmark::DoNotOptimize(layout.width);
+  }
+}
+void BM_PopupLongWord_PlainFont(benchmark::State& state) { layoutLongWord(state, false, false); }
+void BM_PopupLongWord_MarkupFont(benchmark::State& state) { layoutLongWord(state, true, false); }
+void BM_PopupLongWord_MarkupInTheWord(benchmark::State& state) { layoutLongWord(state, true, true); }
 
-BENCHMARK(BM_PopupLongWord_WholeChunkMeasuring_Baseline)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PopupLongWord_StepwiseMeasuring)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopupLongWord_OneGlyphLayout_Baseline)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopupLongWord_PlainFont)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopupLongWord_MarkupFont)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PopupLongWord_MarkupInTheWord)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

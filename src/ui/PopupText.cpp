@@ -167,7 +167,9 @@ std::shared_ptr<fw::Table> PopupText::buildContent(std::string_view text, const 
       }
       // A piece wider than a whole line is broken into chunks that fit.
       if (line->hasChildren()) breakLine();
-      const bool incremental = !font.getData().markupEnabled;
+      // Colour markup only matters where a '[' is: without one the chunk
+      // is measured a character at a time, as for a font without markup.
+      const bool incremental = !font.getData().markupEnabled || piece.find(u'[') == std::u16string::npos;
       TextWidthMeter meter(font);
       std::u16string chunk;
       size_t i = 0;

@@ -186,6 +186,33 @@ TEST(PopupText, StepwiseChunkMeasuringBreaksLongWordsExactlyAsWholeChunkMeasurin
   }
 }
 
+// A '[' in a long word under a font that reads colour markup: its chunks
+// are measured whole, with the markup read, and still fit the line and
+// give back the word.
+TEST(PopupText, ALongWordWithMarkupUnderAMarkupFontBreaksIntoChunksThatFit) {
+  auto font = std::make_shared<fw::BitmapFont>(std::make_shared<UnevenGlyphs>());
+  font->getData().markupEnabled = true;
+  velmar::test::ToolkitAssets assets;
+  std::string word;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 40 == 20) word += "[[";
+    word.push_back(static_cast<char>('a' + (i * 7) % 26));
+  }
+  for (float maxWidth : {23.5f, 60.0f}) {
+    SCOPED_TRACE(maxWidth);
+    auto content = PopupText::buildContent(word, fw::LabelStyle(font, fw::Color(1, 1, 1, 1)), maxWidth);
+    std::string joined;
+    for (const auto& line : linesOf(*content)) {
+      ASSERT_EQ(line.size(), 1u);
+      joined += line[0];
+      if (line[0].size() > 1) {
+        EXPECT_LE(fw::GlyphLayout(*font, line[0]).width, maxWidth) << line[0];
+      }
+    }
+    EXPECT_EQ(joined, word);
+  }
+}
+
 // A stage of one unit per pixel over a recording batch.
 struct StageOnRecording {
   explicit StageOnRecording(int w, int h) {
