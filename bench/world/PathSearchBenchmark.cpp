@@ -3,7 +3,7 @@
 // and an unreachable goal that runs both into the 5000-tile bound.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -85,11 +85,18 @@ int searchLength(const TilePosition& goal) {
   return path ? static_cast<int>(path->size()) : -1;
 }
 
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU time of this thread, so a busy machine does not skew the ratio.
 template <typename Run>
 double secondsFor(Run run, int times) {
-  auto begin = std::chrono::steady_clock::now();
+  const double begin = threadSeconds();
   for (int i = 0; i < times; ++i) benchmark::DoNotOptimize(run());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() / times;
+  return (threadSeconds() - begin) / times;
 }
 
 void searchPath(benchmark::State& state, const TilePosition& goal) {
@@ -102,8 +109,8 @@ void searchPath(benchmark::State& state, const TilePosition& goal) {
   for (auto _ : state) benchmark::DoNotOptimize(m.finder.searchPath(kStart, goal, true, true, true));
   state.counters["route_steps"] = expected;
   // Both timed again side by side, so the ratio compares one run's figures.
-  double search = secondsFor([&] { return searchLength(goal); }, 20);
-  double flat = secondsFor([&] { return flatBfs(m.open, kStart, goal); }, 20);
+  double search = secondsFor([&] { return searchLength(goal); }, 50);
+  double flat = secondsFor([&] { return flatBfs(m.open, kStart, goal); }, 50);
   state.counters["ratio_to_flat_bfs"] = search / flat;
 }
 
