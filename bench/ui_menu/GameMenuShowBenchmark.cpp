@@ -1,9 +1,11 @@
 // Showing a game menu of 100 rows (and 25, to see how it grows) in three
 // columns with icons. The baseline
 // builds the same texts as plain labels in one table; the frame share is
-// the time of one show against a 60 Hz frame (16.6 ms).
+// the time of one show against a 60 Hz frame (16.6 ms), in CPU time of the
+// thread so that a busy machine does not count.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,12 @@ namespace {
 using velmar::GameMenuOverlay;
 
 constexpr double kFrameNanos = 16.6e6;
+
+int64_t threadNanos() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 struct Fixture {
   explicit Fixture(int rows) {
@@ -63,6 +71,7 @@ struct Fixture {
 void reportFrameShare(benchmark::State& state, int64_t nanos) {
   const double perShow = static_cast<double>(nanos) / static_cast<double>(state.iterations());
   state.counters["frame_share"] = perShow / kFrameNanos;
+  state.counters["ms"] = perShow / 1e6;
 }
 
 void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
@@ -70,7 +79,7 @@ void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
   const fw::LabelStyle style(f.font, fw::Color(1, 1, 1, 1));
   int64_t total = 0;
   for (auto _ : state) {
-    const int64_t start = fw::Time::nanoTime();
+    const int64_t start = threadNanos();
     auto table = std::make_shared<fw::Table>();
     for (const velmar::MenuItemSpec& row : f.spec->rows) {
       table->add(std::make_shared<fw::Label>(row.text1.value_or(""), style)).left().expandX();
@@ -80,7 +89,7 @@ void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
     }
     table->setSize(700, 648);
     table->validate();
-    total += fw::Time::nanoTime() - start;
+    total += threadNanos() - start;
     benchmark::DoNotOptimize(table);
   }
   reportFrameShare(state, total);
@@ -90,9 +99,9 @@ void BM_MenuShow_ThreeColumnsWithIcons(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
   int64_t total = 0;
   for (auto _ : state) {
-    const int64_t start = fw::Time::nanoTime();
+    const int64_t start = threadNanos();
     GameMenuOverlay::show(*f.stage, f.spec);
-    total += fw::Time::nanoTime() - start;
+    total += threadNanos() - start;
     state.PauseTiming();
     GameMenuOverlay::dismiss();
     state.ResumeTiming();

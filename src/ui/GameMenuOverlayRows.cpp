@@ -192,7 +192,6 @@ std::shared_ptr<fw::Table> GameMenuOverlay::buildRow(const MenuItemSpec& row, fl
       .padRight(p)
       .padLeft(hasIcon ? 0 : p);
   table->addListener(pickListener(row, *table, rowHeight));
-  table->pack();
   return table;
 }
 
@@ -212,7 +211,6 @@ std::shared_ptr<fw::Table> GameMenuOverlay::buildColumnRow(const MenuItemSpec& r
   }
   table->add(texts).expand().fill().minHeight(minHeight);
   table->addListener(pickListener(row, *table, rowHeight));
-  table->pack();
   return table;
 }
 
