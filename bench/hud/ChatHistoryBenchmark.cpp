@@ -1,16 +1,16 @@
 // Adding one line to the shown chat channel once 25, 250 and 2 500 lines
 // have reached it (the channel keeps the last 25, so every new line pushes
 // the oldest out of the view). The baseline adds a line to a channel that
-// is not full yet, which only appends a row.
+// is not full yet, which only appends a row. Times are the thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "../support/ThreadCpuTime.h"
 #include "assets/Assets.h"
 #include "assets/UiFonts.h"
 #include "core/ClientSettings.h"
-#include "framework/core/Clock.h"
 #include "framework/graphics/RecordingBatch.h"
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/scene/Stage.h"
@@ -70,9 +70,9 @@ void BM_ChatLine_IntoAChannelNotFull_Baseline(benchmark::State& state) {
       said = 0;
       state.ResumeTiming();
     }
-    const int64_t start = fw::Time::nanoTime();
+    const int64_t start = velmar::bench::threadCpuNanos();
     chat->say(said++);
-    total += fw::Time::nanoTime() - start;
+    total += velmar::bench::threadCpuNanos() - start;
   }
   reportMillis(state, total);
 }
@@ -84,9 +84,9 @@ void BM_ChatLine_AfterLinesOfHistory(benchmark::State& state) {
   int said = before;
   int64_t total = 0;
   for (auto _ : state) {
-    const int64_t start = fw::Time::nanoTime();
+    const int64_t start = velmar::bench::threadCpuNanos();
     chat.say(said++);
-    total += fw::Time::nanoTime() - start;
+    total += velmar::bench::threadCpuNanos() - start;
   }
   reportMillis(state, total);
   state.counters["rows_in_view"] = static_cast<double>(chat.panel->historyTable()->getCells().size());

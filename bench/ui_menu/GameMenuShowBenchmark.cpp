@@ -5,14 +5,13 @@
 // thread so that a busy machine does not count.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "../support/ThreadCpuTime.h"
 #include "assets/Assets.h"
 #include "assets/UiFonts.h"
-#include "framework/core/Clock.h"
 #include "framework/graphics/RecordingBatch.h"
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/graphics/Texture.h"
@@ -29,12 +28,6 @@ namespace {
 using velmar::GameMenuOverlay;
 
 constexpr double kFrameNanos = 16.6e6;
-
-int64_t threadNanos() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 struct Fixture {
   explicit Fixture(int rows) {
@@ -79,7 +72,7 @@ void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
   const fw::LabelStyle style(f.font, fw::Color(1, 1, 1, 1));
   int64_t total = 0;
   for (auto _ : state) {
-    const int64_t start = threadNanos();
+    const int64_t start = velmar::bench::threadCpuNanos();
     auto table = std::make_shared<fw::Table>();
     for (const velmar::MenuItemSpec& row : f.spec->rows) {
       table->add(std::make_shared<fw::Label>(row.text1.value_or(""), style)).left().expandX();
@@ -89,7 +82,7 @@ void BM_MenuTexts_PlainLabelsInOneTable_Baseline(benchmark::State& state) {
     }
     table->setSize(700, 648);
     table->validate();
-    total += threadNanos() - start;
+    total += velmar::bench::threadCpuNanos() - start;
     benchmark::DoNotOptimize(table);
   }
   reportFrameShare(state, total);
@@ -99,9 +92,9 @@ void BM_MenuShow_ThreeColumnsWithIcons(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
   int64_t total = 0;
   for (auto _ : state) {
-    const int64_t start = threadNanos();
+    const int64_t start = velmar::bench::threadCpuNanos();
     GameMenuOverlay::show(*f.stage, f.spec);
-    total += threadNanos() - start;
+    total += velmar::bench::threadCpuNanos() - start;
     state.PauseTiming();
     GameMenuOverlay::dismiss();
     state.ResumeTiming();

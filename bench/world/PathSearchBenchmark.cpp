@@ -3,11 +3,11 @@
 // and an unreachable goal that runs both into the 5000-tile bound.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "../support/ThreadCpuTime.h"
 #include "core/Directions.h"
 #include "world/PathFinder.h"
 #include "world/WalkabilityPathQuery.h"
@@ -85,11 +85,7 @@ int searchLength(const TilePosition& goal) {
   return path ? static_cast<int>(path->size()) : -1;
 }
 
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+double threadSeconds() { return static_cast<double>(velmar::bench::threadCpuNanos()) * 1e-9; }
 
 // CPU time of this thread, so a busy machine does not skew the ratio.
 template <typename Run>
