@@ -61,7 +61,7 @@ TEST(ReachedTiles, ANewSearchForgetsTheLastOne) {
     SCOPED_TRACE(c.what);
     reached.begin(c.start);
     EXPECT_FALSE(reached.wasReached(far));
-    EXPECT_FALSE(reached.wasReached(first) && !(first == c.start));
+    EXPECT_FALSE(reached.wasReached(first));
     EXPECT_EQ(reached.find(c.start)->depth, 0);
     EXPECT_TRUE(reached.pathTo(c.start).empty());
     ASSERT_TRUE(reached.hasNext());
