@@ -2,9 +2,10 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include <memory>
 
 #include "framework/core/Log.h"
+#include "framework/core/SharedLibrary.h"
 
 namespace velmar {
 
@@ -26,17 +27,49 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
   return n;
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
+
+// The HTTP client and what of it the fetch calls, opened when a list is
+// first fetched rather than at start-up; the header gives the types only.
+struct RelayListFetcher::Calls {
+  fw::SharedLibrary library;
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_global_cleanup) globalCleanup = nullptr;
+  decltype(&curl_easy_init) init = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  bool complete = false;
+
+  explicit Calls(const std::vector<const char*>& names) : library(names) {
+    complete = library.resolve("curl_global_init", globalInit) &&
+               library.resolve("curl_global_cleanup", globalCleanup) && library.resolve("curl_easy_init", init) &&
+               library.resolve("curl_easy_setopt", setopt) && library.resolve("curl_easy_perform", perform) &&
+               library.resolve("curl_easy_getinfo", getinfo) && library.resolve("curl_easy_cleanup", cleanup) &&
+               library.resolve("curl_easy_strerror", strerror) && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }
+  ~Calls() {
+    if (complete) globalCleanup();
+  }
+  Calls(const Calls&) = delete;
+  Calls& operator=(const Calls&) = delete;
+};
+
+std::shared_ptr<const RelayListFetcher::Calls> RelayListFetcher::calls() const {
+  if (curlLibrary_.size() == 1 && std::string(curlLibrary_.front()) == kCurlLibrary) {
+    // The usual library is opened once for the process and kept.
+    static const std::shared_ptr<const Calls> usual = std::make_shared<const Calls>(curlLibrary_);
+    return usual;
+  }
+  return std::make_shared<const Calls>(curlLibrary_);
+}
 
 std::string RelayListFetcher::fetch() const {
   if (config_.webHost.empty()) return {};
-  initCurlOnce();
-  CURL* curl = curl_easy_init();
+  std::shared_ptr<const Calls> http = calls();
+  CURL* curl = http->complete ? http->init() : nullptr;
   if (curl == nullptr) {
     fw::Log::error("RegionRouter", "remote relays fetch failed: no HTTP client");
     return {};
@@ -44,32 +77,32 @@ std::string RelayListFetcher::fetch() const {
   std::string url = "https://" + config_.webHost + kPath;
   Body received;
   char error[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!config_.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, config_.caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config_.fetchConnectTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+  http->setopt(curl, CURLOPT_URL, url.c_str());
+  http->setopt(curl, CURLOPT_HTTPGET, 1L);
+  http->setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  http->setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  http->setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  http->setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  http->setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!config_.caFile.empty()) http->setopt(curl, CURLOPT_CAINFO, config_.caFile.c_str());
+  http->setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(config_.fetchConnectTimeoutMs));
+  http->setopt(curl, CURLOPT_TIMEOUT_MS,
                    static_cast<long>(config_.fetchConnectTimeoutMs) + static_cast<long>(config_.fetchReadTimeoutMs));
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  CURLcode result = curl_easy_perform(curl);
+  http->setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  http->setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+  http->setopt(curl, CURLOPT_WRITEDATA, &received);
+  http->setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+  http->setopt(curl, CURLOPT_ERRORBUFFER, error);
+  CURLcode result = http->perform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  http->getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  http->cleanup(curl);
   if (received.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     fw::Log::error("RegionRouter", "remote relays list refused: larger than " + std::to_string(kMaxBodyBytes) + " bytes");
     return {};
   }
   if (result != CURLE_OK) {
-    std::string message = error[0] != '\0' ? std::string(error) : std::string(curl_easy_strerror(result));
+    std::string message = error[0] != '\0' ? std::string(error) : std::string(http->strerror(result));
     fw::Log::error("RegionRouter", "remote relays fetch failed: " + message);
     return {};
   }

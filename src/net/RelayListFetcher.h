@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "net/RelayConfig.h"
 
@@ -17,15 +19,26 @@ class RelayListFetcher {
   // A list is a few lines; anything larger is refused before it is parsed.
   static constexpr size_t kMaxBodyBytes = 1024 * 1024;
 
+  // The HTTP client, opened on the first fetch.
+  static constexpr const char* kCurlLibrary = "libcurl.so.4";
+  struct Calls;
+
   explicit RelayListFetcher(RelayConfig config) : config_(std::move(config)) {}
+  // With the HTTP client taken from the first of these libraries instead.
+  RelayListFetcher(RelayConfig config, std::vector<const char*> curlLibrary)
+      : config_(std::move(config)), curlLibrary_(std::move(curlLibrary)) {}
 
   // The body of a 200 answer, each line followed by "\n"; the empty text
   // for any other status. A failure, or a body over kMaxBodyBytes, is
-  // logged and gives the empty text.
+  // logged and gives the empty text, as does a machine without the HTTP
+  // client.
   std::string fetch() const;
 
  private:
+  std::shared_ptr<const Calls> calls() const;
+
   RelayConfig config_;
+  std::vector<const char*> curlLibrary_{kCurlLibrary};
 };
 
 }  // namespace velmar

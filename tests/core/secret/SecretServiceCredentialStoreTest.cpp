@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "TestApplication.h"
 #include "core/ClientSettings.h"
@@ -85,6 +86,25 @@ TEST(NoSecretService, EveryCallAnswersUnavailableAtOnce) {
   EXPECT_EQ(store.get(CredentialKey{"arya", 1}, found), CredentialStore::Result::Unavailable);
   EXPECT_EQ(store.erase(CredentialKey{"arya", 1}), CredentialStore::Result::Unavailable);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// The client library is opened on the first call; without it, or with a
+// library of that name that lacks the calls, the store answers as one with
+// no service on the bus.
+TEST(NoSecretService, WithoutTheClientLibraryEveryCallAnswersUnavailable) {
+  const std::vector<std::vector<const char*>> libraries = {{"libvelmar-no-such-library.so.0"}, {"libz.so.1"}};
+  for (const auto& names : libraries) {
+    SCOPED_TRACE(names.front());
+    fw::ScopedLogCapture log;
+    SecretServiceCredentialStore store(names);
+    std::string found = "untouched";
+    EXPECT_EQ(store.put(CredentialKey{"arya", 1}, "x"), CredentialStore::Result::Unavailable);
+    EXPECT_EQ(store.get(CredentialKey{"arya", 1}, found), CredentialStore::Result::Unavailable);
+    EXPECT_EQ(store.erase(CredentialKey{"arya", 1}), CredentialStore::Result::Unavailable);
+    EXPECT_EQ(found, "untouched");
+    // Tried once, not at every call.
+    EXPECT_EQ(log.count("ConfigManager", "Secret Service client not loaded"), 1u);
+  }
 }
 
 TEST(NoSecretService, PasswordsAreForTheSessionOnly) {

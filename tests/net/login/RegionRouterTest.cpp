@@ -232,6 +232,20 @@ TEST_F(RelayFetchTest, OtherStatusesTimeOutsAndUntrustedServersGiveNothing) {
   EXPECT_EQ(RegionRouter::route(std::string("TOKYO"), "login.example"), "relay.tk");
 }
 
+// The HTTP client is opened on the first fetch; a machine without it (or a
+// library of that name without its calls) fetches nothing and logs why.
+TEST_F(RelayFetchTest, WithoutTheHttpClientLibraryNothingIsFetched) {
+  https.setResponse(200, "TOKYO=evil");
+  for (const char* library : {"libvelmar-no-such-library.so.4", "libz.so.1"}) {
+    SCOPED_TRACE(library);
+    fw::ScopedLogCapture log;
+    EXPECT_EQ(RelayListFetcher(fetchConfig(), {library}).fetch(), "");
+    EXPECT_TRUE(log.contains("RegionRouter", "remote relays fetch failed: no HTTP client"));
+  }
+  EXPECT_EQ(https.requestCount(), 0);
+  EXPECT_EQ(RelayListFetcher(fetchConfig()).fetch(), "TOKYO=evil\n") << "the usual library still fetches";
+}
+
 // A list body of exactly `bytes` bytes: numbered regions, the last line
 // padded with blanks (trimmed away by the parser).
 std::string listOfSize(size_t bytes) {
