@@ -1,9 +1,12 @@
-// Start-up time: from process start to the first rendered frame of the real
-// program, and the in-process start-up (ClientGame.create with the
-// generated internal files, then one frame). Each has a baseline measured in
-// the same run: the program starting and leaving at once (--help), and a
-// start-up that loads no assets. Five repetitions each; the median is the
-// figure to read.
+// Start-up time: from process start to the first frame on screen of the
+// real program, beside a bare SDL + GL ES program that opens a window of
+// the same size and swaps once (bare_first_frame); both are timed to their
+// first buffer swap by the preloaded swap counter, and the counter
+// "libraries" is the number of shared libraries each had loaded by then.
+// Run under a display (xvfb-run -a -s "-screen 0 1280x800x24"). Then the
+// in-process start-up (ClientGame.create with the generated internal
+// files, then one frame) beside a start-up that loads no assets. Five
+// repetitions each; the median is the figure to read.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,62 +33,83 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-pid_t spawn(const std::vector<std::string>& arguments) {
+// Starts the program with the swap counter preloaded, marking its first
+// swap in `marker`.
+pid_t spawnMarked(const std::vector<std::string>& arguments, const std::filesystem::path& marker) {
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    std::string v = *e;
+    if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("VELMAR_FIRST_SWAP_FILE=", 0) != 0) variables.push_back(v);
+  }
+  variables.push_back(std::string("LD_PRELOAD=") + VELMAR_SWAP_COUNTER);
+  variables.push_back("VELMAR_FIRST_SWAP_FILE=" + marker.string());
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   std::vector<char*> argv;
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
   return pid;
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The program writes its screenshot right after the first frame is drawn;
-// the time until the file appears is the time to the first frame.
-void BM_ProgramStartToFirstFrame(benchmark::State& state) {
+// One start per iteration: the time until the first swap's marker appears,
+// and the libraries loaded by then. folder/"run" is emptied before each.
+void timeToFirstSwap(benchmark::State& state, const std::vector<std::string>& arguments,
+                     const std::filesystem::path& folder) {
+  double libraries = 0;
   for (auto _ : state) {
-    velmar::test::TempDir data("velmar-bench-data");
-    std::string shot = (data.path() / "first.png").string();
+    const std::filesystem::path marker = folder / "first-swap";
+    std::filesystem::remove(marker);
+    std::filesystem::remove_all(folder / "run");
     auto start = Clock::now();
-    pid_t pid = spawn({VELMAR_PROGRAM, "--frames", "1", "--hidden", "--screenshot", shot, "--data-dir",
-                       data.path().string()});
+    pid_t pid = spawnMarked(arguments, marker);
     if (pid < 0) {
       state.SkipWithError("cannot start the program");
       break;
     }
-    while (!std::filesystem::exists(shot)) {
+    bool ended = false;
+    while (!std::filesystem::exists(marker)) {
       int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) break;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        ended = true;
+        break;
+      }
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     auto firstFrame = Clock::now();
-    if (!std::filesystem::exists(shot)) {
-      state.SkipWithError("the program ended without a frame");
+    if (!ended) waitpid(pid, nullptr, 0);
+    if (!std::filesystem::exists(marker)) {
+      state.SkipWithError("the program ended without a frame (no display?)");
       break;
     }
-    waitFor(pid);
+    std::ifstream(marker) >> libraries;
     state.SetIterationTime(std::chrono::duration<double>(firstFrame - start).count());
   }
+  state.counters["libraries"] = libraries;
+}
+
+void BM_ProgramStartToFirstFrame(benchmark::State& state) {
+  velmar::test::TempDir data("velmar-bench-data");
+  // A fresh data folder each time, as on a first start.
+  const std::filesystem::path fresh = data.path() / "run";
+  timeToFirstSwap(state, {VELMAR_PROGRAM, "--frames", "1", "--data-dir", fresh.string()}, data.path());
 }
 BENCHMARK(BM_ProgramStartToFirstFrame)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-void BM_Baseline_ProgramStartAndExit(benchmark::State& state) {
-  for (auto _ : state) {
-    auto start = Clock::now();
-    pid_t pid = spawn({VELMAR_PROGRAM, "--help"});
-    if (pid < 0 || waitFor(pid) != 0) {
-      state.SkipWithError("cannot run the program");
-      break;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-  }
+// The client's window opens at the desktop loop's default size.
+void BM_Baseline_BareSdlGlesFirstFrame(benchmark::State& state) {
+  velmar::test::TempDir folder("velmar-bench-bare");
+  const fw::SdlConfig defaults;
+  timeToFirstSwap(state, {VELMAR_BARE_PROGRAM, std::to_string(defaults.width), std::to_string(defaults.height)},
+                  folder.path());
 }
-BENCHMARK(BM_Baseline_ProgramStartAndExit)->UseManualTime()->Iterations(1)->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_BareSdlGlesFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
 
 class ClearScreen : public fw::ScreenAdapter {
  public:
