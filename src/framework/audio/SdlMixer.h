@@ -19,6 +19,9 @@ class SdlMixer {
   // The open device, or a new one. A device that failed to open is returned
   // too: it reports !available() and logs the failure once.
   static std::shared_ptr<SdlMixer> acquire();
+  // A device of its own, its mixer taken from the first of these libraries;
+  // the process plays through one device, so only where no other is open.
+  explicit SdlMixer(const std::vector<const char*>& libraryNames);
   ~SdlMixer();
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -57,14 +60,18 @@ class SdlMixer {
   int64_t startStream(StreamEffect effect, void* arg, float volume);
   Mix_Chunk* carrier() const { return carrier_; }
 
+  // The mixer is opened with the first device, not at start-up.
+  static constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
   static constexpr int kChannels = 32;
   static constexpr int kTrackChannels = 4;
 
  private:
-  SdlMixer();
+  struct Calls;
   int channelOf(Mix_Chunk* chunk, int64_t instance) const;
   int freeChannel(bool track) const;
 
+  std::unique_ptr<Calls> calls_;
+  const Calls& mix_;
   mutable std::mutex mutex_;
   bool available_ = false;
   bool sdlInitialised_ = false;

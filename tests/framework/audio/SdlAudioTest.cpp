@@ -10,6 +10,7 @@
 #include "audio/SoundFixtures.h"
 #include "framework/audio/AudioError.h"
 #include "framework/audio/SdlAudio.h"
+#include "framework/audio/SdlMixer.h"
 #include "framework/core/Log.h"
 
 namespace fw {
@@ -245,6 +246,24 @@ TEST(SdlAudioFallbackTest, NoDeviceMeansSilenceAndOneLogLine) {
   { SdlAudio again; }
   EXPECT_EQ(log.count("Audio", "No audio device"), 1u);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The mixer library is opened with the device; a machine without it (or
+// with a library of that name that lacks the mixer's calls) has no sound,
+// as one without an audio device, and says so at most once a run.
+TEST(SdlAudioFallbackTest, WithoutTheMixerLibraryThereIsNoDevice) {
+  ScopedLogCapture log;
+  for (const char* library : {"libvelmar-no-such-library.so.0", "libz.so.1"}) {
+    SCOPED_TRACE(library);
+    SdlMixer mixer({library});
+    EXPECT_FALSE(mixer.available());
+    EXPECT_THROW(mixer.decode(SoundFixtures::wav(0.2), "tone.wav"), AudioError);
+    EXPECT_EQ(mixer.start(nullptr, 0, 1, 0, false), -1);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no audio system is taken for a device that cannot play";
+  }
+  EXPECT_LE(log.count("Audio", "No audio device, sound is off: "), 1u);
+  SdlAudio audio;
+  EXPECT_TRUE(audio.isAvailable()) << "the usual library still opens a device";
 }
 
 TEST(SdlAudioDiskTest, WrittenSamplesFollowPlayAndStop) {
