@@ -80,8 +80,8 @@ CredentialStore::Result SecretServiceCredentialStore::put(const CredentialKey& k
   if (service == nullptr) return Result::Unavailable;
   GError* error = nullptr;
   std::string label = "Velmar character " + key.character + " (world " + std::to_string(key.world) + ")";
-  gboolean ok = service->store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                                           &error, "character", key.character.c_str(), "world", key.world, nullptr);
+  gboolean ok = service->store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr, &error,
+                               "character", key.character.c_str(), "world", key.world, nullptr);
   if (!ok || error != nullptr) return failed(*service, error, "store");
   return Result::Ok;
 }
@@ -90,8 +90,8 @@ CredentialStore::Result SecretServiceCredentialStore::get(const CredentialKey& k
   const Calls* service = calls();
   if (service == nullptr) return Result::Unavailable;
   GError* error = nullptr;
-  gchar* value = service->lookup(schema(), nullptr, &error, "character", key.character.c_str(), "world",
-                                             key.world, nullptr);
+  gchar* value =
+      service->lookup(schema(), nullptr, &error, "character", key.character.c_str(), "world", key.world, nullptr);
   if (error != nullptr) {
     if (value != nullptr) service->freePassword(value);
     return failed(*service, error, "lookup");
@@ -106,8 +106,7 @@ CredentialStore::Result SecretServiceCredentialStore::erase(const CredentialKey&
   const Calls* service = calls();
   if (service == nullptr) return Result::Unavailable;
   GError* error = nullptr;
-  service->clear(schema(), nullptr, &error, "character", key.character.c_str(), "world", key.world,
-                             nullptr);
+  service->clear(schema(), nullptr, &error, "character", key.character.c_str(), "world", key.world, nullptr);
   if (error != nullptr) return failed(*service, error, "clear");
   return Result::Ok;
 }
