@@ -41,7 +41,11 @@ pid_t spawnMarked(const std::vector<std::string>& arguments, const std::filesyst
     std::string v = *e;
     if (v.rfind("LD_PRELOAD=", 0) != 0 && v.rfind("VELMAR_FIRST_SWAP_FILE=", 0) != 0) variables.push_back(v);
   }
+#ifdef VELMAR_PRELOAD_FIRST
+  variables.push_back(std::string("LD_PRELOAD=") + VELMAR_PRELOAD_FIRST + ":" + VELMAR_SWAP_COUNTER);
+#else
   variables.push_back(std::string("LD_PRELOAD=") + VELMAR_SWAP_COUNTER);
+#endif
   variables.push_back("VELMAR_FIRST_SWAP_FILE=" + marker.string());
   std::vector<char*> envp;
   for (auto& v : variables) envp.push_back(v.data());
