@@ -2,8 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include <cstdio>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "framework/core/FileHandle.h"
@@ -96,33 +95,49 @@ std::vector<std::string> Preferences::keys() const {
   return result;
 }
 
+void Preferences::setFailureListener(FailureListener listener) {
+  std::lock_guard lock(mutex_);
+  failureListener_ = std::move(listener);
+}
+
+void Preferences::setWriter(AtomicFileWriter writer) {
+  std::lock_guard lock(mutex_);
+  writer_ = std::move(writer);
+}
+
 void Preferences::flush() {
-  pugi::xml_document doc;
+  std::optional<FileWriteError> failed;
+  FailureListener listener;
   {
-    std::lock_guard lock(mutex_);
-    auto map = doc.append_child("map");
-    for (const auto& [k, v] : values_) {
-      auto entry = map.append_child("entry");
-      entry.append_attribute("key") = k.c_str();
-      entry.text() = v.c_str();
+    // Held from the snapshot to the rename, so an older snapshot never
+    // lands after a newer one.
+    std::lock_guard flushing(flushMutex_);
+    pugi::xml_document doc;
+    AtomicFileWriter writer;
+    {
+      std::lock_guard lock(mutex_);
+      auto map = doc.append_child("map");
+      for (const auto& [k, v] : values_) {
+        auto entry = map.append_child("entry");
+        entry.append_attribute("key") = k.c_str();
+        entry.text() = v.c_str();
+      }
+      writer = writer_;
+      listener = failureListener_;
+    }
+    std::ostringstream text;
+    doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    try {
+      writer.write(file_, text.str());
+    } catch (const FileWriteError& failure) {
+      failed = failure;
     }
   }
-  std::error_code ec;
-  fs::create_directories(file_.parent_path(), ec);
-  fs::path temporary = file_;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) throw FileError("Cannot write preferences " + name_ + " to " + temporary.string());
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    out.flush();
-    if (!out) throw FileError("Cannot write preferences " + name_ + " to " + temporary.string());
-  }
-  fs::rename(temporary, file_, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    throw FileError("Cannot replace preferences " + name_ + " at " + file_.string());
-  }
+  if (!failed) return;
+  if (listener) listener(*failed);
+  throw *failed;
 }
 
 }  // namespace fw

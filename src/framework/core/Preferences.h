@@ -2,18 +2,24 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "framework/core/AtomicFileWriter.h"
+
 namespace fw {
 
 // A named key-value store backed by one file. Changes live in memory until
-// flush, which replaces the file atomically (temporary file, then rename),
-// so a crash mid-write never loses the previous contents. Thread-safe.
+// flush, which replaces the file through AtomicFileWriter, so a crash or a
+// power cut mid-write never loses the previous contents. Thread-safe.
 class Preferences {
  public:
+  // Hears every failed flush (on the flushing thread) before it throws.
+  using FailureListener = std::function<void(const FileWriteError& failure)>;
+
   Preferences(std::string name, std::filesystem::path file);
 
   const std::string& name() const { return name_; }
@@ -32,8 +38,12 @@ class Preferences {
   void remove(const std::string& key);
   void clear();
   std::vector<std::string> keys() const;
-  // Throws FileError when the file cannot be written; the old file stays.
+  // Throws FileWriteError when the file cannot be written; the old file
+  // stays and no temporary file is left.
   void flush();
+  void setFailureListener(FailureListener listener);
+  // Tests stand in a disk that fails.
+  void setWriter(AtomicFileWriter writer);
 
   // Reads the store back from disk, dropping unflushed changes.
   void reload();
@@ -44,7 +54,11 @@ class Preferences {
   std::string name_;
   std::filesystem::path file_;
   mutable std::mutex mutex_;
+  // One flush at a time: two would share the temporary file.
+  std::mutex flushMutex_;
   std::map<std::string, std::string> values_;
+  AtomicFileWriter writer_;
+  FailureListener failureListener_;
 };
 
 }  // namespace fw

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "FailingFileSystemCalls.h"
 #include "TempDir.h"
 #include "framework/core/FileHandle.h"
 #include "framework/core/Preferences.h"
@@ -103,6 +104,29 @@ TEST(Preferences, FlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
   Preferences prefs("store", file);
   prefs.putString("key", "new");
   EXPECT_THROW(prefs.flush(), fw::FileError);
+  EXPECT_EQ(Preferences("store", file).getString("key"), "old");
+}
+
+TEST(Preferences, AFailedFlushIsHeardAndLeavesNeitherATemporaryNorAHalfFile) {
+  velmar::test::TempDir dir;
+  auto file = dir / "store.xml";
+  {
+    Preferences prefs("store", file);
+    prefs.putString("key", "old");
+    prefs.flush();
+  }
+  auto calls = std::make_shared<velmar::test::FailingFileSystemCalls>();
+  calls->limitRoom(10);
+  Preferences prefs("store", file);
+  prefs.setWriter(fw::AtomicFileWriter(calls));
+  std::vector<std::string> heard;
+  prefs.setFailureListener([&](const fw::FileWriteError& failure) {
+    heard.push_back(failure.isDiskFull() ? "disk full" : "other");
+  });
+  prefs.putString("key", "new");
+  EXPECT_THROW(prefs.flush(), fw::FileWriteError);
+  EXPECT_EQ(heard, (std::vector<std::string>{"disk full"}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "store.xml.tmp"));
   EXPECT_EQ(Preferences("store", file).getString("key"), "old");
 }
 
