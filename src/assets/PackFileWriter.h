@@ -3,13 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
+#include <memory>
+
+#include "framework/core/FileSystemCalls.h"
+#include "framework/core/FileWriteError.h"
 
 namespace velmar {
 
-class PackWriteError : public std::runtime_error {
+// Carries the system's reason, so a full disk is told apart.
+class PackWriteError : public fw::FileWriteError {
  public:
-  using std::runtime_error::runtime_error;
+  using fw::FileWriteError::FileWriteError;
 };
 
 // One file of a pack download, written chunk by chunk. Opening never
@@ -18,7 +22,8 @@ class PackWriteError : public std::runtime_error {
 class PackFileWriter {
  public:
   // Throws PackWriteError when the file cannot be opened.
-  explicit PackFileWriter(const std::filesystem::path& file);
+  explicit PackFileWriter(const std::filesystem::path& file,
+                          std::shared_ptr<fw::FileSystemCalls> calls = fw::FileSystemCalls::system());
   ~PackFileWriter();
   PackFileWriter(const PackFileWriter&) = delete;
   PackFileWriter& operator=(const PackFileWriter&) = delete;
@@ -31,6 +36,7 @@ class PackFileWriter {
 
  private:
   std::filesystem::path file_;
+  std::shared_ptr<fw::FileSystemCalls> calls_;
   int fd_ = -1;
 };
 

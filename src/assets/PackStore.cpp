@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/AtomicFileWriter.h"
 #include "framework/core/Log.h"
 #include "framework/core/Numbers.h"
 
@@ -98,34 +100,16 @@ bool PackStore::loadVersions() {
   }
 }
 
-bool PackStore::saveVersions() {
+bool PackStore::saveVersions(std::error_code* reason) {
   fs::path file = versionsFile();
-  fs::path temp = dataFolder_ / (std::string(kVersionsFile) + ".new");
   try {
-    if (!createDataFolder()) throw std::runtime_error("no data folder");
-    std::string text = versions_.toText(kVersionsComment, dateLine());
-    std::error_code ec;
-    fs::remove(temp, ec);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(std::string("open: ") + std::strerror(errno));
-    size_t written = 0;
-    while (written < text.size()) {
-      ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        int err = errno;
-        ::close(fd);
-        throw std::runtime_error(std::string("write: ") + std::strerror(err));
-      }
-      written += static_cast<size_t>(n);
+    if (!createDataFolder()) {
+      throw fw::FileWriteError("no data folder", dataFolder_, std::make_error_code(std::errc::not_a_directory));
     }
-    ::fsync(fd);
-    if (::close(fd) != 0) throw std::runtime_error(std::string("close: ") + std::strerror(errno));
-    fs::rename(temp, file);
+    fw::AtomicFileWriter(calls_).write(file, versions_.toText(kVersionsComment, dateLine()));
     return true;
-  } catch (const std::exception& e) {
-    std::error_code ec;
-    fs::remove(temp, ec);
+  } catch (const fw::FileWriteError& e) {
+    if (reason) *reason = e.reason();
     fw::Log::error(kTag, "could not write " + file.string(), e);
     return false;
   }
@@ -192,6 +176,8 @@ std::optional<fs::path> PackStore::containedPath(const fs::path& base, std::stri
     if (c == '\\') c = '/';
   }
   if (text.empty() || text.front() == '/' || isDriveAbsolute(text)) return std::nullopt;
+  // Measured on the text as sent, before any path is built from its parts.
+  if (!fitsFileSystem(base / text)) return std::nullopt;
   fs::path result = base;
   size_t parts = 0;
   size_t start = 0;
@@ -210,21 +196,51 @@ std::optional<fs::path> PackStore::containedPath(const fs::path& base, std::stri
   return result;
 }
 
-bool PackStore::makeFolders(const fs::path& folder) const {
+bool PackStore::fitsFileSystem(const fs::path& path) const {
+  // Asked of the data folder's own file system; the usual limits when it
+  // does not answer (not made yet).
+  long pathMax = ::pathconf(dataFolder_.c_str(), _PC_PATH_MAX);
+  long nameMax = ::pathconf(dataFolder_.c_str(), _PC_NAME_MAX);
+  if (pathMax <= 0) pathMax = PATH_MAX;
+  if (nameMax <= 0) nameMax = NAME_MAX;
+  const std::string& text = path.native();
+  // PATH_MAX counts the terminating NUL.
+  if (text.size() >= static_cast<size_t>(pathMax)) return false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('/', start);
+    if (end == std::string::npos) end = text.size();
+    if (end - start > static_cast<size_t>(nameMax)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool PackStore::makeFolders(const fs::path& folder, std::error_code* reason) const {
+  // Refused before the disk is touched: thousands of levels would otherwise
+  // be made one by one until the system refuses the path.
+  if (!fitsFileSystem(folder)) return false;
   if (!isInsideDataFolder(folder)) return false;
-  if (!createDataFolder()) return false;
+  auto fail = [reason](std::error_code ec) {
+    if (reason) *reason = ec;
+    return false;
+  };
+  std::error_code ec;
+  fs::create_directories(dataFolder_, ec);
+  if (!fs::is_directory(dataFolder_)) return fail(ec ? ec : std::make_error_code(std::errc::not_a_directory));
   auto root = components(dataFolder_.lexically_normal());
   auto target = components(folder.lexically_normal());
   fs::path walk = dataFolder_;
   for (size_t i = root.size(); i < target.size(); ++i) {
     walk /= target[i];
-    std::error_code ec;
     auto status = fs::symlink_status(walk, ec);
     if (!fs::exists(status)) {
-      if (!fs::create_directory(walk, ec) && ec) return false;
+      if (!fs::create_directory(walk, ec) && ec) return fail(ec);
       status = fs::symlink_status(walk, ec);
     }
-    if (fs::is_symlink(status) || !fs::is_directory(status)) return false;
+    if (fs::is_symlink(status)) return false;
+    // A plain file where a folder belongs: nothing can be stored below it.
+    if (!fs::is_directory(status)) return fail(std::make_error_code(std::errc::not_a_directory));
   }
   return true;
 }

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "assets/Properties.h"
+#include "framework/core/FileSystemCalls.h"
 
 namespace velmar {
 
@@ -53,8 +56,9 @@ class PackStore {
   // Reads "packs.properties" (a missing file is an empty table). On failure
   // the failure is logged and the table is left as it was.
   bool loadVersions();
-  // Rewrites the whole file through a temporary file and a rename.
-  bool saveVersions();
+  // Rewrites the whole file through AtomicFileWriter. False (logged) on
+  // failure, with the system's reason in reason when given.
+  bool saveVersions(std::error_code* reason = nullptr);
   // The stored value of key as a decimal integer; none when absent or not a number.
   std::optional<int64_t> storedVersion(const std::string& key) const;
 
@@ -74,8 +78,13 @@ class PackStore {
   bool isInsideDataFolder(const std::filesystem::path& path) const;
   bool isInsideDataFolder(const std::filesystem::path& path, const LinkStatus& linkStatus) const;
   // Creates folder and its missing parents below the data folder, refusing
-  // to pass through a symbolic link or a file.
-  bool makeFolders(const std::filesystem::path& folder) const;
+  // to pass through a symbolic link or a file, and refusing before any
+  // folder is made a path the file system could not hold. When a folder
+  // cannot be created the system's reason goes to reason, if given.
+  bool makeFolders(const std::filesystem::path& folder, std::error_code* reason = nullptr) const;
+  // The path fits the file system of the data folder: no longer than its
+  // PATH_MAX and no name in it longer than its NAME_MAX.
+  bool fitsFileSystem(const std::filesystem::path& path) const;
 
   // Deletes a file, a link (never its target) or a folder with everything
   // in it. Failures are not reported.
@@ -106,8 +115,14 @@ class PackStore {
   // Writes the empty marker into folder; false on failure.
   static bool writeMarker(const std::filesystem::path& folder);
 
+  // The calls every file of the store is written with; tests stand in a
+  // disk that fails.
+  const std::shared_ptr<fw::FileSystemCalls>& fileSystemCalls() const { return calls_; }
+  void setFileSystemCalls(std::shared_ptr<fw::FileSystemCalls> calls) { calls_ = std::move(calls); }
+
  private:
   std::filesystem::path dataFolder_;
+  std::shared_ptr<fw::FileSystemCalls> calls_ = fw::FileSystemCalls::system();
   Properties versions_;
   Renamer renamer_;
 };

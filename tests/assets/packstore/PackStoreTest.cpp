@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "FailingFileSystemCalls.h"
 #include "TempDir.h"
 #include "TestFiles.h"
 #include "assets/PackStore.h"
@@ -122,7 +123,50 @@ TEST_F(PackStoreTest, VersionsSurviveASaveAndALoad) {
   PackStore again(data);
   ASSERT_TRUE(again.loadVersions());
   EXPECT_EQ(again.versions(), store.versions());
-  EXPECT_FALSE(fs::exists(data / "packs.properties.new"));
+  EXPECT_FALSE(fs::exists(data / "packs.properties.tmp"));
+}
+
+TEST_F(PackStoreTest, AVersionsSaveOnAFullDiskKeepsTheOldFileAndSaysWhy) {
+  store.versions().set("pack7", "3");
+  ASSERT_TRUE(store.saveVersions());
+  auto calls = std::make_shared<test::FailingFileSystemCalls>();
+  calls->limitRoom(8);
+  store.setFileSystemCalls(calls);
+  store.versions().set("pack7", "4");
+  fw::ScopedLogCapture log;
+  std::error_code reason;
+  EXPECT_FALSE(store.saveVersions(&reason));
+  EXPECT_EQ(reason, std::errc::no_space_on_device);
+  EXPECT_TRUE(log.contains("LoginClient", "packs.properties"));
+  EXPECT_FALSE(fs::exists(data / "packs.properties.tmp"));
+  PackStore again(data);
+  ASSERT_TRUE(again.loadVersions());
+  EXPECT_EQ(again.storedVersion("pack7"), 3);
+}
+
+TEST_F(PackStoreTest, APathTheFileSystemCannotHoldIsRefusedBeforeAnyFolderIsMade) {
+  std::string deep;
+  for (int i = 0; i < 3000; ++i) deep += "a/";
+  deep += "f.png";
+  const std::string longName(256, 'n');
+  const fs::path base = data / "pack7.tmp";
+  ASSERT_TRUE(store.makeFolders(base));
+  for (const std::string& relative : {deep, longName + "/f.png", "d/" + longName}) {
+    SCOPED_TRACE(relative.substr(0, 12));
+    EXPECT_FALSE(store.containedPath(base, relative).has_value());
+    EXPECT_FALSE(store.makeFolders(base / relative));
+    EXPECT_TRUE(fs::is_empty(base)) << "no folder was made";
+  }
+  const std::string longest(255, 'n');
+  EXPECT_TRUE(store.containedPath(base, longest + "/f.png").has_value()) << "a name at the limit is fine";
+  EXPECT_TRUE(store.makeFolders(base / longest));
+}
+
+TEST_F(PackStoreTest, AFolderThatCannotBeMadeSaysWhy) {
+  writeFile(data / "pack7", "a plain file where the pack folder belongs");
+  std::error_code reason;
+  EXPECT_FALSE(store.makeFolders(data / "pack7" / "sheets", &reason));
+  EXPECT_EQ(reason, std::errc::not_a_directory);
 }
 
 TEST_F(PackStoreTest, UnreadableVersionsLeaveTheTableAsItWas) {
