@@ -6,6 +6,7 @@
 #include "assets/PackFileWriter.h"
 #include "assets/PackStore.h"
 #include "core/PlaceholderFormatter.h"
+#include "core/StorageFailureText.h"
 #include "framework/core/Log.h"
 #include "framework/core/TextUtil.h"
 #include "net/IoError.h"
@@ -83,7 +84,7 @@ void PackTransfer::handlePackList(PacketReader& reader) {
               << "B) \u2014 live-streamed, not downloaded" << std::endl;
   }
 
-  store_.saveVersions();
+  saveVersions();
   totalCount_ = static_cast<int>(queue_.size());
   startedCount_ = 0;
   totalBytes_ = 0;
@@ -183,12 +184,17 @@ void PackTransfer::beginDownload(PacketReader& reader) {
     std::error_code ec;
     if (p != store_.dataFolder() && fs::is_symlink(fs::symlink_status(p, ec))) fs::remove(p, ec);
   }
-  if (!store_.makeFolders(finalFolder)) {
+  // The pack's own folders are the client's: any reason they cannot be
+  // made is one the player must hear of.
+  std::error_code reason;
+  if (!store_.makeFolders(finalFolder, &reason)) {
+    if (reason) reportStorageFailure(reason);
     refuseDownload("cannot create " + finalFolder.string());
     return;
   }
   PackStore::deleteRecursively(tempFolder);
-  if (!store_.makeFolders(tempFolder)) {
+  if (!store_.makeFolders(tempFolder, &reason)) {
+    if (reason) reportStorageFailure(reason);
     refuseDownload("cannot create " + tempFolder.string());
     return;
   }
@@ -208,14 +214,19 @@ void PackTransfer::beginFile(PacketReader& reader) {
     fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + ": refused file path, no file opened");
     return;
   }
-  if (!store_.makeFolders(file->parent_path())) {
+  // Inside the download only a full disk or a refusal of the system counts
+  // as the storage's fault; a name that cannot be a file is the server's.
+  std::error_code reason;
+  if (!store_.makeFolders(file->parent_path(), &reason)) {
     fw::Log::error(kTag, "pack " + std::to_string(currentFolder_) + ": cannot create the folder of " + file->string());
+    if (StorageFailureText::isStorageReason(reason)) reportStorageFailure(reason);
     return;
   }
   try {
-    currentFile_ = std::make_unique<PackFileWriter>(*file);
+    currentFile_ = std::make_unique<PackFileWriter>(*file, store_.fileSystemCalls());
   } catch (const PackWriteError& e) {
     fw::Log::error(kTag, "cannot open a pack file", e);
+    if (StorageFailureText::isStorageReason(e.reason())) reportStorageFailure(e.reason());
   }
 }
 
@@ -233,6 +244,13 @@ void PackTransfer::writeChunk(PacketReader& reader) {
   } catch (const PackWriteError& e) {
     fw::Log::error(kTag, "cannot write a pack file", e);
     callbacks_.report([](LoginProgressListener& listener) { listener.onError(1, kWriteError); });
+    if (StorageFailureText::isStorageReason(e.reason())) {
+      // Every later pack would fail the same way, and the world cannot be
+      // shown without them: the login ends with the reason on screen.
+      reportStorageFailure(e.reason());
+      callbacks_.disconnect();
+      return;
+    }
     abandonDownload("write failed");
     return;
   }
@@ -265,13 +283,17 @@ void PackTransfer::endDownload() {
       } else if (active_ && active_->type == PackType::SOUND) {
         store_.versions().set("sound" + active_->name, std::to_string(active_->version));
       }
-      store_.saveVersions();
+      saveVersions();
     } catch (const std::exception& e) {
       // The old folder is gone and the new one did not arrive: the pack is
       // absent, and the next login fetches it from a clean start.
       fw::Log::error(kTag, "could not move pack " + std::to_string(currentFolder_) + " into place", e);
       PackStore::deleteRecursively(*tempFolder_);
-      if (store_.versions().remove(key)) store_.saveVersions();
+      if (const auto* failure = dynamic_cast<const fs::filesystem_error*>(&e);
+          failure && StorageFailureText::isStorageReason(failure->code())) {
+        reportStorageFailure(failure->code());
+      }
+      if (store_.versions().remove(key)) saveVersions();
     }
     finishedBytes_ += currentBytes_;
   } else {
@@ -285,6 +307,20 @@ void PackTransfer::endDownload() {
   active_.reset();
   currentBytes_ = 0;
   startNextDownload();
+}
+
+void PackTransfer::saveVersions() {
+  std::error_code reason;
+  if (!store_.saveVersions(&reason) && reason) reportStorageFailure(reason);
+}
+
+void PackTransfer::reportStorageFailure(const std::error_code& reason) {
+  if (storageFailureReported_) return;
+  storageFailureReported_ = true;
+  fw::Log::error(kTag, "game data cannot be saved in " + store_.dataFolder().string() + ": " + reason.message());
+  const std::string text =
+      StorageFailureText::fill(callbacks_.translate(StorageFailureText::keyFor(reason)), store_.dataFolder());
+  callbacks_.report([&text](LoginProgressListener& listener) { listener.onError(kStorageFailureCode, text); });
 }
 
 void PackTransfer::skipPackInfo(PacketReader& reader) {
@@ -329,6 +365,7 @@ void PackTransfer::reset() {
   queue_.clear();
   active_.reset();
   abandoning_ = false;
+  storageFailureReported_ = false;
   totalBytes_ = finishedBytes_ = currentBytes_ = expectedSize_ = 0;
   totalCount_ = startedCount_ = 0;
   currentFolder_ = currentVersion_ = -1;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "assets/AssetReloadTask.h"
@@ -41,6 +42,10 @@ class PackTransfer {
 
   static constexpr const char* kCounterKey = "id_downloading_game_data_counter_d_of_maxcounter_d";
   static constexpr const char* kWriteError = "Error writing dictionary data";
+  // The code of the message that game data could not be saved: outside the
+  // 16 bits of the server's own codes, and not 1, so the connecting screen
+  // keeps it in front of the closing connection's error.
+  static constexpr int kStorageFailureCode = 0x10000;
 
   PackTransfer(PackStore& store, LoginClientSettings& settings, Callbacks callbacks);
   ~PackTransfer();
@@ -82,6 +87,10 @@ class PackTransfer {
   void dropFolders();
   void sendRequest(const PackDownload& download);
   void reportProgress();
+  // Once a login: the player's message that the data folder cannot take
+  // the packs, and why.
+  void reportStorageFailure(const std::error_code& reason);
+  void saveVersions();
 
   PackStore& store_;
   LoginClientSettings& settings_;
@@ -95,6 +104,7 @@ class PackTransfer {
   std::optional<std::filesystem::path> tempFolder_;
   std::string pack4Name_;
   bool abandoning_ = false;
+  bool storageFailureReported_ = false;
   int64_t totalBytes_ = 0;
   int64_t finishedBytes_ = 0;
   int64_t currentBytes_ = 0;
