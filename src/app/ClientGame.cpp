@@ -2,6 +2,7 @@
 
 #include "app/BlankScreen.h"
 #include "app/ClientServices.h"
+#include "app/SaveFailurePopup.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "framework/core/Application.h"
@@ -27,7 +28,8 @@ ClientGame::ClientGame(StartupSteps steps) : ClientGame(std::move(steps), Client
 ClientGame::ClientGame(StartupSteps steps, ClientConfig config)
     : steps_(std::move(steps)),
       settings_(std::make_unique<ClientSettings>(std::move(config))),
-      services_(std::make_unique<ClientServices>(*settings_, *this)) {
+      services_(std::make_unique<ClientServices>(*settings_, *this)),
+      saveFailurePopup_(std::make_unique<SaveFailurePopup>(*this)) {
   // Phones and tablets get the touch HUD, desktops the plain one.
   gameScreenOptions_.hud = [this](GameHudContext& context) -> std::unique_ptr<GameUiPort> {
     std::unique_ptr<GameUI> hud;
@@ -110,6 +112,8 @@ void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
 
 void ClientGame::create() {
   if (steps_.installCrashReporter) steps_.installCrashReporter(*this);
+  // Before the settings load, whose saves may already fail.
+  saveFailurePopup_->install();
   if (steps_.loadSettings) steps_.loadSettings(*settings_);
   applyWindowSize();
   if (steps_.logGlLimits) steps_.logGlLimits();

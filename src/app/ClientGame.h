@@ -18,6 +18,7 @@ namespace velmar {
 class ClientSettings;
 class ClientServices;
 class ConnectingScreen;
+class SaveFailurePopup;
 class LoginProgressListener;
 
 // The application listener: owns the settings and the service holder, runs
@@ -91,6 +92,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   StartupSteps steps_;
   std::unique_ptr<ClientSettings> settings_;
   std::unique_ptr<ClientServices> services_;
+  std::unique_ptr<SaveFailurePopup> saveFailurePopup_;
   std::shared_ptr<ConnectingScreen> loadingScreen_;
   // The listener of the game connection attempt made before any connecting
   // screen, while the connection reports to it.
