@@ -19,6 +19,8 @@ fs::path folderOf(const fs::path& file) {
 
 }  // namespace
 
+AtomicFileWriter::AtomicFileWriter() : AtomicFileWriter(FileSystemCalls::system()) {}
+
 AtomicFileWriter::AtomicFileWriter(std::shared_ptr<FileSystemCalls> calls) : calls_(std::move(calls)) {}
 
 fs::path AtomicFileWriter::temporaryFor(const fs::path& file) {

@@ -19,7 +19,9 @@ class AtomicFileWriter {
  public:
   static constexpr const char* kTemporarySuffix = ".tmp";
 
-  explicit AtomicFileWriter(std::shared_ptr<FileSystemCalls> calls = FileSystemCalls::system());
+  // With the running system's calls.
+  AtomicFileWriter();
+  explicit AtomicFileWriter(std::shared_ptr<FileSystemCalls> calls);
 
   // Throws FileWriteError.
   void write(const std::filesystem::path& file, const void* data, size_t size) const;
