@@ -1,7 +1,8 @@
 // The exploration map's hot paths with 200 000 explored tiles on 4 floors:
 // a world-map redraw at radius 60 from the floor cache beside one that scans
 // the whole exploration map, a minimap redraw, and writing and reading the
-// file beside a plain write and read of the same bytes.
+// file beside a plain write and read of the same bytes (loading beside the
+// plain read alone: its target is at most three times that).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -117,6 +118,22 @@ void BM_LoadRecords(benchmark::State& state) {
   }
 }
 
+// The baseline of loading: the same bytes read with a plain stream.
+void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
+  const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
+  const std::filesystem::path path = folder().path / "plain-read.dat";
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  for (auto _ : state) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> back(bytes.size());
+    in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
+    benchmark::DoNotOptimize(back.data());
+  }
+}
+
 // The baseline of both: the same bytes written and read with plain streams.
 void BM_PlainWriteAndReadOfTheSameBytes(benchmark::State& state) {
   const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
@@ -140,6 +157,7 @@ BENCHMARK(BM_WorldMapRedrawScanningAllFloors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinimapRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteAndReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "hud/ExplorationMap.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 #include "assets/Assets.h"
@@ -9,6 +11,51 @@
 namespace velmar {
 
 ExplorationMap::ExplorationMap(ColourLookup lookup) : lookup_(std::move(lookup)) {}
+
+uint32_t ExplorationMap::hashOf(const TilePosition& position) {
+  // x and y side by side, the floor spread over both, then mixed so every
+  // bit of the slot number depends on all of them.
+  uint64_t k = (static_cast<uint64_t>(static_cast<uint32_t>(position.getX())) << 32) |
+               static_cast<uint32_t>(position.getY());
+  k ^= static_cast<uint64_t>(static_cast<uint32_t>(position.getFloor())) * 0x9E3779B97F4A7C15ull;
+  k ^= k >> 33;
+  k *= 0xFF51AFD7ED558CCDull;
+  k ^= k >> 33;
+  k *= 0xC4CEB9FE1A85EC53ull;
+  k ^= k >> 33;
+  return static_cast<uint32_t>(k);
+}
+
+size_t ExplorationMap::find(const TilePosition& position) const {
+  if (slots_.empty()) return kNone;
+  const uint32_t hash = hashOf(position);
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.entry == 0) return kNone;
+    if (slot.hash == hash && entries_[slot.entry - 1].position == position) return slot.entry - 1;
+  }
+}
+
+void ExplorationMap::place(uint32_t hash, uint32_t entryNumber) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  while (slots_[i].entry != 0) i = (i + 1) & mask;
+  slots_[i] = Slot{hash, entryNumber + 1};
+}
+
+void ExplorationMap::growFor(size_t count) {
+  if (count * 2 <= slots_.size()) return;
+  size_t size = slots_.empty() ? 64 : slots_.size();
+  while (count * 2 > size) size *= 2;
+  slots_.assign(size, Slot{});
+  for (size_t e = 0; e < entries_.size(); ++e) place(hashOf(entries_[e].position), static_cast<uint32_t>(e));
+}
+
+void ExplorationMap::reserve(size_t count) {
+  entries_.reserve(count);
+  growFor(count);
+}
 
 int ExplorationMap::colourOf(int spriteId) const {
   if (lookup_) return lookup_(spriteId);
@@ -43,10 +90,10 @@ int ExplorationMap::exploreAround(const WorldTileMap& tiles, int playerX, int pl
   for (int dx = -radius; dx <= radius; ++dx) {
     for (int dy = -radius; dy <= radius; ++dy) {
       const TilePosition at(playerX + dx, playerY + dy, floor);
-      if (entries_.count(at) > 0) continue;
+      if (find(at) != kNone) continue;
       auto tile = tiles.find(at);
       if (tile == tiles.end()) continue;
-      entries_.emplace(at, paletteIndexForTile(tile->second));
+      record(at, paletteIndexForTile(tile->second));
       ++recorded;
     }
   }
@@ -57,8 +104,8 @@ int ExplorationMap::exploreAround(const WorldTileMap& tiles, int playerX, int pl
 int ExplorationMap::merge(const PositionMap& tiles) {
   int recorded = 0;
   for (const auto& [position, spriteId] : tiles) {
-    if (entries_.count(position) > 0) continue;
-    entries_.emplace(position, paletteIndexForSprite(spriteId));
+    if (find(position) != kNone) continue;
+    record(position, paletteIndexForSprite(spriteId));
     ++recorded;
   }
   if (recorded > 0) ++generation_;
@@ -66,19 +113,57 @@ int ExplorationMap::merge(const PositionMap& tiles) {
 }
 
 std::optional<int> ExplorationMap::indexAt(int x, int y, int floor) const {
-  auto found = entries_.find(TilePosition(x, y, floor));
-  if (found == entries_.end()) return std::nullopt;
-  return found->second;
+  const size_t found = find(TilePosition(x, y, floor));
+  if (found == kNone) return std::nullopt;
+  return entries_[found].index;
+}
+
+bool ExplorationMap::insert(const TilePosition& position, int index, uint32_t hash) {
+  const size_t mask = slots_.size() - 1;
+  size_t i = hash & mask;
+  for (; slots_[i].entry != 0; i = (i + 1) & mask) {
+    if (slots_[i].hash == hash && entries_[slots_[i].entry - 1].position == position) return false;
+  }
+  slots_[i] = Slot{hash, static_cast<uint32_t>(entries_.size() + 1)};
+  entries_.push_back(Entry{position, index});
+  return true;
 }
 
 bool ExplorationMap::record(const TilePosition& position, int index) {
-  if (!entries_.emplace(position, index).second) return false;
+  growFor(entries_.size() + 1);
+  if (!insert(position, index, hashOf(position))) return false;
   ++generation_;
   return true;
 }
 
+size_t ExplorationMap::recordAll(const Entry* entries, size_t count) {
+  if (count == 0) return 0;
+  growFor(entries_.size() + count);
+  entries_.reserve(entries_.size() + count);
+  // Each position lands in a random slot of a table larger than the caches:
+  // the slots of the next few are fetched while this one is placed.
+  constexpr size_t kAhead = 16;
+  const size_t mask = slots_.size() - 1;
+  std::array<uint32_t, kAhead> hashes{};
+  auto fetch = [&](size_t n) {
+    hashes[n % kAhead] = hashOf(entries[n].position);
+    __builtin_prefetch(&slots_[hashes[n % kAhead] & mask], 1);
+  };
+  for (size_t n = 0; n < count && n < kAhead; ++n) fetch(n);
+  size_t recorded = 0;
+  for (size_t n = 0; n < count; ++n) {
+    const uint32_t hash = hashes[n % kAhead];
+    if (n + kAhead < count) fetch(n + kAhead);
+    if (insert(entries[n].position, entries[n].index, hash)) ++recorded;
+  }
+  if (recorded > 0) ++generation_;
+  return recorded;
+}
+
 void ExplorationMap::clear() {
+  // The table keeps its size: a map read again is as large as before.
   entries_.clear();
+  std::fill(slots_.begin(), slots_.end(), Slot{});
   ++generation_;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "core/MapTile.h"
 #include "core/TilePosition.h"
@@ -18,7 +18,13 @@ namespace velmar {
 // Render thread only.
 class ExplorationMap {
  public:
-  using Entries = std::unordered_map<TilePosition, int, TilePositionHash>;
+  struct Entry {
+    TilePosition position;
+    int index;
+    bool operator==(const Entry& other) const = default;
+  };
+  // In the order recorded, which means nothing more.
+  using Entries = std::vector<Entry>;
   // The minimap colour of a tile sprite, -1 for none or an unknown sprite.
   using ColourLookup = std::function<int(int spriteId)>;
 
@@ -39,23 +45,45 @@ class ExplorationMap {
   int merge(const PositionMap& tiles);
 
   std::optional<int> indexAt(int x, int y, int floor) const;
-  bool contains(int x, int y, int floor) const { return entries_.count(TilePosition(x, y, floor)) > 0; }
+  bool contains(int x, int y, int floor) const { return find(TilePosition(x, y, floor)) != kNone; }
   // Keeps an existing entry; true when the position was new.
   bool record(const TilePosition& position, int index);
+  // record for each in order (a file read back); returns how many were new.
+  size_t recordAll(const Entry* entries, size_t count);
   void clear();
   size_t size() const { return entries_.size(); }
   const Entries& entries() const { return entries_; }
-  void reserve(size_t count) { entries_.reserve(count); }
+  void reserve(size_t count);
 
   // Moves on with every growth and every clear, so copies of the map (the
   // world map's floor cache) know when they are stale.
   uint64_t generation() const { return generation_; }
 
  private:
+  // One slot of the open-addressed index over entries_: the position's
+  // hash and its entry's number + 1 (0: free). Positions are looked up
+  // without one allocation per entry; the positions' own hash, built for
+  // stored files, collides too often for a table this size.
+  struct Slot {
+    uint32_t hash = 0;
+    uint32_t entry = 0;
+  };
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  static uint32_t hashOf(const TilePosition& position);
+  // The entry's number, or kNone.
+  size_t find(const TilePosition& position) const;
+  // Keeps the table at most half full for count entries.
+  void growFor(size_t count);
+  void place(uint32_t hash, uint32_t entryNumber);
+  // Into a table with room for one more.
+  bool insert(const TilePosition& position, int index, uint32_t hash);
+
   int colourOf(int spriteId) const;
 
   ColourLookup lookup_;
   Entries entries_;
+  std::vector<Slot> slots_;
   uint64_t generation_ = 0;
 };
 

@@ -84,7 +84,7 @@ std::optional<std::string> MinimapFile::fileNameFor(std::string_view characterNa
   return "minimap_" + filtered + "_" + nameHash(characterName) + ".dat";
 }
 
-std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_t* data, size_t size) {
+std::optional<MinimapFile::Layout> MinimapFile::layoutOf(const uint8_t* data, size_t size) {
   if (size <= 1) return std::nullopt;
   const uint16_t first = readU16(data);
   size_t at = 2;
@@ -99,16 +99,33 @@ std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_
     const size_t fits = (size - at) / kRecordSize;
     count = first > fits ? fits : first;
   }
-  std::vector<Record> records(count);
-  for (Record& r : records) {
-    // Positions are unsigned 16-bit on the wire, so they are read back so.
-    r.x = readU16(data + at);
-    r.y = readU16(data + at + 2);
-    r.floor = data[at + 4];
-    r.index = data[at + 5];
-    at += kRecordSize;
-  }
+  return Layout{at, count};
+}
+
+MinimapFile::Record MinimapFile::recordAt(const uint8_t* p) {
+  // Positions are unsigned 16-bit on the wire, so they are read back so.
+  return Record{readU16(p), readU16(p + 2), p[4], p[5]};
+}
+
+std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_t* data, size_t size) {
+  const std::optional<Layout> layout = layoutOf(data, size);
+  if (!layout) return std::nullopt;
+  std::vector<Record> records;
+  records.reserve(layout->count);
+  for (size_t i = 0; i < layout->count; ++i) records.push_back(recordAt(data + layout->first + i * kRecordSize));
   return records;
+}
+
+std::optional<ExplorationMap::Entries> MinimapFile::decodeEntries(const uint8_t* data, size_t size) {
+  const std::optional<Layout> layout = layoutOf(data, size);
+  if (!layout) return std::nullopt;
+  ExplorationMap::Entries entries;
+  entries.reserve(layout->count);
+  for (size_t i = 0; i < layout->count; ++i) {
+    const Record r = recordAt(data + layout->first + i * kRecordSize);
+    entries.push_back({TilePosition(r.x, r.y, r.floor), r.index});
+  }
+  return entries;
 }
 
 std::vector<uint8_t> MinimapFile::encode(const ExplorationMap& map) {
@@ -127,7 +144,8 @@ std::vector<uint8_t> MinimapFile::encode(const ExplorationMap& map) {
   return out;
 }
 
-MinimapFile::MinimapFile(fw::FileHandle folder, std::string_view characterName) : folder_(std::move(folder)) {
+MinimapFile::MinimapFile(fw::FileHandle folder, std::string_view characterName, fw::AtomicFileWriter writer)
+    : folder_(std::move(folder)), writer_(std::move(writer)) {
   if (std::optional<std::string> name = fileNameFor(characterName)) file_ = folder_.child(*name);
 }
 
@@ -160,25 +178,22 @@ MinimapFile::LoadResult MinimapFile::load(ExplorationMap& map) const {
     return LoadResult::ReadFailed;
   }
   if (bytes->size() <= 1) return LoadResult::NoFile;
-  std::optional<std::vector<Record>> records = decode(bytes->data(), bytes->size());
-  if (!records) return LoadResult::Ignored;
+  std::optional<ExplorationMap::Entries> entries = decodeEntries(bytes->data(), bytes->size());
+  if (!entries) return LoadResult::Ignored;
   map.clear();
-  map.reserve(records->size());
-  for (const Record& r : *records) map.record(TilePosition(r.x, r.y, r.floor), r.index);
+  map.recordAll(entries->data(), entries->size());
   return LoadResult::Loaded;
 }
 
 bool MinimapFile::write(const ExplorationMap& map) const {
   if (!file_) return false;
-  const fw::FileHandle temporary = folder_.child(file_->name() + ".tmp");
   try {
-    temporary.writeBytes(encode(map), false);
-    temporary.moveTo(*file_);
+    folder_.mkdirs();
+    const std::vector<uint8_t> bytes = encode(map);
+    writer_.write(file_->file(), bytes.data(), bytes.size());
     return true;
   } catch (const std::exception& failure) {
     fw::Log::error(kTag, "saving " + file_->path() + " failed; it is tried again later", failure);
-    std::error_code ec;
-    if (fs::is_regular_file(temporary.file(), ec)) fs::remove(temporary.file(), ec);
     return false;
   }
 }

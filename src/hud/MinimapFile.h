@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/core/AtomicFileWriter.h"
 #include "framework/core/FileHandle.h"
 #include "hud/ExplorationMap.h"
 
@@ -54,10 +55,12 @@ class MinimapFile {
   // byte or none, a marker without its count). Counts beyond the bytes
   // present shrink to the whole records there are.
   static std::optional<std::vector<Record>> decode(const uint8_t* data, size_t size);
+  // The same, as map entries.
+  static std::optional<ExplorationMap::Entries> decodeEntries(const uint8_t* data, size_t size);
   static std::vector<uint8_t> encode(const ExplorationMap& map);
 
   // folder: the map folder in local storage.
-  MinimapFile(fw::FileHandle folder, std::string_view characterName);
+  MinimapFile(fw::FileHandle folder, std::string_view characterName, fw::AtomicFileWriter writer = {});
 
   bool hasName() const { return file_.has_value(); }
   const std::optional<fw::FileHandle>& file() const { return file_; }
@@ -69,13 +72,21 @@ class MinimapFile {
   // Imports the legacy map if due, then replaces the map's entries with the
   // file's records.
   LoadResult load(ExplorationMap& map) const;
-  // Writes "<name>.tmp" and renames it over the file, so a failed write
-  // leaves the old file whole. False (logged) on failure.
+  // Replaces the file through AtomicFileWriter, so a failed write or a
+  // power cut leaves the old file whole. False (logged) on failure.
   bool write(const ExplorationMap& map) const;
 
  private:
+  struct Layout {
+    size_t first;  // offset of the first record
+    size_t count;  // whole records to read
+  };
+  static std::optional<Layout> layoutOf(const uint8_t* data, size_t size);
+  static Record recordAt(const uint8_t* p);
+
   fw::FileHandle folder_;
   std::optional<fw::FileHandle> file_;
+  fw::AtomicFileWriter writer_;
 };
 
 }  // namespace velmar

@@ -206,5 +206,47 @@ TEST(MinimapPainterTest, TheFloorCacheIsCopiedAgainOnlyWhenTheMapGrewOrTheFloorC
   EXPECT_TRUE(cache.refresh(map, 8));
 }
 
+// The index behind the map grows, clears and takes a whole file at once;
+// what it answers must stay what a plain map of positions would answer.
+TEST(ExplorationMapTest, LookupsAgreeWithAPlainMapThroughGrowthClearAndABulkLoad) {
+  ExplorationMap map(colourOf);
+  std::map<TilePosition, int> expected;
+  auto agree = [&] {
+    ASSERT_EQ(map.size(), expected.size());
+    for (const auto& [position, index] : expected) {
+      ASSERT_EQ(map.indexAt(position.getX(), position.getY(), position.getFloor()), index);
+    }
+    for (const auto& [position, index] : map.entries()) ASSERT_EQ(expected.at(position), index);
+  };
+  // Positions whose own hash codes coincide (x + 1, y - 31), far-apart and
+  // negative ones, on several floors: more than the first table holds.
+  for (int i = 0; i < 3000; ++i) {
+    const TilePosition p(100 + i % 60, 5000 - 31 * (i % 60) + i / 60, i % 3);
+    const TilePosition far(-70000 * (i % 7), 65535 * (i % 5), 15);
+    for (const TilePosition& q : {p, far}) {
+      const bool fresh = expected.emplace(q, i % 12).second;
+      ASSERT_EQ(map.record(q, i % 12), fresh);
+    }
+  }
+  agree();
+  EXPECT_FALSE(map.contains(99, 5000, 0));
+
+  // A file read back: its repeats keep the first, and what is already
+  // there stays as it is.
+  ExplorationMap::Entries file = {{TilePosition(1, 1, 7), 3}, {TilePosition(1, 2, 7), 4},
+                                  {TilePosition(1, 1, 7), 9}, {TilePosition(100, 5000, 0), 11}};
+  EXPECT_EQ(map.recordAll(file.data(), file.size()), 2u);
+  expected.emplace(TilePosition(1, 1, 7), 3);
+  expected.emplace(TilePosition(1, 2, 7), 4);
+  agree();
+
+  map.clear();
+  expected.clear();
+  agree();
+  EXPECT_EQ(map.recordAll(file.data(), file.size()), 3u);
+  expected = {{TilePosition(1, 1, 7), 3}, {TilePosition(1, 2, 7), 4}, {TilePosition(100, 5000, 0), 11}};
+  agree();
+}
+
 }  // namespace
 }  // namespace velmar::test

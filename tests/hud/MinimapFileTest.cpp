@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "FailingFileSystemCalls.h"
 #include "TempDir.h"
 #include "framework/core/Clock.h"
 #include "framework/core/FileHandle.h"
@@ -302,6 +304,32 @@ TEST_F(MinimapFileTest, AFailedWriteKeepsTheChangesAndTheOldFile) {
   ExplorationMap again;
   fileFor("Alice").load(again);
   EXPECT_EQ(again.size(), 3u);
+}
+
+TEST_F(MinimapFileTest, AWriteOnAFullDiskLeavesTheOldFileAndNoTemporary) {
+  writeAll(pathFor("Alice"), markedFile(2, 2));
+  ExplorationMap map;
+  ASSERT_EQ(fileFor("Alice").load(map), MinimapFile::LoadResult::Loaded);
+  map.record(TilePosition(9, 9, 7), 2);
+  auto calls = std::make_shared<FailingFileSystemCalls>();
+  calls->limitRoom(7);
+  fw::ScopedLogCapture log;
+  EXPECT_FALSE(MinimapFile(folder(), "Alice", fw::AtomicFileWriter(calls)).write(map));
+  EXPECT_TRUE(log.contains("Minimap", "failed"));
+  EXPECT_EQ(readAll(pathFor("Alice")), markedFile(2, 2));
+  EXPECT_EQ(filesIn(folderPath()), (std::vector<std::string>{*MinimapFile::fileNameFor("Alice")}));
+}
+
+TEST_F(MinimapFileTest, AWriteIsSyncedBeforeItReplacesTheFile) {
+  ExplorationMap map;
+  map.record(TilePosition(1, 2, 7), 3);
+  auto calls = std::make_shared<FailingFileSystemCalls>();
+  ASSERT_TRUE(MinimapFile(folder(), "Alice", fw::AtomicFileWriter(calls)).write(map));
+  const std::vector<std::string> made = calls->calls();
+  const auto rename = std::find(made.begin(), made.end(), "rename");
+  ASSERT_NE(rename, made.end());
+  EXPECT_NE(std::find(made.begin(), rename, "fsync"), rename) << "synced before the rename";
+  EXPECT_NE(std::find(rename, made.end(), "fsync"), made.end()) << "the folder synced after it";
 }
 
 TEST_F(MinimapFileTest, ALeftoverTemporaryFileIsIgnored) {
