@@ -11,6 +11,13 @@ namespace {
 
 using fw::Preferences;
 
+// A store file holding key = "old".
+void storeOld(const std::filesystem::path& file) {
+  Preferences prefs("store", file);
+  prefs.putString("key", "old");
+  prefs.flush();
+}
+
 TEST(Preferences, FlushedValuesSurviveAReopen) {
   velmar::test::TempDir dir;
   auto file = dir / "store.xml";
@@ -77,11 +84,7 @@ TEST(Preferences, AnUnflushedChangeIsLost) {
 TEST(Preferences, ATornWriteLeavesTheOldFileIntact) {
   velmar::test::TempDir dir;
   auto file = dir / "store.xml";
-  {
-    Preferences prefs("store", file);
-    prefs.putString("key", "old");
-    prefs.flush();
-  }
+  storeOld(file);
   // A crash mid-write leaves only a partial temporary file behind.
   std::ofstream(dir / "store.xml.tmp") << "<map><entry key=\"key\">ne";
   Preferences reopened("store", file);
@@ -94,11 +97,7 @@ TEST(Preferences, ATornWriteLeavesTheOldFileIntact) {
 TEST(Preferences, FlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
   velmar::test::TempDir dir;
   auto file = dir / "store.xml";
-  {
-    Preferences prefs("store", file);
-    prefs.putString("key", "old");
-    prefs.flush();
-  }
+  storeOld(file);
   // The temporary file's place is taken by a directory: the write must fail.
   std::filesystem::create_directories(dir / "store.xml.tmp");
   Preferences prefs("store", file);
@@ -110,11 +109,7 @@ TEST(Preferences, FlushIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
 TEST(Preferences, AFailedFlushIsHeardAndLeavesNeitherATemporaryNorAHalfFile) {
   velmar::test::TempDir dir;
   auto file = dir / "store.xml";
-  {
-    Preferences prefs("store", file);
-    prefs.putString("key", "old");
-    prefs.flush();
-  }
+  storeOld(file);
   auto calls = std::make_shared<velmar::test::FailingFileSystemCalls>();
   calls->limitRoom(10);
   Preferences prefs("store", file);
