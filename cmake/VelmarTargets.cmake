@@ -16,6 +16,9 @@ if(VELMAR_TSAN)
   target_link_options(velmar_options INTERFACE -fsanitize=thread)
 endif()
 target_include_directories(velmar_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# SDL's and GoogleTest's flags define these for every target that uses them;
+# defined for all, the shared precompiled headers below fit every target.
+target_compile_definitions(velmar_options INTERFACE _REENTRANT GTEST_HAS_PTHREAD=1)
 include(CheckLinkerFlag)
 # Every test binary links the whole chain with its debug information: lld links
 # them several times faster than the default linker.
@@ -30,15 +33,31 @@ if(VELMAR_LINKER_COMPRESSES_DEBUG)
   target_link_options(velmar_options INTERFACE "-Wl,--compress-debug-sections=zlib")
 endif()
 
-# The standard headers most files include, parsed once per target rather than
-# once per file.
+# The standard headers most files include, parsed once rather than once per
+# file. A sanitizer build's precompiled header is over 100 MB, so every library
+# shares one and every test binary another, instead of one per target.
 option(VELMAR_PCH "Precompile the common standard headers" ON)
 set(VELMAR_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
-function(velmar_precompile target)
-  if(VELMAR_PCH)
-    target_precompile_headers(${target} PRIVATE ${VELMAR_PCH_HEADERS} ${ARGN})
+set(VELMAR_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+function(velmar_precompile target kind)
+  if(NOT VELMAR_PCH)
+    return()
   endif()
+  set(owner velmar_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(source ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    file(WRITE ${source} "namespace { [[maybe_unused]] int ${owner}_unit; }\n")
+    add_library(${owner} OBJECT ${source})
+    target_link_libraries(${owner} PRIVATE velmar_options)
+    if(kind STREQUAL "tests")
+      target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+      target_precompile_headers(${owner} PRIVATE ${VELMAR_PCH_HEADERS} ${VELMAR_PCH_TEST_HEADERS})
+    else()
+      target_precompile_headers(${owner} PRIVATE ${VELMAR_PCH_HEADERS})
+    endif()
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # velmar_add_library(<name> DEPS <targets...>)
@@ -54,7 +73,7 @@ function(velmar_add_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC velmar_options ${ARG_DEPS})
-  velmar_precompile(${name})
+  velmar_precompile(${name} libraries)
 endfunction()
 
 # velmar_add_test(<name> [LABELS <labels...>] DEPS <targets...>)
@@ -70,7 +89,7 @@ function(velmar_add_test name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE velmar_options velmar_test_support ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  velmar_precompile(${name} <gtest/gtest.h> <gmock/gmock.h>)
+  velmar_precompile(${name} tests)
   set(labels unit)
   if(ARG_LABELS)
     set(labels ${ARG_LABELS})
