@@ -70,17 +70,31 @@ fw::TextFieldStyle FormScreen::formTextStyle(const FormFields::StyleParameters& 
   std::string joined;
   for (const std::string& hint : parameters.hints) joined += hint;
   auto font = Assets::fontFor(joined);
-  if (font && !scaledFont_) {
-    scaledFont_ = font;
+  if (font && !scaleApplied_) {
     fontScaleBefore_ = font->getData().getScaleX();
+    scaleApplied_ = true;
   }
+  formFont_ = font;
+  formScale_ = parameters.scale;
   return FormFields::textStyle(parameters);
 }
 
+void FormScreen::applyFontScale() {
+  if (!formFont_ || scaleApplied_) return;
+  fontScaleBefore_ = formFont_->getData().getScaleX();
+  formFont_->getData().setScale(formScale_);
+  scaleApplied_ = true;
+}
+
 void FormScreen::restoreFontScale() {
-  if (!scaledFont_) return;
-  scaledFont_->getData().setScale(fontScaleBefore_);
-  scaledFont_.reset();
+  if (!formFont_ || !scaleApplied_) return;
+  formFont_->getData().setScale(fontScaleBefore_);
+  scaleApplied_ = false;
+}
+
+void FormScreen::show() {
+  applyFontScale();
+  takeInput();
 }
 
 void FormScreen::hide() { restoreFontScale(); }

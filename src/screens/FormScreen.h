@@ -22,7 +22,9 @@ namespace velmar {
 // new main menu.
 class FormScreen : public FrontEndScreen {
  public:
-  void show() override { takeInput(); }
+  // A form shown again (back from the name proposals) puts its scale back
+  // on the shared field font, which hide took off.
+  void show() override;
   void hide() override;
   void dispose() override;
 
@@ -48,11 +50,16 @@ class FormScreen : public FrontEndScreen {
   fw::TextFieldStyle formTextStyle(const FormFields::StyleParameters& parameters);
 
  private:
+  void applyFontScale();
   void restoreFontScale();
 
   std::shared_ptr<fw::Container> panel_;
   std::shared_ptr<fw::Table> content_;
-  std::shared_ptr<fw::BitmapFont> scaledFont_;
+  // The field font of the current layout and the scale the form puts on it.
+  std::shared_ptr<fw::BitmapFont> formFont_;
+  float formScale_ = 1;
+  // Set while the form's scale is on the font; the scale it replaced.
+  bool scaleApplied_ = false;
   float fontScaleBefore_ = 1;
   bool leaving_ = false;
 };

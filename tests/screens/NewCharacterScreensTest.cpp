@@ -1,6 +1,7 @@
 #include "ScreensTestSupport.h"
 
 #include "app/ClientUi.h"
+#include "framework/graphics/BitmapFont.h"
 #include "framework/scene/Cell.h"
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/Table.h"
@@ -251,6 +252,35 @@ TEST_F(NewCharacterScreensTest, PortraitProposalsAreEightyHigh) {
   EXPECT_EQ(PanelSize({proposals->getPanel().getWidth(), proposals->getPanel().getHeight()}),
             FrontEndPanelFrame::formSize(viewport.getWorldWidth(), viewport.getWorldHeight(), true));
   for (const auto& button : proposals->getNameButtons()) EXPECT_FLOAT_EQ(button->getHeight(), 80.0f);
+}
+
+TEST_F(NewCharacterScreensTest, APortraitFormShownAgainAfterTheProposalsDrawsItsFieldsAtItsScale) {
+  app->resize(400, 800);
+  for (const bool pick : {true, false}) {
+    SCOPED_TRACE(pick ? "a name picked" : "Back");
+    auto form = openCreate();
+    const std::shared_ptr<fw::BitmapFont> font = form->getNameField().getStyle().font;
+    ASSERT_TRUE(font);
+    ASSERT_FLOAT_EQ(font->getData().getScaleX(), 1.3f);
+    ClientUi ui(game);
+    ASSERT_TRUE(ui.showNameProposals({"Tarn", "Tomo"}));
+    settle();
+    auto* proposals = current<NameProposalScreen>();
+    ASSERT_NE(proposals, nullptr);
+    EXPECT_FLOAT_EQ(font->getData().getScaleX(), 1.0f) << "the shared font is left at its own scale meanwhile";
+    if (pick) {
+      tap(*proposals->getNameButtons()[0]);
+    } else {
+      EXPECT_TRUE(key(fw::Keys::BACK));
+    }
+    settle();
+    ASSERT_EQ(current<CreateCharacterScreen>(), form.get());
+    EXPECT_FLOAT_EQ(font->getData().getScaleX(), 1.3f);
+    EXPECT_EQ(form->getNameField().getStyle().font, font) << "the same layout, not a rebuilt one";
+    game.setScreen(MainMenuScreen::create(game));
+    settle();
+    EXPECT_FLOAT_EQ(font->getData().getScaleX(), 1.0f) << "a form left for good takes its scale off";
+  }
 }
 
 TEST(FormPanelSize, HasLowerBoundsAndNoCaps) {
