@@ -34,20 +34,23 @@ void LoginStart::begin(FrontEndHost& host, std::shared_ptr<FrontEndScreen> form,
   ClientSettings& settings = host.getSettings();
   const std::string loginHost = settings.getLoginHost();
   const int port = settings.getLoginPort();
-  host.getLoginWorkers().start([&host, form, connecting, loginHost, port] {
+  LoginWorkers& workers = host.getLoginWorkers();
+  const LoginWorkers::Attempt attempt = workers.beginAttempt();
+  workers.start([&host, &workers, attempt, form, connecting, loginHost, port] {
     bool connected = false;
     try {
-      host.getLoginClient().connect(loginHost, port, kConnectTimeoutMs);
+      // A superseded attempt connects nothing and reports nothing.
+      if (!workers.step(attempt, [&] { host.getLoginClient().connect(loginHost, port, kConnectTimeoutMs); })) return;
       connected = true;
     } catch (const IoError& e) {
       fw::Log::error(kTag, std::string("Could not reach the login server: ") + e.what());
     }
-    onRenderThread([&host, form, connecting, connected] {
+    onRenderThread([&host, attempt, form, connecting, connected] {
       (void)form;  // kept alive until the outcome is handled
       if (connected) {
-        sendLogin(host, *connecting);
+        sendLogin(host, attempt, *connecting);
       } else {
-        connectionFailed(host, *connecting);
+        connectionFailed(host, attempt, *connecting);
       }
     });
   });
@@ -57,7 +60,9 @@ bool LoginStart::wasLeft(FrontEndHost& host, const ConnectingScreen& connecting)
   return connecting.isLeaving() || connecting.isDisposed() || host.getLoadingScreen().get() != &connecting;
 }
 
-void LoginStart::sendLogin(FrontEndHost& host, const ConnectingScreen& connecting) {
+void LoginStart::sendLogin(FrontEndHost& host, LoginWorkers::Attempt attempt, const ConnectingScreen& connecting) {
+  // The connection is a newer attempt's now.
+  if (!host.getLoginWorkers().isLatest(attempt)) return;
   LoginClient& login = host.getLoginClient();
   if (wasLeft(host, connecting)) {
     login.closeSilently();
@@ -75,8 +80,9 @@ void LoginStart::sendLogin(FrontEndHost& host, const ConnectingScreen& connectin
   }
 }
 
-void LoginStart::connectionFailed(FrontEndHost& host, const ConnectingScreen& connecting) {
-  if (wasLeft(host, connecting)) return;
+void LoginStart::connectionFailed(FrontEndHost& host, LoginWorkers::Attempt attempt,
+                                  const ConnectingScreen& connecting) {
+  if (!host.getLoginWorkers().isLatest(attempt) || wasLeft(host, connecting)) return;
   host.getLoginClient().disconnect();
 }
 

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "screens/LoginWorkers.h"
+
 namespace velmar {
 
 class ConnectingScreen;
@@ -12,7 +14,8 @@ class FrontEndScreen;
 // connection (5000 ms), then the render thread sends the login request and
 // the follow-up request, or reports the failure to the connecting screen.
 // The worker and its posted task keep the form they came from alive; a
-// login the player has left in the meantime is closed quietly instead.
+// login the player has left in the meantime is closed quietly instead, and
+// one a newer attempt superseded touches the connection no more.
 class LoginStart {
  public:
   static constexpr int kConnectTimeoutMs = 5000;
@@ -25,8 +28,8 @@ class LoginStart {
 
   // Render thread: the two requests; a send failure closes the connection
   // (error 1 on the connecting screen).
-  static void sendLogin(FrontEndHost& host, const ConnectingScreen& connecting);
-  static void connectionFailed(FrontEndHost& host, const ConnectingScreen& connecting);
+  static void sendLogin(FrontEndHost& host, LoginWorkers::Attempt attempt, const ConnectingScreen& connecting);
+  static void connectionFailed(FrontEndHost& host, LoginWorkers::Attempt attempt, const ConnectingScreen& connecting);
 
  private:
   static bool wasLeft(FrontEndHost& host, const ConnectingScreen& connecting);

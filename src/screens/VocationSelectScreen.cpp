@@ -224,7 +224,9 @@ void VocationSelectScreen::confirm() {
   settings.setGenderId(entry.getGenderId());
 
   signingIn_ = true;
-  const uint64_t attempt = ++attempt_;
+  LoginWorkers& workers = host_.getLoginWorkers();
+  const LoginWorkers::Attempt attempt = workers.beginAttempt();
+  attempt_ = attempt;
   // The worker reads nothing of the settings: what it sends is copied here.
   struct Request {
     std::string host;
@@ -240,17 +242,21 @@ void VocationSelectScreen::confirm() {
                         settings.getDefaultWorldNumber()};
   FrontEndHost& host = host_;
   std::weak_ptr<FrontEndScreen> weak = weak_from_this();
-  host.getLoginWorkers().start([&host, weak, attempt, request] {
+  workers.start([&host, &workers, weak, attempt, request] {
     LoginClient& login = host.getLoginClient();
+    // Each step only while this is the latest attempt: once the screen was
+    // left or another login began, the connection is no longer this
+    // worker's, and it sends, closes and reports nothing.
     bool signedIn = false;
     try {
-      login.connect(request.host, request.port, LoginStart::kConnectTimeoutMs);
-      login.sendLogin(request.protocol, request.language, request.clientName, request.revision);
-      login.requestGameServer(request.world);
-      signedIn = true;
+      signedIn = workers.step(attempt, [&] { login.connect(request.host, request.port, LoginStart::kConnectTimeoutMs); }) &&
+                 workers.step(attempt, [&] {
+                   login.sendLogin(request.protocol, request.language, request.clientName, request.revision);
+                 }) &&
+                 workers.step(attempt, [&] { login.requestGameServer(request.world); });
     } catch (const std::exception& failure) {
       fw::Log::error(kTag, "Sign-in for a new character failed", failure);
-      login.disconnect();
+      workers.step(attempt, [&] { login.disconnect(); });
     }
     postToRenderThread([weak, attempt, signedIn] {
       auto screen = std::static_pointer_cast<VocationSelectScreen>(weak.lock());
@@ -270,7 +276,8 @@ bool VocationSelectScreen::isHighlighted(int index) const {
 }
 
 bool VocationSelectScreen::isStillWaitingFor(uint64_t attempt) const {
-  return attempt == attempt_ && !leaving_ && !disposed_ && host_.currentScreen() == this;
+  return attempt == attempt_ && host_.getLoginWorkers().isLatest(attempt) && !leaving_ && !disposed_ &&
+         host_.currentScreen() == this;
 }
 
 void VocationSelectScreen::openCreateCharacter(uint64_t attempt) {
@@ -289,8 +296,8 @@ void VocationSelectScreen::signInFailed(uint64_t attempt) {
 void VocationSelectScreen::goBack() {
   if (leaving_) return;
   leaving_ = true;
-  // A sign-in still running ends unseen.
-  ++attempt_;
+  // A sign-in still running ends unseen and takes no further step.
+  host_.getLoginWorkers().endAttempt(attempt_);
   UiAssets::playUiSound(kSoundClick);
   closeAnimated([this] { showMainMenu(); });
 }

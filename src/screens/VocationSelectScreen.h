@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "screens/FrontEndScreen.h"
+#include "screens/LoginWorkers.h"
 #include "screens/VocationEntry.h"
 
 namespace fw {
@@ -77,7 +78,7 @@ class VocationSelectScreen : public FrontEndScreen {
   std::shared_ptr<fw::Table> content_;
   bool signingIn_ = false;
   bool leaving_ = false;
-  uint64_t attempt_ = 0;
+  LoginWorkers::Attempt attempt_ = 0;
 };
 
 }  // namespace velmar

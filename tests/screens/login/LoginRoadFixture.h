@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "FakeGameServer.h"
@@ -15,6 +16,7 @@
 #include "net/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
+#include "screens/LoginWorkers.h"
 
 namespace velmar::test {
 
@@ -23,6 +25,30 @@ inline int closedLoopbackPort() {
   FakeLoginServer probe{FakeLoginScript{}};
   return probe.port();
 }
+
+// Holds the login workers started while it holds until it is released.
+class HeldWorkers {
+ public:
+  explicit HeldWorkers(LoginWorkers& workers) : workers_(workers) {
+    workers_.holdWorkers([opened = open_.get_future().share()] { opened.wait(); });
+  }
+  ~HeldWorkers() { release(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+  // Workers started from now on run at once; the held ones stay held.
+  void stopHolding() { workers_.holdWorkers(nullptr); }
+  void release() {
+    stopHolding();
+    if (released_) return;
+    released_ = true;
+    open_.set_value();
+  }
+
+ private:
+  LoginWorkers& workers_;
+  std::promise<void> open_;
+  bool released_ = false;
+};
 
 inline FakeGameServerOptions gameOptions() {
   FakeGameServerOptions options;

@@ -20,8 +20,10 @@
 #include "net/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
+#include "screens/CreateCharacterScreen.h"
 #include "screens/MainMenuScreen.h"
 #include "screens/PasswordScreen.h"
+#include "screens/VocationSelectScreen.h"
 
 namespace velmar::test {
 namespace {
@@ -78,6 +80,75 @@ TEST_F(LoginRoadTest, AThaiPasswordRememberedAndUsedAgainSendsTheSameBytes) {
   // The remembered form reads back as the typed password, every unit of it.
   EXPECT_EQ(ClientUtils::decodeStoredPassword(settings().getSavedCharacters()[0].getPassword()),
             fw::TextEditModel::toUtf8(thai));
+}
+
+int count(const std::vector<int>& opcodes, int opcode) {
+  return static_cast<int>(std::count(opcodes.begin(), opcodes.end(), opcode));
+}
+
+TEST_F(LoginRoadTest, AVocationSignInLeftByBackTouchesNotTheLoginAfterIt) {
+  // Last: a late failure, the login server refusing the left sign-in's connect.
+  for (const bool lateConnectFails : {false, true}) {
+    SCOPED_TRACE(lateConnectFails ? "its connect fails late" : "its connect succeeds late");
+    const size_t before = loginServer->sessionCount();
+    ConfigManager::storeNews(nullptr, 0, std::nullopt);
+    auto vocation = VocationSelectScreen::create(game);
+    game.setScreen(vocation);
+    settle();
+    HeldWorkers held(game.getLoginWorkers());
+    tap(vocation->getOkButton());
+    held.stopHolding();
+    EXPECT_TRUE(key(fw::Keys::ESCAPE));
+    settle();
+    ASSERT_NE(current<MainMenuScreen>(), nullptr);
+
+    // The next login, waiting at the message of the day.
+    addCharacter(U"alice", U"hunter2");
+    auto connecting = game.getLoadingScreen();
+    auto session = loginServer->session(before);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(frameUntil([&] { return connecting->getView() == ConnectingScreen::View::Message; }));
+    if (lateConnectFails) loginServer->stopAccepting();
+
+    held.release();
+    game.getLoginWorkers().joinAll();
+    frames(5);
+    EXPECT_EQ(connecting->getView(), ConnectingScreen::View::Message) << connecting->getStatusText();
+    EXPECT_TRUE(game.getLoginClient().isConnected());
+    EXPECT_TRUE(game.getLoginClient().isAwaitingMessageAck());
+    EXPECT_EQ(loginServer->session(before + 1, 1000), nullptr) << "the left sign-in connected again";
+    EXPECT_FALSE(session->isClosed());
+    EXPECT_EQ(count(session->opcodes(), 3), 1);
+    EXPECT_EQ(count(session->opcodes(), 16), 0);
+    game.getLoginClient().closeSilently();
+  }
+}
+
+TEST_F(LoginRoadTest, ALoginLeftOnTheConnectingScreenTouchesNotTheSignInAfterIt) {
+  HeldWorkers held(game.getLoginWorkers());
+  addCharacter(U"alice", U"hunter2");
+  held.stopHolding();
+  ASSERT_NE(current<ConnectingScreen>(), nullptr);
+  EXPECT_TRUE(key(fw::Keys::ESCAPE));
+  settle();
+  ASSERT_NE(current<MainMenuScreen>(), nullptr);
+
+  auto vocation = VocationSelectScreen::create(game);
+  game.setScreen(vocation);
+  settle();
+  tap(vocation->getOkButton());
+  ASSERT_TRUE(frameUntil([&] { return current<CreateCharacterScreen>() != nullptr; }));
+  auto session = loginServer->session(0);
+  ASSERT_TRUE(serverSaw(session, 16));
+
+  held.release();
+  game.getLoginWorkers().joinAll();
+  frames(5);
+  EXPECT_NE(current<CreateCharacterScreen>(), nullptr);
+  EXPECT_TRUE(game.getLoginClient().isConnected());
+  EXPECT_EQ(loginServer->session(1, 1000), nullptr) << "the left login connected again";
+  EXPECT_FALSE(session->isClosed());
+  EXPECT_EQ(count(session->opcodes(), 19), 0);
 }
 
 class ClosedPortTest : public ScreensTest {

@@ -100,20 +100,23 @@ TEST_F(NewCharacterRoadTest, OkSignsInAndAsksForTheDefaultWorldWithoutAWorldChoi
   EXPECT_EQ(worldOf16(loginFrames(16).at(0)), 200);
 }
 
-TEST_F(NewCharacterRoadTest, ALateSignInAfterBackChangesNoScreen) {
+TEST_F(NewCharacterRoadTest, ASignInLeftByBackEndsUnseen) {
   auto vocation = VocationSelectScreen::create(game);
   game.setScreen(vocation);
   settle();
+  HeldWorkers held(game.getLoginWorkers());
   tap(vocation->getOkButton());
-  // Back before the worker's outcome reaches the render thread.
+  // Back before the worker takes its first step.
   EXPECT_TRUE(key(fw::Keys::ESCAPE));
+  held.release();
   game.getLoginWorkers().joinAll();
-  ASSERT_TRUE(serverSaw(loginServer->session(0), 16));
   settle();
   auto* menu = current<MainMenuScreen>();
   ASSERT_NE(menu, nullptr);
   settle();
   EXPECT_EQ(current<MainMenuScreen>(), menu);
+  EXPECT_FALSE(game.getLoginClient().isConnected());
+  EXPECT_EQ(loginServer->sessionCount(), 0u);
 }
 
 TEST_F(NewCharacterRoadTest, StartOnTheDefaultWorldCreatesOnceWithTheTrimmedEntriesAndTheEmail) {

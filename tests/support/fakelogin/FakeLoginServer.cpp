@@ -343,6 +343,10 @@ FakeLoginServer::FakeLoginServer(FakeLoginScript script) : script_(std::move(scr
 
 FakeLoginServer::~FakeLoginServer() { stop(); }
 
+void FakeLoginServer::stopAccepting() {
+  if (listener_) listener_->stop();
+}
+
 void FakeLoginServer::stop() {
   if (listener_) listener_->stop();
   std::vector<std::shared_ptr<FakeLoginSession>> sessions;

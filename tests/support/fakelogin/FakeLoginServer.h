@@ -127,6 +127,8 @@ class FakeLoginServer {
   // The n-th accepted connection (0 first), waiting for it.
   std::shared_ptr<FakeLoginSession> session(size_t index, int timeoutMs = 5000);
   size_t sessionCount() const;
+  // Refuses new connections; the sessions it has go on.
+  void stopAccepting();
   void stop();
 
   // HMAC-SHA256 over "time|nonce|device|38", lower-case hex.
