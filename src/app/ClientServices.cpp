@@ -16,6 +16,7 @@
 #include "net/TlsSocketFactory.h"
 #include "render/SpellEffects.h"
 #include "core/ClientSettings.h"
+#include "core/SavedPasswords.h"
 
 namespace velmar {
 
@@ -44,6 +45,9 @@ void ClientServices::shutdown() {
   // process-wide crash session outlives every client and would never join it.
   CrashReporter::session().stopDeferredUpload(2000);
   if (game) game->shutdown();
+  // A password still being saved gets a moment to finish; one the desktop
+  // still holds (an unanswered keyring prompt) is abandoned, not waited for.
+  if (std::shared_ptr<SavedPasswords> passwords = settings_.getSavedPasswords()) passwords->shutdown();
 }
 
 LoginClient& ClientServices::getLoginClient() {

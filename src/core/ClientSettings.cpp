@@ -46,6 +46,11 @@ ClientSettings::ClientSettings(ClientConfig config)
   if (ClientConfig::isValidScrambleKey(config_.scrambleKey)) ClientUtils::setScrambleKey(config_.scrambleKey);
 }
 
+ClientSettings::~ClientSettings() {
+  // The store's thread refers to this: it is told to stop first.
+  if (std::shared_ptr<SavedPasswords> passwords = getSavedPasswords()) passwords->shutdown();
+}
+
 void ClientSettings::save() { ConfigManager::save(*this); }
 
 void ClientSettings::setLastMessageOfTheDayNumber(int32_t number) {
@@ -165,8 +170,33 @@ void ClientSettings::editSavedCharacters(const std::function<void(std::vector<Sa
 
 void ClientSettings::setCredentialStore(std::shared_ptr<CredentialStore> store) {
   auto passwords = std::make_shared<SavedPasswords>(std::move(store));
-  std::lock_guard<std::mutex> lock(textMutex_);
-  savedPasswords_ = std::move(passwords);
+  SavedPasswords::Listener listener;
+  listener.restored = [this](const SavedCharacter& asRead, const std::string& storedForm) {
+    restorePassword(asRead, storedForm);
+  };
+  listener.saveAgain = [this] { save(); };
+  passwords->setListener(std::move(listener));
+  std::shared_ptr<SavedPasswords> old;
+  {
+    std::lock_guard<std::mutex> lock(textMutex_);
+    old = std::move(savedPasswords_);
+    savedPasswords_ = std::move(passwords);
+  }
+  if (old) old->shutdown();
+}
+
+void ClientSettings::restorePassword(const SavedCharacter& asRead, const std::string& storedForm) {
+  bool applied = false;
+  editSavedCharacters([&](std::vector<SavedCharacter>& list) {
+    for (SavedCharacter& entry : list) {
+      if (entry != asRead) continue;
+      entry = asRead.withPassword(storedForm);
+      applied = true;
+      return;
+    }
+  });
+  // The player changed the entry meanwhile: the store follows that change.
+  if (!applied) save();
 }
 
 std::shared_ptr<SavedPasswords> ClientSettings::getSavedPasswords() const {

@@ -41,6 +41,8 @@ class ClientSettings {
 
   // Also makes the config's scramble key the one ClientUtils::scramble uses.
   explicit ClientSettings(ClientConfig config = ClientConfig::fromEnvironment());
+  // Abandons what the credential store was still asked (see SavedPasswords::shutdown).
+  ~ClientSettings();
   ClientSettings(const ClientSettings&) = delete;
   ClientSettings& operator=(const ClientSettings&) = delete;
 
@@ -97,7 +99,9 @@ class ClientSettings {
   // Runs the change on the list under its lock (keep it short). Does not save.
   void editSavedCharacters(const std::function<void(std::vector<SavedCharacter>&)>& change);
 
-  // Where saved passwords are kept (none: for this session only).
+  // Where saved passwords are kept (none: for this session only). The
+  // store is called on a thread of its own; a password it answers later is
+  // put into the entry read without it, and the settings saved as needed.
   void setCredentialStore(std::shared_ptr<CredentialStore> store);
   std::shared_ptr<SavedPasswords> getSavedPasswords() const;
 
@@ -193,6 +197,7 @@ class ClientSettings {
   std::function<std::optional<std::string>()> machineIdSource_;
   std::function<void(const std::string&)> languageFontHook_;
   std::shared_ptr<SavedPasswords> savedPasswords_;
+  void restorePassword(const SavedCharacter& asRead, const std::string& storedForm);
 
   mutable std::mutex listMutex_;
   std::vector<SavedCharacter> savedCharacters_;

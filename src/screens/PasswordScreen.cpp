@@ -7,6 +7,8 @@
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
 #include "core/NameCase.h"
+#include "core/SavedPasswords.h"
+#include "framework/core/Application.h"
 #include "framework/core/Log.h"
 #include "framework/core/TextUtil.h"
 #include "framework/graphics/Align.h"
@@ -79,6 +81,7 @@ std::shared_ptr<fw::Table> PasswordScreen::buildContent() {
   rememberedStored_.clear();
   untouched_ = true;
   loadRememberedPassword();
+  awaitRememberedPassword();
   passwordField_->addListener(std::make_shared<ChangeActionListener>([this] { onFieldChanged(); }));
 
   rememberButton_ = UiStyles::newPrimaryButton(rememberText());
@@ -128,17 +131,50 @@ std::shared_ptr<fw::Table> PasswordScreen::buildContent() {
   return root;
 }
 
+const SavedCharacter* PasswordScreen::findEntry(const std::vector<SavedCharacter>& list) const {
+  for (const SavedCharacter& entry : list) {
+    if (entry.getName() == name_ && entry.getWorldNumber() == world_) return &entry;
+  }
+  return nullptr;
+}
+
 void PasswordScreen::loadRememberedPassword() {
-  for (const SavedCharacter& entry : host_.getSettings().getSavedCharacters()) {
-    if (entry.getName() != name_ || entry.getWorldNumber() != world_) continue;
-    remember_ = NameCase::equalsIgnoreCase(entry.getSavePassword(), "always");
-    if (remember_ && !entry.getPassword().empty()) {
-      rememberedStored_ = entry.getPassword();
-      replacingPlaceholder_ = true;
-      passwordField_->setText(kRememberedPlaceholder);
-      replacingPlaceholder_ = false;
-    }
-    return;
+  const std::vector<SavedCharacter> list = host_.getSettings().getSavedCharacters();
+  const SavedCharacter* entry = findEntry(list);
+  if (!entry) return;
+  remember_ = NameCase::equalsIgnoreCase(entry->getSavePassword(), "always");
+  if (remember_) useRememberedPassword(*entry);
+}
+
+void PasswordScreen::useRememberedPassword(const SavedCharacter& entry) {
+  if (entry.getPassword().empty()) return;
+  rememberedStored_ = entry.getPassword();
+  replacingPlaceholder_ = true;
+  passwordField_->setText(kRememberedPlaceholder);
+  replacingPlaceholder_ = false;
+}
+
+void PasswordScreen::awaitRememberedPassword() {
+  std::shared_ptr<SavedPasswords> passwords = host_.getSettings().getSavedPasswords();
+  if (!passwords || !passwords->isLoading(name_, world_)) return;
+  // The answer comes on the store's thread; the field is filled on this one.
+  std::weak_ptr<FrontEndScreen> weak = weak_from_this();
+  passwords->whenLoaded(name_, world_, [weak] {
+    if (!fw::Application::hasCurrent()) return;
+    fw::Application::current().postRunnable([weak] {
+      if (auto screen = std::static_pointer_cast<PasswordScreen>(weak.lock())) screen->rememberedPasswordLoaded();
+    });
+  });
+}
+
+void PasswordScreen::rememberedPasswordLoaded() {
+  if (submitted_ || disposed_ || !rememberedStored_.empty() || !passwordField_->getText().empty()) return;
+  // The choice shown is the player's now; only a remembered password is added.
+  if (!remember_) return;
+  const std::vector<SavedCharacter> list = host_.getSettings().getSavedCharacters();
+  if (const SavedCharacter* entry = findEntry(list)) {
+    untouched_ = true;
+    useRememberedPassword(*entry);
   }
 }
 

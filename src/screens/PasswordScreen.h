@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "core/SavedCharacter.h"
 
 #include "screens/FormScreen.h"
 
@@ -37,6 +40,10 @@ class PasswordScreen : public FormScreen {
   const std::string& getName() const { return name_; }
   // The player's edit of the field: the placeholder goes first.
   void onFieldChanged();
+  // Render thread: the credential store answered for this character after
+  // the layout was built; a remembered password fills the field unless the
+  // player typed or confirmed meanwhile.
+  void rememberedPasswordLoaded();
 
  protected:
   PasswordScreen(FrontEndHost& host, std::string name, int world);
@@ -44,6 +51,11 @@ class PasswordScreen : public FormScreen {
 
  private:
   void loadRememberedPassword();
+  // The field shows the placeholder for the entry's remembered password.
+  void useRememberedPassword(const SavedCharacter& entry);
+  const SavedCharacter* findEntry(const std::vector<SavedCharacter>& list) const;
+  // Asks to hear when the store answers, if it has not yet.
+  void awaitRememberedPassword();
   std::string rememberText() const;
 
   std::string name_;

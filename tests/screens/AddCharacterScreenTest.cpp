@@ -109,6 +109,7 @@ TEST_F(AddCharacterScreenTest, ANewEntryIsSavedCapitalisedWithThePasswordInTheSt
   // The settings document never holds the password; the store does.
   const std::string document = ConfigManager::buildDocument(settings());
   EXPECT_EQ(document.find(ClientUtils::encodeStoredPassword("hunter2")), std::string::npos);
+  settleStore();
   std::string inStore;
   EXPECT_EQ(store->get(SavedPasswords::keyOf("Alice", 200), inStore), CredentialStore::Result::Ok);
   EXPECT_EQ(inStore, "hunter2");

@@ -1,8 +1,11 @@
 #include "ScreensTestSupport.h"
 
+#include "BlockingCredentialStore.h"
+
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
 #include "core/SavedPasswords.h"
+#include "framework/core/Preferences.h"
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/TextField.h"
 #include "screens/ConnectingScreen.h"
@@ -94,6 +97,7 @@ TEST_F(PasswordScreenTest, DeletingThePlaceholderLeavesAnEmptyFieldThatIsRefused
 TEST_F(PasswordScreenTest, ConfirmingNeverClearsTheSavedPasswordAndItsStoreEntry) {
   saveMira("always", "hunter2");
   ConfigManager::save(settings());
+  settleStore();
   std::string inStore;
   ASSERT_EQ(store->get(SavedPasswords::keyOf("Mira", 3), inStore), CredentialStore::Result::Ok);
   auto s = open();
@@ -105,6 +109,7 @@ TEST_F(PasswordScreenTest, ConfirmingNeverClearsTheSavedPasswordAndItsStoreEntry
   EXPECT_EQ(after.getSavePassword(), "never");
   EXPECT_EQ(after.getPassword(), "");
   EXPECT_EQ(after.getLevel(), 9);
+  settleStore();
   EXPECT_EQ(store->get(SavedPasswords::keyOf("Mira", 3), inStore), CredentialStore::Result::NotFound);
   EXPECT_EQ(settings().getPassword(), ClientUtils::scramble("hunter2")) << "this login still uses it";
   auto next = open();
@@ -175,6 +180,44 @@ TEST_F(PasswordScreenTest, TurningTheDeviceReadsTheSavedEntryAgain) {
   EXPECT_TRUE(s->isPortrait());
   EXPECT_EQ(s->getPasswordField().getText(), "");
   EXPECT_FALSE(s->isRemembering());
+}
+
+TEST_F(PasswordScreenTest, ARememberedPasswordTheStoreAnswersLateFillsTheUntouchedField) {
+  auto held = std::make_shared<BlockingCredentialStore>();
+  held->put(SavedPasswords::keyOf("Mira", 3), "hunter2");
+  settings().setCredentialStore(held);
+  saveMira("always", "");
+  ConfigManager::save(settings());
+  const struct {
+    const char* what;
+    std::u32string typed;  // before the store answers
+  } cases[] = {{"untouched", U""}, {"typed meanwhile", U"other1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    held->hold();
+    ConfigManager::load(settings());
+    ASSERT_TRUE(held->waitForHeldCall()) << "the start-up read waits on the keyring";
+    auto s = open();
+    EXPECT_FALSE(s->usesRememberedPassword());
+    EXPECT_TRUE(s->isRemembering());
+    if (!c.typed.empty()) {
+      tap(s->getPasswordField());
+      typeText(c.typed);
+    }
+    frames(3);
+    EXPECT_EQ(held->heldCalls(), 1) << "the screen draws while the keyring asks";
+
+    held->release();
+    settleStore();
+    frames(2);
+    EXPECT_EQ(s->usesRememberedPassword(), c.typed.empty());
+    EXPECT_EQ(s->getPasswordField().getText(), c.typed.empty() ? PasswordScreen::kRememberedPlaceholder : "other1");
+    if (c.typed.empty()) {
+      s->submit();
+      EXPECT_EQ(settings().getPassword(), ClientUtils::scramble("hunter2"));
+    }
+    game.getLoginWorkers().joinAll();
+  }
 }
 
 }  // namespace

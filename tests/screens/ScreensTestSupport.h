@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/ClientConfig.h"
 #include "core/ClientSettings.h"
 #include "core/MemoryCredentialStore.h"
+#include "core/SavedPasswords.h"
 #include "core/SavedCharacter.h"
 #include "net/GameClient.h"
 #include "net/LoginClient.h"
@@ -74,6 +76,8 @@ class ScreensTest : public testing::Test {
   }
 
   ClientSettings& settings() { return game.getSettings(); }
+  // The credential store answered every call asked of it so far.
+  void settleStore() { ASSERT_TRUE(settings().getSavedPasswords()->waitIdle(std::chrono::seconds(5))); }
 
   template <class T>
   T* current() {

@@ -70,9 +70,11 @@ TEST_F(SecretService, SavedCharacterPasswordSurvivesARestart) {
   std::string document = fw::Application::current().getPreferences(ConfigManager::kPreferencesName).getString(
       ConfigManager::kSettingsKey);
   EXPECT_NE(document.find("password=\"\""), std::string::npos);
+  ASSERT_TRUE(s->getSavedPasswords()->waitIdle(std::chrono::seconds(20)));
 
   auto next = settingsWith(std::make_shared<SecretServiceCredentialStore>());
   ConfigManager::load(*next);
+  ASSERT_TRUE(next->getSavedPasswords()->waitIdle(std::chrono::seconds(20)));
   ASSERT_EQ(next->getSavedCharacters().size(), 1u);
   EXPECT_EQ(ClientUtils::decodeStoredPassword(next->getSavedCharacters()[0].getPassword()), "s3cret");
   store->erase(SavedPasswords::keyOf("Élodie", 2));
@@ -116,6 +118,7 @@ TEST(NoSecretService, PasswordsAreForTheSessionOnly) {
   std::string document = fw::Application::current().getPreferences(ConfigManager::kPreferencesName).getString(
       ConfigManager::kSettingsKey);
   EXPECT_NE(document.find("password=\"\""), std::string::npos);
+  ASSERT_TRUE(s->getSavedPasswords()->waitIdle(std::chrono::seconds(20)));
   EXPECT_EQ(log.count("ConfigManager", "No credential store answered"), 1u);
   ClientUtils::setScrambleKey(ClientConfig::defaults().scrambleKey);
 }

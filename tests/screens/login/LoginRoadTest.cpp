@@ -8,11 +8,14 @@
 #include <mutex>
 #include <thread>
 
+#include "BlockingCredentialStore.h"
 #include "FakeGameServer.h"
 #include "FakeLoginServer.h"
 #include "assets/Assets.h"
 #include "core/ClientUtils.h"
 #include "core/ConfigManager.h"
+#include "core/SavedPasswords.h"
+#include "framework/graphics/RecordingBatch.h"
 #include "framework/scene/ProgressBar.h"
 #include "framework/scene/TextField.h"
 #include "net/LoginClient.h"
@@ -149,6 +152,37 @@ TEST_F(LoginRoadTest, ALoginLeftOnTheConnectingScreenTouchesNotTheSignInAfterIt)
   EXPECT_EQ(loginServer->session(1, 1000), nullptr) << "the left login connected again";
   EXPECT_FALSE(session->isClosed());
   EXPECT_EQ(count(session->opcodes(), 19), 0);
+}
+
+TEST_F(LoginRoadTest, APasswordSaveTheKeyringHoldsLeavesTheLoginGoingAndTheScreenDrawing) {
+  auto held = std::make_shared<BlockingCredentialStore>();
+  settings().setCredentialStore(held);
+  auto batches = std::make_shared<std::vector<std::shared_ptr<fw::RecordingBatch>>>();
+  auto makeBatch = game.steps().makeScreenBatch;
+  game.steps().makeScreenBatch = [batches] {
+    batches->push_back(std::make_shared<fw::RecordingBatch>());
+    return batches->back();
+  };
+  held->hold();
+  addCharacter(U"alice", U"hunter2");
+  ASSERT_TRUE(held->waitForHeldCall()) << "the password is being saved";
+  ASSERT_NE(current<ConnectingScreen>(), nullptr);
+  const std::shared_ptr<fw::RecordingBatch> drawing = batches->back();
+  const int before = drawing->endCount();
+  auto session = loginServer->session(0);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(serverSaw(session, 19)) << "the login went on";
+  frames(10);
+  EXPECT_GE(drawing->endCount(), before + 10) << "the connecting screen drew its frames";
+  EXPECT_EQ(held->heldCalls(), 1) << "all while the keyring still asks";
+
+  held->release();
+  settleStore();
+  std::string saved;
+  const int world = settings().getSavedCharacters().at(0).getWorldNumber();
+  EXPECT_EQ(held->get(SavedPasswords::keyOf("Alice", world), saved), CredentialStore::Result::Ok);
+  EXPECT_EQ(saved, "hunter2");
+  game.steps().makeScreenBatch = makeBatch;
 }
 
 class ClosedPortTest : public ScreensTest {
