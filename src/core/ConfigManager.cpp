@@ -301,7 +301,9 @@ void ConfigManager::apply(ClientSettings& settings, const fw::XmlElement& root) 
                         characterNumber(c, "worldNr", i), characterNumber(c, "levelNr", i),
                         c.getAttribute("lastLogin", ""), c.getAttribute("vocation", ""), c.getAttribute("gender", ""),
                         c.getAttribute("savePassword", ""));
-    settings.addSavedCharacter(passwords ? passwords->restore(read) : read);
+    settings.addSavedCharacter(read);
+    // Once the entry is in the list, which the store's later answer fills in.
+    if (passwords) passwords->restore(read);
   }
 }
 

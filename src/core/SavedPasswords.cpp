@@ -32,7 +32,7 @@ void SavedPasswords::reportUnavailable() {
   fw::Log::info(kTag, "No credential store answered; saved passwords are kept for this session only.");
 }
 
-SavedCharacter SavedPasswords::restore(const SavedCharacter& fromDocument) {
+void SavedPasswords::restore(const SavedCharacter& fromDocument) {
   std::lock_guard<std::mutex> lock(mutex_);
   CredentialKey key = keyOf(fromDocument.getName(), fromDocument.getWorldNumber());
   const std::string& attribute = fromDocument.getPassword();
@@ -43,24 +43,23 @@ SavedCharacter SavedPasswords::restore(const SavedCharacter& fromDocument) {
     } catch (const std::invalid_argument&) {
       fw::Log::error(kTag, "A saved password could not be read; it stays in the settings as it was.");
       unmoved_[key] = attribute;
-      return fromDocument;
+      return;
     }
     // The document keeps it until the store took it.
     unmoved_[key] = attribute;
     if (!store_) {
       reportUnavailable();
-      return fromDocument;
+      return;
     }
     entries_[key] = {State::Putting, attribute};
     store_->put(key, password, [this, key, attribute](Result result) { moved(key, attribute, result); });
-    return fromDocument;
+    return;
   }
-  if (!store_) return fromDocument;
+  if (!store_) return;
   entries_[key] = {State::Loading, ""};
   store_->get(key, [this, key, fromDocument](Result result, const std::string& password) {
     loaded(key, fromDocument, result, password);
   });
-  return fromDocument;
 }
 
 void SavedPasswords::loaded(const CredentialKey& key, const SavedCharacter& asRead, Result result,

@@ -48,10 +48,10 @@ class SavedPasswords {
   // Before the first document is read.
   void setListener(Listener listener);
 
-  // A character as read from the document: asks the store for its password
-  // (answered through the listener), or moves the document's password into
-  // it. Answers the character as it stands now.
-  SavedCharacter restore(const SavedCharacter& fromDocument);
+  // A character as read from the document, once it is in the list: asks the
+  // store for its password (answered through the listener), or moves the
+  // document's password into it.
+  void restore(const SavedCharacter& fromDocument);
   // Before a character is written: asks the store to hold its password and
   // answers the text of its "password" attribute.
   std::string documentPassword(const SavedCharacter& character);

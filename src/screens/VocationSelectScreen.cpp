@@ -247,13 +247,14 @@ void VocationSelectScreen::confirm() {
     // Each step only while this is the latest attempt: once the screen was
     // left or another login began, the connection is no longer this
     // worker's, and it sends, closes and reports nothing.
+    const auto connect = [&] { login.connect(request.host, request.port, LoginStart::kConnectTimeoutMs); };
+    const auto signIn = [&] {
+      login.sendLogin(request.protocol, request.language, request.clientName, request.revision);
+    };
+    const auto askForWorld = [&] { login.requestGameServer(request.world); };
     bool signedIn = false;
     try {
-      signedIn = workers.step(attempt, [&] { login.connect(request.host, request.port, LoginStart::kConnectTimeoutMs); }) &&
-                 workers.step(attempt, [&] {
-                   login.sendLogin(request.protocol, request.language, request.clientName, request.revision);
-                 }) &&
-                 workers.step(attempt, [&] { login.requestGameServer(request.world); });
+      signedIn = workers.step(attempt, connect) && workers.step(attempt, signIn) && workers.step(attempt, askForWorld);
     } catch (const std::exception& failure) {
       fw::Log::error(kTag, "Sign-in for a new character failed", failure);
       workers.step(attempt, [&] { login.disconnect(); });
