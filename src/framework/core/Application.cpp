@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 
 namespace fw {
@@ -77,7 +78,7 @@ void Application::runFrame(float deltaSeconds) {
     framesThisSecond_ = 0;
     secondAccumulator_ = 0;
   }
-  tasks_.drain();
+  tasks_.drainFor(Time::clock(), kTaskBudgetNanos);
   listener_.render();
   input_.endFrame();
 }

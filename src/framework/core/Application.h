@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,7 +42,12 @@ class Application {
   void setType(ApplicationType type) { type_.store(type); }
   bool isMobile() const { return fw::isMobile(getType()); }
 
-  // Runs the task on the render thread at the start of the next frame, in
+  // Posted tasks run for at most this long at the start of a frame; the
+  // rest wait for the next one, so a flood of them never stops the window
+  // from drawing or from quitting.
+  static constexpr int64_t kTaskBudgetNanos = 4'000'000;
+
+  // Runs the task on the render thread at the start of a coming frame, in
   // posting order. Any thread.
   void postRunnable(Task task) { tasks_.post(std::move(task)); }
   TaskQueue& tasks() { return tasks_; }
@@ -100,7 +106,8 @@ class Application {
   // The current application's, or null when none runs (plain tests).
   static FrameSignature* currentFrameSignature();
 
-  // One frame: posted tasks, then the listener renders; delta in seconds.
+  // One frame: posted tasks (within the budget, on the clock of Time), then
+  // the listener renders; delta in seconds.
   void runFrame(float deltaSeconds);
   // Calls create then resize with the current size.
   void startListener();

@@ -1,5 +1,7 @@
 #include "framework/core/TaskQueue.h"
 
+#include "framework/core/Clock.h"
+
 namespace fw {
 
 void TaskQueue::post(Task task) {
@@ -8,24 +10,32 @@ void TaskQueue::post(Task task) {
   tasks_.push_back(std::move(task));
 }
 
-size_t TaskQueue::drain() {
-  std::vector<Task> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(tasks_);
-  }
-  for (size_t i = 0; i < batch.size(); ++i) {
-    try {
-      batch[i]();
-    } catch (...) {
-      // Keep the tasks that did not run yet, ahead of newer ones.
+template <typename KeepGoing>
+size_t TaskQueue::runOldest(size_t limit, KeepGoing keepGoing) {
+  size_t ran = 0;
+  while (ran < limit) {
+    Task task;
+    {
       std::lock_guard lock(mutex_);
-      tasks_.insert(tasks_.begin(), std::make_move_iterator(batch.begin() + static_cast<long>(i) + 1),
-                    std::make_move_iterator(batch.end()));
-      throw;
+      if (tasks_.empty()) break;
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
     }
+    // Run unlocked: a task may post more (they queue behind the rest).
+    ++ran;
+    task();
+    if (!keepGoing()) break;
   }
-  return batch.size();
+  return ran;
+}
+
+size_t TaskQueue::drain() {
+  return runOldest(pending(), [] { return true; });
+}
+
+size_t TaskQueue::drainFor(const Clock& clock, int64_t budgetNanos) {
+  const int64_t start = clock.nanoTime();
+  return runOldest(pending(), [&] { return clock.nanoTime() - start < budgetNanos; });
 }
 
 size_t TaskQueue::pending() const {

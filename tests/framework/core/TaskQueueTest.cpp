@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "TestApplication.h"
 #include "framework/core/Application.h"
+#include "framework/core/Clock.h"
+#include "framework/core/TaskQueue.h"
 
 namespace {
 
@@ -31,6 +34,9 @@ TEST(PostRunnable, TasksFromSeveralThreadsRunInPostingOrderInTheNextFrame) {
   }
   for (auto& th : threads) th.join();
   EXPECT_TRUE(ran.empty());
+  // The test's clock stands still, so the frame's budget never runs out.
+  fw::ManualClock clock;
+  fw::ScopedClockOverride still(clock);
   app.frame();
   EXPECT_EQ(ran, posted);
   EXPECT_EQ(offThread, 0) << "tasks run on the thread that drives the frames";
@@ -47,6 +53,103 @@ TEST(PostRunnable, TaskPostedDuringTheDrainRunsOneFrameLater) {
   EXPECT_EQ(ran, std::vector<std::string>{"first"});
   app.frame();
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "second"}));
+}
+
+// Tasks that each take `millis` of a manual clock and record their number.
+class TimedTasks : public ::testing::Test {
+ protected:
+  void post(int number, int64_t millis = 1) {
+    queue.post([this, number, millis] {
+      clock.advanceMillis(millis);
+      ran.push_back(number);
+    });
+  }
+  std::vector<int> upTo(int last) const {
+    std::vector<int> numbers;
+    for (int i = 1; i <= last; ++i) numbers.push_back(i);
+    return numbers;
+  }
+
+  static constexpr int64_t kBudget = 4'000'000;
+  fw::ManualClock clock;
+  fw::TaskQueue queue;
+  std::vector<int> ran;
+};
+
+TEST_F(TimedTasks, ADrainStopsWhenTheBudgetIsSpentAndTheRestFollowInOrder) {
+  for (int i = 1; i <= 10; ++i) post(i);
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 4u);
+  EXPECT_EQ(ran, upTo(4));
+  EXPECT_EQ(queue.pending(), 6u);
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 4u);
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 2u);
+  EXPECT_EQ(ran, upTo(10));
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 0u);
+}
+
+TEST_F(TimedTasks, ATaskLongerThanTheBudgetStillRunsAloneSoTheQueueMovesOn) {
+  post(1, 50);
+  post(2, 50);
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 1u);
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 1u);
+  EXPECT_EQ(ran, upTo(2));
+}
+
+TEST_F(TimedTasks, ATaskPostedByATaskRunsAfterTheOnesAlreadyWaiting) {
+  post(1);
+  queue.post([this] {
+    ran.push_back(2);
+    queue.post([this] { ran.push_back(6); });
+  });
+  for (int i = 3; i <= 5; ++i) post(i);
+  // The budget runs out after task 4: 5 waits, and 6 queued behind it.
+  EXPECT_EQ(queue.drainFor(clock, 3'000'000), 4u);
+  EXPECT_EQ(ran, upTo(4));
+  EXPECT_EQ(queue.drainFor(clock, kBudget), 2u);
+  EXPECT_EQ(ran, upTo(6));
+}
+
+TEST_F(TimedTasks, AThrowingTaskLeavesTheOnesBehindItQueuedAheadOfNewerOnes) {
+  post(1);
+  queue.post([] { throw std::runtime_error("task failed"); });
+  post(2);
+  EXPECT_THROW(queue.drainFor(clock, kBudget), std::runtime_error);
+  post(3);
+  queue.drainFor(clock, kBudget);
+  EXPECT_EQ(ran, upTo(3));
+}
+
+// A listener that counts its frames.
+class CountingListener : public fw::NullApplicationListener {
+ public:
+  void render() override { ++frames; }
+  int frames = 0;
+};
+
+TEST(FrameLoop, AFloodOfPostedTasksSpreadsOverFramesAndEveryFrameDraws) {
+  CountingListener listener;
+  velmar::test::TestApplication app(listener);
+  fw::ManualClock clock;
+  fw::ScopedClockOverride driven(clock);
+  constexpr int kTasks = 1000;
+  std::vector<int> ran;
+  // Each task takes a quarter of a millisecond of the frame.
+  for (int i = 0; i < kTasks; ++i) {
+    app->postRunnable([&ran, &clock, i] {
+      clock.advanceNanos(250'000);
+      ran.push_back(i);
+    });
+  }
+  const int64_t perFrame = fw::Application::kTaskBudgetNanos / 250'000;
+  app.frame();
+  EXPECT_EQ(listener.frames, 1);
+  EXPECT_EQ(static_cast<int64_t>(ran.size()), perFrame);
+  EXPECT_EQ(app->tasks().pending(), static_cast<size_t>(kTasks - perFrame));
+
+  while (app->tasks().pending() > 0 && listener.frames < kTasks) app.frame();
+  EXPECT_EQ(listener.frames, (kTasks + perFrame - 1) / perFrame);
+  ASSERT_EQ(ran.size(), static_cast<size_t>(kTasks));
+  for (int i = 0; i < kTasks; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], i) << "order kept across frames";
 }
 
 }  // namespace
