@@ -1,8 +1,6 @@
 #include "hud/ChatText.h"
 
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
+#include "core/NameCase.h"
 #include "framework/graphics/Utf8.h"
 #include "world/Creature.h"
 
@@ -44,37 +42,28 @@ std::string ChatText::escapeMarkup(std::string_view text) {
   return out;
 }
 
-bool ChatText::equalsIgnoreCase(std::string_view a, std::string_view b) {
-  if (a.size() == b.size() && a == b) return true;
-  icu::UnicodeString left = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
-  icu::UnicodeString right = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
-  return left.caseCompare(right, U_FOLD_CASE_DEFAULT) == 0;
-}
-
-std::string ChatText::colorSpeaker(std::string_view line, std::string_view ownName, const CreatureMap& creatures) {
+std::string ChatText::colorSpeaker(std::string_view line, std::string_view ownName, const CreatureList& creatures) {
   const size_t split = line.find(kSeparator);
   if (split == std::string_view::npos) return std::string(line);
   const std::string_view speaker = line.substr(0, split);
   const std::string_view rest = line.substr(split);
 
-  int kind = 1;
-  if (!equalsIgnoreCase(speaker, ownName)) {
-    for (const auto& [id, creature] : creatures) {
-      if (creature && equalsIgnoreCase(creature->getName(), speaker)) {
-        kind = creature->getKind();
-        break;
-      }
-    }
-  }
   const char* tag = kPlayerColor;
   if (speaker.substr(0, 3) == "GM-") {
     tag = kGameMasterColor;
   } else if (speaker.substr(0, 3) == "PM-") {
     tag = kPlayerMasterColor;
-  } else if (kind == 4) {
-    tag = kGameMasterColor;
-  } else if (kind == 3) {
-    tag = kNpcColor;
+  } else if (speaker != ownName) {
+    // One fold of the speaker, one index lookup: the same cost whatever
+    // the creatures in view.
+    const std::string folded = NameCase::fold(speaker);
+    const Creature* creature = folded == NameCase::fold(ownName) ? nullptr : creatures.findByFoldedName(folded);
+    const int kind = creature != nullptr ? creature->getKind() : 1;
+    if (kind == 4) {
+      tag = kGameMasterColor;
+    } else if (kind == 3) {
+      tag = kNpcColor;
+    }
   }
   return std::string(tag) + escapeMarkup(speaker) + "[]" + escapeMarkup(rest);
 }

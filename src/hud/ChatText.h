@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "hud/ChatChannel.h"
-#include "world/WorldMaps.h"
+#include "world/CreatureList.h"
 
 namespace velmar {
 
@@ -29,8 +29,8 @@ class ChatText {
   // "speaker: text" with the speaker in the colour of its kind; a line
   // without ": " is returned unchanged. The own name (any case) is always
   // a player; otherwise the kind is that of the first creature (lowest id)
-  // of that name, any case.
-  static std::string colorSpeaker(std::string_view line, std::string_view ownName, const CreatureMap& creatures);
+  // of that name, any case, found through the list's name index.
+  static std::string colorSpeaker(std::string_view line, std::string_view ownName, const CreatureList& creatures);
   // The whole line in its channel's colour: TRADE green, the rest blue.
   static std::string colorChannelLine(std::string_view line, ChatChannel channel);
   // Every "[" doubled: shown as a bracket, never read as a tag.
@@ -44,8 +44,6 @@ class ChatText {
   static std::string cleanTyped(std::string_view text) { return stripColorTags(trim(text)); }
   // The first `count` code points (never cutting one in the middle).
   static std::string firstCodePoints(std::string_view text, size_t count);
-
-  static bool equalsIgnoreCase(std::string_view a, std::string_view b);
 };
 
 }  // namespace velmar

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,14 +9,10 @@
 
 namespace velmar {
 
-class Creature;
-
-// The per-cell maps of the world state and the creature map, by key.
+// The per-cell maps of the world state and the creature timing maps, by key.
 using WorldTileMap = std::unordered_map<TilePosition, MapTile, TilePositionHash>;
 using CellValueMap = std::unordered_map<TilePosition, int, TilePositionHash>;
 using TileEffectMap = std::unordered_map<TilePosition, std::vector<TileEffectInstance>, TilePositionHash>;
-// Ordered by id: drawing and lookups that break ties go in id order.
-using CreatureMap = std::map<int, std::shared_ptr<Creature>>;
 using CreatureTimeMap = std::unordered_map<int, int64_t>;
 using CreatureCellMap = std::unordered_map<int, TilePosition>;
 

@@ -26,15 +26,13 @@ Creature& WorldState::addCreature(int id, const TilePosition& cell, int facing, 
                                              level, nameIconId, animations_);
   creature->setVisible(true);
   Creature& added = *creature;
-  creatures_.insert_or_assign(id, std::move(creature));
+  creatures_.insertOrAssign(id, std::move(creature));
   return added;
 }
 
 void WorldState::removeCreature(int id) {
-  auto it = creatures_.find(id);
-  if (it != creatures_.end()) {
-    if (it->second->isDying()) dyingCreatures_.push_back(it->second);
-    creatures_.erase(it);
+  if (std::shared_ptr<Creature> left = creatures_.erase(id); left && left->isDying()) {
+    dyingCreatures_.push_back(std::move(left));
   }
   busyUntil_.erase(id);
   arrivalTimes_.erase(id);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "world/CreatureList.h"
 #include "world/PlayerStatus.h"
 #include "world/ScreenEffects.h"
 #include "world/WorldMaps.h"
@@ -43,8 +44,9 @@ class WorldState {
   TileEffectMap& tileEffects() { return tileEffects_; }
   const TileEffectMap& tileEffects() const { return tileEffects_; }
 
-  CreatureMap& creatures() { return creatures_; }
-  const CreatureMap& creatures() const { return creatures_; }
+  // Changed only through the creature operations below, which keep the
+  // list's name index; the creatures themselves stay changeable.
+  const CreatureList& creatures() const { return creatures_; }
   Creature* findCreature(int id) const;
   CreatureTimeMap& arrivalTimes() { return arrivalTimes_; }
   const CreatureTimeMap& arrivalTimes() const { return arrivalTimes_; }
@@ -98,7 +100,7 @@ class WorldState {
   CellValueMap groundItems_;
   CellValueMap groundItemTiers_;
   TileEffectMap tileEffects_;
-  CreatureMap creatures_;
+  CreatureList creatures_;
   CreatureTimeMap arrivalTimes_;
   CreatureTimeMap busyUntil_;
   CreatureCellMap stepDestinations_;

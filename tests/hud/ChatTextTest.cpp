@@ -16,13 +16,13 @@ std::shared_ptr<Creature> creature(int id, const std::string& name, int kind) {
 }
 
 TEST(ChatText, TheSpeakerIsColouredByPrefixOwnNameAndCreatureKind) {
-  CreatureMap creatures;
-  creatures[2] = creature(2, "Guard", 3);
-  creatures[5] = creature(5, "guard", 4);  // a later id: never the one found
-  creatures[7] = creature(7, "GM-Ann", 3);
-  creatures[8] = creature(8, "Tester", 4);
-  creatures[9] = creature(9, "Warden", 4);
-  creatures[11] = creature(11, "\xC3\x89lise", 3);  // Élise
+  CreatureList creatures;
+  creatures.insertOrAssign(5, creature(5, "guard", 4));  // a later id: never the one found
+  creatures.insertOrAssign(2, creature(2, "Guard", 3));
+  creatures.insertOrAssign(7, creature(7, "GM-Ann", 3));
+  creatures.insertOrAssign(8, creature(8, "Tester", 4));
+  creatures.insertOrAssign(9, creature(9, "Warden", 4));
+  creatures.insertOrAssign(11, creature(11, "\xC3\x89lise", 3));  // Élise
 
   struct Case {
     const char* line;
