@@ -70,7 +70,7 @@ void MapStreamDecoder::decodeIds(BitReader& bits, TileDictionary& dictionary, Ma
   for (;;) {
     const int value = dictionary.takeSymbol(walkTree(bits, nodes, size));
     if (value == 0) return;
-    tile.addTileId(value);
+    if (tile.idCount() < kMaxTileIds) tile.addTileId(value);
   }
 }
 

@@ -23,6 +23,12 @@ class MapStreamDecoder {
  public:
   using DictionarySource = std::function<std::shared_ptr<TileDictionary>()>;
   static constexpr const char* kNoDictionary = "Dictionary not loaded but received map packet from server.";
+  // Ids a tile keeps. A real cell is a ground and a few items; a tile coded
+  // with more (a hostile or corrupt stream) has the rest decoded, so the
+  // ranking stays in step with the server's, and dropped, so one message
+  // cannot make the view, the world and every frame's drawing hold
+  // hundreds of thousands of ids.
+  static constexpr size_t kMaxTileIds = 64;
 
   explicit MapStreamDecoder(DictionarySource catalogue = {});
 
@@ -33,7 +39,8 @@ class MapStreamDecoder {
   std::shared_ptr<TileDictionary> heldDictionary() const { return dictionary_; }
 
   static int decodeSymbol(BitReader& bits, const std::vector<int16_t>& tree);
-  // Values until the symbol 0, each promoted; the cell is kept as x, y.
+  // Values until the symbol 0, each promoted, the first kMaxTileIds kept;
+  // the cell is kept as x, y.
   MapTile decodeTile(BitReader& bits, int col, int row);
   // The same, counting the ids decoded.
   MapTile decodeTile(BitReader& bits, int col, int row, int& count);

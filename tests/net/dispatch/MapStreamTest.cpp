@@ -228,6 +228,30 @@ TEST_F(MapStreamTest, IdsAboveThirtyTwoThousandComeSignedInWindowsAndUnsignedInS
   EXPECT_TRUE(dispatcher().mapDecoder().viewTiles().size() == 1);  // single tiles leave the view map alone
 }
 
+TEST_F(MapStreamTest, ATileCodedWithThousandsOfIdsKeepsTheFirstOnesAndTheStreamStaysInStep) {
+  constexpr size_t kCap = MapStreamDecoder::kMaxTileIds;
+  std::vector<int> stack(20'000);
+  for (size_t i = 0; i < stack.size(); ++i) stack[i] = 1 + static_cast<int>(i % 1299);
+  const std::vector<int> kept(stack.begin(), stack.begin() + static_cast<long>(kCap));
+  auto tiles = randomTiles(29 * 21, 21);
+  tiles[30] = stack;
+  feed({windowMessage(tiles)});
+  auto decoded = idsOf(lastMap());
+  auto wanted = expected(tiles, 29, 86, 190, 7);
+  wanted.at(TilePosition(87, 191, 7)) = kept;
+  EXPECT_EQ(decoded, wanted) << "the tiles after the long one decode as sent";
+  EXPECT_EQ(idsOf(dispatcher().mapDecoder().viewTiles()), wanted);
+
+  // Single tiles and the strips after it go on from the same ranking.
+  EXPECT_EQ(feed({msg(116).u16(300).u16(70).bytes(encoder->tiles({stack})),
+                  msg(116).u16(301).u16(70).bytes(encoder->tiles({{7, 8}}))})
+                .back(),
+            "setTileIds(301,70,7,[7 8])");
+  const auto strip = randomTiles(21, 22);
+  feed({msg(102).bytes(encoder->tiles(strip))});
+  EXPECT_EQ(idsOf(lastMap()), expected(strip, 1, 115, 190, 7));
+}
+
 TEST_F(MapStreamTest, LocalMapCacheFillsInAfterEveryWindowOnlyWhenSwitchedOnAndPresent) {
   Bytes window = windowMessage(randomTiles(29 * 21, 14));
   EXPECT_EQ(feed({window}), Calls({"onMapReplaced(609)"}));
@@ -280,6 +304,23 @@ TEST_F(MapStreamTest, InitialWorldDataAdvancesTheRankingAndHandsOver) {
   auto strip = randomTiles(21, 11);
   feed({msg(102).bytes(encoder->tiles(strip))});
   EXPECT_EQ(lastMap().size(), 21u);
+}
+
+TEST_F(MapStreamTest, InitialWorldDataAgainOnTheSameConnectionKeepsTheRankingButEntersNoSecondTime) {
+  feed({msg(13).bytes(encoder->tiles({{3}})).u8(0).u8(0)});
+  EXPECT_EQ(runTasks(), Calls({"host.showGameScreen()"}));
+  EXPECT_TRUE(feed({msg(13).bytes(encoder->tiles({{4, 5}})).u8(0).u8(0).u8(0), msg(133).u8(2)}) ==
+              Calls({"onPlayerAction(2)"}))
+      << "read whole, no loading reports";
+  EXPECT_TRUE(runTasks().empty());
+  auto strip = randomTiles(21, 23);
+  feed({msg(102).bytes(encoder->tiles(strip))});
+  EXPECT_EQ(idsOf(lastMap()), expected(strip, 1, 115, 190, 7)) << "the symbols still moved the ranking";
+  // A new connection enters again.
+  dispatcher().resetForConnect();
+  mapgen::MapStreamEncoder fresh(generated);
+  feed({msg(13).bytes(fresh.tiles({{6}})).u8(0).u8(0)});
+  EXPECT_EQ(runTasks(), Calls({"host.showGameScreen()"}));
 }
 
 TEST_F(MapStreamTest, InitialWorldDataReadsTheLastByteOnlyWhenOneIsLeft) {
