@@ -80,6 +80,7 @@ void GameMessageDispatcher::resetForConnect() {
   decoder_.resetAndForgetDictionary();
   positionChunks_.clear();
   menu_.clear();
+  handedOver_ = false;
 }
 
 int GameMessageDispatcher::viewWidth() const { return client_.settings().getViewWidthTiles(); }
@@ -158,6 +159,12 @@ void GameMessageDispatcher::initialWorldData(PacketReader& reader) {
     readOutfit(reader, look);
   }
   if (reader.remaining() >= 1) reader.readU8();
+  // One game screen per connection. Entering again would throw the HUD and
+  // the world away and send what arrives before the new screen shows to
+  // the old one, which drops it; a stream that repeats this message (or a
+  // corrupt frame that spells it) cost a screen each time.
+  if (handedOver_) return;
+  handedOver_ = true;
   client_.beginEnterGame();
 }
 

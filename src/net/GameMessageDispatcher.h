@@ -38,7 +38,7 @@ class GameMessageDispatcher {
   void resetTileDictionary();   // resets and forgets the map dictionary
   void closeNpcDialog();        // closes the NPC dialogue window, if any
   // A new connection: back to the file's ranking, an empty view, no half
-  // received menu or position map.
+  // received menu or position map, the world not entered yet.
   void resetForConnect();
 
   // Wiring. None set: the defaults (own player position, no screens,
@@ -82,6 +82,9 @@ class GameMessageDispatcher {
   MapStreamDecoder decoder_;
   PositionMapAssembler positionChunks_;
   ServerMenuCollector menu_;
+  // The connection entered the world: a later initial world data keeps the
+  // ranking in step but shows no second game screen.
+  bool handedOver_ = false;
 };
 
 }  // namespace velmar
