@@ -12,6 +12,8 @@ namespace {
 std::atomic<Application*> currentApplication{nullptr};
 }
 
+const int64_t Application::kTaskBudgetNanos = 4'000'000;
+
 Application::Application(ApplicationListener& listener, ApplicationType type, Files files)
     : listener_(listener),
       type_(type),

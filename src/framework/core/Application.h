@@ -45,7 +45,7 @@ class Application {
   // Posted tasks run for at most this long at the start of a frame; the
   // rest wait for the next one, so a flood of them never stops the window
   // from drawing or from quitting.
-  static constexpr int64_t kTaskBudgetNanos = 4'000'000;
+  static const int64_t kTaskBudgetNanos;
 
   // Runs the task on the render thread at the start of a coming frame, in
   // posting order. Any thread.
