@@ -157,15 +157,19 @@ std::vector<Item> truncateLine(BitmapFont& font, std::vector<Item> items, float 
     if (const Glyph* g = font.getGlyph(cp)) suffix.push_back({cp, g, color});
   }
   float suffixWidth = place(font, suffix).width;
-  while (!items.empty()) {
-    items.pop_back();
-    Placed cut = place(font, items);
+  // A prefix's pen positions are the whole line's, so one placement finds
+  // the longest prefix that leaves room for the suffix (cutting glyph by
+  // glyph and placing again made a long text take minutes).
+  const float scaleX = font.getData().getScaleX();
+  const Placed whole = place(font, items);
+  size_t keep = items.size();
+  while (keep > 0) {
+    --keep;
     float advance = 0;
-    if (!cut.items.empty()) {
-      advance = cut.x.back() + static_cast<float>(cut.items.back().glyph->xadvance) * font.getData().getScaleX();
-    }
+    if (keep > 0) advance = whole.x[keep - 1] + static_cast<float>(whole.items[keep - 1].glyph->xadvance) * scaleX;
     if (advance + suffixWidth <= targetWidth) break;
   }
+  items.resize(keep);
   Color suffixColor = items.empty() ? color : items.back().color;
   for (auto& s : suffix) s.color = suffixColor;
   items.insert(items.end(), suffix.begin(), suffix.end());

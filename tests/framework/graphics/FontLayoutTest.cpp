@@ -92,6 +92,22 @@ TEST_F(FontLayoutTest, TruncateAppendsTheEllipsisWithinTheWidth) {
   EXPECT_EQ(glyphCount(fits), 5u);
 }
 
+TEST_F(FontLayoutTest, TruncatingAVeryLongTextKeepsTheLongestPrefixThatFits) {
+  // A name as long as a server string can be: one placement, not one per glyph.
+  const std::string text(65'000, 'W');
+  GlyphLayout one(*font, "W");
+  GlyphLayout dots(*font, "...");
+  const float target = one.width * 10.5f + dots.width;
+  GlyphLayout layout;
+  layout.setText(*font, text, Color::WHITE, target, Align::left, false, "...");
+  EXPECT_LE(layout.width, target);
+  EXPECT_GE(glyphCount(layout), 11u);
+  EXPECT_LE(glyphCount(layout), 13u);
+  GlyphLayout shortOne;
+  shortOne.setText(*font, std::string(12, 'W'), Color::WHITE, target, Align::left, false, "...");
+  EXPECT_EQ(glyphCount(layout), glyphCount(shortOne)) << "the same cut as a short text of that width";
+}
+
 TEST_F(FontLayoutTest, ColourMarkupWhenEnabled) {
   font->getData().markupEnabled = true;
   GlyphLayout layout;
