@@ -86,7 +86,7 @@ TEST_F(ConnectingScreenTest, AStatusDuringTheMessageStaysHiddenUntilOk) {
   s->onMessageOfTheDay(8, "Hello");
   s->onStatus("id_connect_to_game_server");
   s->onProgress(0.7f);
-  frames();
+  framesUntilIdle();
   EXPECT_EQ(s->getView(), ConnectingScreen::View::Message);
   EXPECT_FALSE(s->getStatusLabel().isVisible());
   EXPECT_FALSE(s->getProgressBar().isVisible());
@@ -117,7 +117,7 @@ TEST_F(ConnectingScreenTest, ReportsFromSeveralThreadsApplyInPostingOrder) {
   a.join();
   b.join();
   c.join();
-  frames();
+  framesUntilIdle();
   EXPECT_EQ(applied, posted);
   EXPECT_EQ(s->getStatusLabel().getText(), posted.back());
 }

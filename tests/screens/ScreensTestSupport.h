@@ -89,6 +89,14 @@ class ScreensTest : public testing::Test {
   void frames(int n = 1, float delta = 0.05f) {
     for (int i = 0; i < n; ++i) app.frame(delta);
   }
+  // Frames until every posted task ran: a frame runs them only within its
+  // budget.
+  void framesUntilIdle(float delta = 0.05f) {
+    for (int i = 0; i < 10'000; ++i) {
+      app.frame(delta);
+      if (app->tasks().pending() == 0) break;
+    }
+  }
   // Long enough for every slide and fade to end.
   void settle() { frames(20); }
 

@@ -464,8 +464,12 @@ class DispatchFixture : public ::testing::Test {
   }
   // Runs the posted tasks; returns what they did.
   Calls runTasks() {
-    // A task may post another, which runs in the next frame.
-    for (int i = 0; i < 3; ++i) app.frame();
+    // Frames until the queue is empty: a frame runs tasks only within its
+    // budget, and a task may post another, which runs in a later frame.
+    for (int i = 0; i < 10'000; ++i) {
+      app.frame();
+      if (app->tasks().pending() == 0) break;
+    }
     return rec.take();
   }
 

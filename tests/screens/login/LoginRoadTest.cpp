@@ -263,7 +263,8 @@ TEST_F(DownloadTest, TheBarAndTheCounterShowTheDownloadAsItArrivesAndThePackLand
   }));
   auto connecting = game.getLoadingScreen();
   ASSERT_TRUE(frameUntil([&] { return connecting->getProgress() > 0; }));
-  frames(3);
+  // The reports posted so far, however many frames their budget takes.
+  ASSERT_TRUE(frameUntil([&] { return connecting->getStatusText() == "Downloading 1 of 1"; }));
   EXPECT_GT(connecting->getProgress(), 0.0f);
   EXPECT_LT(connecting->getProgress(), 1.0f);
   EXPECT_EQ(connecting->getStatusText(), "Downloading 1 of 1");
@@ -366,11 +367,11 @@ TEST_F(FloodingDownloadTest, ReplacedConnectingScreensGoAtOnceWhileTheDownloadRe
   std::vector<std::weak_ptr<ConnectingScreen>> replaced{game.getLoadingScreen()};
   for (int i = 0; i < 12; ++i) {
     auto next = ConnectingScreen::showFor(game, "Fenna", 1);
-    // What was posted to the replaced screen before the switch runs now.
-    frames(1);
-    for (size_t k = 0; k < replaced.size(); ++k) {
-      EXPECT_TRUE(replaced[k].expired()) << "screen " << k << " after switch " << i;
-    }
+    // What was posted to the replaced screen before the switch runs in the
+    // next frames (as many as the frame budget needs); then nothing holds it.
+    EXPECT_TRUE(frameUntil([&] {
+      return std::all_of(replaced.begin(), replaced.end(), [](const auto& screen) { return screen.expired(); });
+    })) << "the screens replaced up to switch " << i;
     EXPECT_EQ(game.getLoginClient().progressListener(), next.get());
     ASSERT_TRUE(frameUntil([&] { return next->getProgress() > 0; })) << "the download reports to screen " << i + 1;
     replaced.push_back(next);
