@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
   // The part before the first newline names a creature; the rest is the line.
-  velmar::CreatureMap creatures;
+  velmar::CreatureList creatures;
   std::string_view line = input;
   if (size_t newline = input.find('\n'); newline != std::string_view::npos) {
-    creatures[1] = std::make_shared<velmar::Creature>(1, 128, std::string(input.substr(0, newline)), data[0] % 6, 2,
-                                                      velmar::TilePosition(1, 1, 7), 64, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                      0, 1, 0);
+    creatures.insertOrAssign(1, std::make_shared<velmar::Creature>(1, 128, std::string(input.substr(0, newline)),
+                                                                   data[0] % 6, 2, velmar::TilePosition(1, 1, 7), 64, 0,
+                                                                   0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0));
     line = input.substr(newline + 1);
   }
 
