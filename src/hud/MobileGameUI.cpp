@@ -27,6 +27,7 @@
 #include "hud/MinimapPanel.h"
 #include "hud/PlayerStatusPanel.h"
 #include "hud/RecipientBoxTracker.h"
+#include "hud/ShopWindow.h"
 #include "hud/SlotBar.h"
 #include "hud/SlotMenu.h"
 #include "hud/StageDebugDump.h"
@@ -773,12 +774,13 @@ void MobileGameUI::layoutCounterBar(int width, int height) {
   const float h = static_cast<float>(height);
   if (landscape_) {
     placeLandscapeCounterBar(w, h, TouchHudSymbols::landscapeSlotScale(settings_.getZoomFactor()));
+    raiseOverTheHud(w, h);
   } else {
     placeCounterBar(w, h);
   }
 }
 
-void MobileGameUI::placeCounterBar(float width, float) {
+void MobileGameUI::placeCounterBar(float width, float height) {
   CounterBar* counters = counterBar();
   if (counters == nullptr || counters->table() == nullptr) return;
   fw::Table* table = counters->table();
@@ -793,6 +795,8 @@ void MobileGameUI::placeCounterBar(float width, float) {
   if (background != nullptr && table->getZIndex() <= background->getZIndex()) {
     table->setZIndex(background->getZIndex() + 1);
   }
+  // The bar came to the front: what stands over the HUD goes back over it.
+  raiseOverTheHud(width, height);
 }
 
 void MobileGameUI::stackAndTouch(float width, float height) {
@@ -825,6 +829,11 @@ void MobileGameUI::stackAndTouch(float width, float height) {
   if (InfoTextBox* text = infoTextBox(); text != nullptr && text->box() != nullptr && text->box()->isVisible()) {
     text->box()->toFront();
   }
+  raiseOverTheHud(width, height);
+}
+
+void MobileGameUI::raiseOverTheHud(float width, float height) {
+  SlotBar* slots = slotBar();
   if (TopButtons* buttons = topButtons()) TouchTopButtons::setTouchable(*buttons, !isShopWindowOpen());
 
   fw::Actor* catcher = inputCatcher();
@@ -858,6 +867,10 @@ void MobileGameUI::stackAndTouch(float width, float height) {
       pad->toFront();
       pad->setTouchable(fw::Touchable::childrenOnly);
     }
+    // Over the catcher, or nothing in it takes a touch (a phone has no
+    // Escape to leave); and over the slots where it covers the side
+    // panels, so that its page buttons are not buried under them.
+    shopWindow()->group()->toFront();
   } else {
     if (catcher != nullptr) catcher->setVisible(false);
     if (slots != nullptr) {
@@ -869,7 +882,7 @@ void MobileGameUI::stackAndTouch(float width, float height) {
       }
     }
   }
-  // An open world map and the slot menu stay over everything placed here.
+  // An open world map and the slot menu stay over everything.
   if (isWorldMapOpen() && worldMap() != nullptr && worldMap()->window() != nullptr) worldMap()->window()->toFront();
   if (SlotMenu* menu = slotMenu(); menu != nullptr && menu->menuGroup() != nullptr) menu->menuGroup()->toFront();
 }

@@ -138,6 +138,9 @@ class MobileGameUI : public GameUI {
   void placeStatusTexts(float x0, float y0, float sx, float sy, float font);
   void placeMinimap(float x, float y, float width, float height, float dot);
   void stackAndTouch(float width, float height);
+  // The catcher and the shop window while it is open, the world map and
+  // the slot menu: over the HUD, with the touch they take.
+  void raiseOverTheHud(float width, float height);
 
   bool landscape_ = false;
   bool padEnabled_ = false;
