@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/ClientSettings.h"
+#include "core/NameCase.h"
 #include "framework/core/Log.h"
 #include "game/Movement.h"
 #include "render/PlayerAvatar.h"
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kNpc = 3;
 constexpr int kEquipmentSlotIndex = 9;  // slot 10
-
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 }  // namespace
 
@@ -156,7 +151,7 @@ bool TargetFollower::isWizardCharacter() const {
   const std::string name = settings.getCharacterName();
   if (name.empty()) return false;
   for (const SavedCharacter& saved : settings.getSavedCharacters()) {
-    if (equalsIgnoringCase(saved.getName(), name)) return equalsIgnoringCase(saved.getVocation(), "wizard");
+    if (NameCase::equalsIgnoreCase(saved.getName(), name)) return NameCase::equalsIgnoreCase(saved.getVocation(), "wizard");
   }
   return false;
 }

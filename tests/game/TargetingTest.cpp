@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "MovementFixture.h"
 #include "core/SavedCharacter.h"
 
@@ -113,13 +115,30 @@ TEST(Targeting, TargetsAreDroppedWhenTheyLeaveTheFloorOrCannotBeReached) {
 }
 
 TEST(Targeting, ASavedWizardCountsAsAWizard) {
-  MovementFixture f({"@"});
-  f.settings.setCharacterName("Merlin");
-  EXPECT_FALSE(f.movement.follower().isWizardCharacter());
-  f.settings.editSavedCharacters([](std::vector<SavedCharacter>& list) {
-    list.push_back(SavedCharacter("1", "merlin", "", 1, 1, "", "Wizard", "male", "false"));
-  });
-  EXPECT_TRUE(f.movement.follower().isWizardCharacter());
+  struct Case {
+    const char* playing;
+    const char* saved;
+    const char* vocation;
+    bool wizard;
+  };
+  // Names match in any letter case, in every script.
+  const Case cases[] = {
+      {"Merlin", "merlin", "Wizard", true},
+      {"Ødegård", "øDEGÅRD", "wizard", true},
+      {"Βάλια", "βάλια", "WIZARD", true},
+      {"Ødegård", "Odegard", "wizard", false},
+      {"Merlin", "merlin", "warrior", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.playing) + " / " + c.saved);
+    MovementFixture f({"@"});
+    f.settings.setCharacterName(c.playing);
+    EXPECT_FALSE(f.movement.follower().isWizardCharacter()) << "no saved character yet";
+    f.settings.editSavedCharacters([&](std::vector<SavedCharacter>& list) {
+      list.push_back(SavedCharacter("1", c.saved, "", 1, 1, "", c.vocation, "male", "false"));
+    });
+    EXPECT_EQ(f.movement.follower().isWizardCharacter(), c.wizard);
+  }
 }
 
 }  // namespace
