@@ -1,9 +1,7 @@
 #include "windows/TradeItemClickListener.h"
 
-#include "windows/TradeWindow.h"
-
 namespace velmar {
 
-void TradeItemClickListener::clicked(fw::InputEvent&, float, float) { window_.clickItem(item_); }
+void TradeItemClickListener::clicked(fw::InputEvent&, float, float) { window_.clickItem(slot_); }
 
 }  // namespace velmar

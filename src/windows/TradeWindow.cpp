@@ -1,7 +1,9 @@
 #include "windows/TradeWindow.h"
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
-#include <cctype>
 
 #include "assets/Assets.h"
 #include "framework/graphics/Align.h"
@@ -51,9 +53,13 @@ std::shared_ptr<fw::Label> label(const std::string& text, const fw::Color& colou
   return l;
 }
 
-std::string upperCase(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
+// Full case mapping: a name keeps its letters in every script.
+std::string upperCase(const std::string& text) {
+  icu::UnicodeString s = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+  s.toUpper(icu::Locale::getRoot());
+  std::string out;
+  s.toUTF8String(out);
+  return out;
 }
 
 std::shared_ptr<fw::Texture> tradeIcon() {
@@ -119,19 +125,26 @@ void TradeWindow::showOffers(const std::string& title, const TradeOffer& own, co
 
 void TradeWindow::setOffers(const std::string& title, const TradeOffer& own, const TradeOffer& partner,
                             const std::string& status) {
-  if (selected_) {
-    // The same item in the new offers stays selected; the last match wins.
-    std::optional<TradeItem> kept;
-    for (const TradeOffer* offer : {&own, &partner}) {
-      for (const TradeItem& item : offer->items) {
-        if (item == *selected_) kept = item;
-      }
-    }
-    selected_ = kept;
-  }
-  title_ = title;
+  // The same item in the new offers stays selected: in its own cell when
+  // that still holds it, else the last cell that does.
+  const std::optional<TradeItem> shown = selectedItem() != nullptr ? std::optional(*selectedItem()) : std::nullopt;
+  const std::optional<ItemSlot> before = selected_;
   own_ = own;
   partner_ = partner;
+  selected_.reset();
+  if (shown) {
+    if (const TradeItem* same = itemAt(*before); same != nullptr && *same == *shown) {
+      selected_ = before;
+    } else {
+      for (bool side : {true, false}) {
+        const TradeOffer& offer = side ? own_ : partner_;
+        for (size_t i = 0; i < offer.items.size(); ++i) {
+          if (offer.items[i] == *shown) selected_ = ItemSlot{side, i};
+        }
+      }
+    }
+  }
+  title_ = title;
   status_ = status;
   buildOfferView();
 }
@@ -256,10 +269,17 @@ void TradeWindow::pressOfferButton(int code) {
   if (listener_) listener_->option(confirmStage_ ? kConfirmMenu : kOffersMenu, code);
 }
 
-void TradeWindow::clickItem(const std::optional<TradeItem>& item) {
-  selected_ = selected_ == item ? std::nullopt : item;
+void TradeWindow::clickItem(const std::optional<ItemSlot>& slot) {
+  selected_ = selected_ == slot ? std::nullopt : slot;
   buildOfferView();
 }
+
+const TradeItem* TradeWindow::itemAt(const ItemSlot& slot) const {
+  const std::vector<TradeItem>& items = slot.own ? own_.items : partner_.items;
+  return slot.index < items.size() ? &items[slot.index] : nullptr;
+}
+
+const TradeItem* TradeWindow::selectedItem() const { return selected_ ? itemAt(*selected_) : nullptr; }
 
 void TradeWindow::buildOfferView() {
   beginView();
@@ -348,7 +368,7 @@ std::shared_ptr<fw::Table> TradeWindow::offerPanel(const TradeOffer& offer, cons
   auto grid = std::make_shared<fw::Table>();
   for (size_t i = 0; i < kShownItems; ++i) {
     const TradeItem* item = i < offer.items.size() ? &offer.items[i] : nullptr;
-    grid->add(itemCell(item, cell, k)).size(cell).pad(3);
+    grid->add(itemCell(item, ItemSlot{own, i}, cell, k)).size(cell).pad(3);
     if (i == kShownItems / 2 - 1) grid->row();
   }
   panel->add(grid).padTop(2).padLeft(6).padRight(6).padBottom(4);
@@ -376,8 +396,8 @@ std::shared_ptr<fw::Table> TradeWindow::offerPanel(const TradeOffer& offer, cons
   return panel;
 }
 
-std::shared_ptr<fw::Table> TradeWindow::itemCell(const TradeItem* item, float cell, float k) {
-  const bool selected = item != nullptr && selected_ && *selected_ == *item;
+std::shared_ptr<fw::Table> TradeWindow::itemCell(const TradeItem* item, ItemSlot slot, float cell, float k) {
+  const bool selected = item != nullptr && selected_ == slot;
   const int rarity = item != nullptr ? item->rarity : 0;
   auto frame = std::make_shared<fw::Table>(WindowDrawables::solid(selected ? kWhite : rarityColour(rarity)));
   frame->pad(rarity > 0 ? 3.0f : 2.0f);
@@ -395,13 +415,14 @@ std::shared_ptr<fw::Table> TradeWindow::itemCell(const TradeItem* item, float ce
   frame->add(inner).grow();
   frame->setTouchable(fw::Touchable::enabled);
   frame->addListener(std::make_shared<TradeItemClickListener>(
-      *this, item != nullptr ? std::optional<TradeItem>(*item) : std::nullopt));
+      *this, item != nullptr ? std::optional<ItemSlot>(slot) : std::nullopt));
   return frame;
 }
 
 std::shared_ptr<fw::Table> TradeWindow::detailsBox(float inner, float cell, float k, bool compact) {
   auto box = std::make_shared<fw::Table>(WindowDrawables::patch(UiAssets::listItemPatch()));
-  if (!selected_) {
+  const TradeItem* selected = selectedItem();
+  if (selected == nullptr) {
     box->add(label("Tap an item to see its rarity and stats.", fw::Color::LIGHT_GRAY, 0.72f * k, true))
         .width(inner - 24)
         .pad(8)
@@ -409,18 +430,18 @@ std::shared_ptr<fw::Table> TradeWindow::detailsBox(float inner, float cell, floa
     return box;
   }
   const float side = std::min(1.15f * cell, compact ? 130.0f : 84.0f);
-  auto frame = std::make_shared<fw::Table>(WindowDrawables::solid(rarityColour(selected_->rarity)));
-  frame->pad(selected_->rarity == 0 ? 2.0f : 3.0f);
+  auto frame = std::make_shared<fw::Table>(WindowDrawables::solid(rarityColour(selected->rarity)));
+  frame->pad(selected->rarity == 0 ? 2.0f : 3.0f);
   auto picture = std::make_shared<fw::Table>(WindowDrawables::gridCell(false));
-  if (auto region = ItemPicture::of(selected_->itemId)) {
+  if (auto region = ItemPicture::of(selected->itemId)) {
     picture->add(std::make_shared<fw::Image>(*region, fw::Scaling::fit)).size(side - 12).pad(3);
   } else {
     picture->add().size(side - 12).pad(3);
   }
   frame->add(picture).grow();
   box->add(frame).size(side).pad(8).top();
-  std::string text = selected_->text;
-  if (!selected_->source.empty()) text += "\nFrom: " + selected_->source;
+  std::string text = selected->text;
+  if (!selected->source.empty()) text += "\nFrom: " + selected->source;
   box->add(GameMenuOverlay::buildRichText(text, fw::Align::left, true, 0.78f * k))
       .width(inner - side - 40)
       .pad(8)

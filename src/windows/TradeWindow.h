@@ -61,13 +61,21 @@ class TradeWindow : public HudTradeView {
   // The companions' operations.
   void pressRequestButton(int code);
   void pressOfferButton(int code);
-  void clickItem(const std::optional<TradeItem>& item);
+  // A cell of an offer panel: the side and the place among its items.
+  struct ItemSlot {
+    bool own = true;
+    size_t index = 0;
+    bool operator==(const ItemSlot&) const = default;
+  };
+  // A tap on a cell; an empty cell has no slot.
+  void clickItem(const std::optional<ItemSlot>& slot);
   // Posts one rebuild of the current view when the stage's size changed
   // since the last layout.
   void rebuildIfResized();
 
   bool isConfirmStage() const { return confirmStage_; }
-  const std::optional<TradeItem>& selectedItem() const { return selected_; }
+  // The item whose details are shown; null without a selection.
+  const TradeItem* selectedItem() const;
   int secondsLeft() const { return secondsLeft_; }
   fw::Table* content() const { return content_.get(); }
   fw::Actor* root() const;
@@ -84,7 +92,8 @@ class TradeWindow : public HudTradeView {
   void tick();
   std::shared_ptr<fw::Table> offerPanel(const TradeOffer& offer, const std::string& heading, bool own,
                                         float cell, float k);
-  std::shared_ptr<fw::Table> itemCell(const TradeItem* item, float cell, float k);
+  std::shared_ptr<fw::Table> itemCell(const TradeItem* item, ItemSlot slot, float cell, float k);
+  const TradeItem* itemAt(const ItemSlot& slot) const;
   std::shared_ptr<fw::Table> detailsBox(float innerWidth, float cell, float k, bool compact);
   std::shared_ptr<fw::Table> button(const std::string& text, const fw::Color& colour, float scale, float padY,
                                     float padX, std::shared_ptr<fw::EventListener> listener);
@@ -101,7 +110,8 @@ class TradeWindow : public HudTradeView {
   std::string status_;
   TradeOffer own_;
   TradeOffer partner_;
-  std::optional<TradeItem> selected_;
+  // Equal items may stand in several cells: the selection is one cell.
+  std::optional<ItemSlot> selected_;
   std::function<void()> rebuild_;
   float layoutWidth_ = 0;
   float layoutHeight_ = 0;

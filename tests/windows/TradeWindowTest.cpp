@@ -6,6 +6,7 @@
 #include "TestApplication.h"
 #include "ToolkitTestSupport.h"
 #include "WindowTestSupport.h"
+#include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Table.h"
 #include "windows/TradeItemClickListener.h"
 #include "windows/TradeOptionListener.h"
@@ -111,6 +112,50 @@ TEST_F(TradeWindowTest, TheSelectionStaysWhileItsItemStaysAndGoesWithIt) {
   tapOn(*view.stage, *cells()[7]);
   EXPECT_FALSE(window.selectedItem());
   EXPECT_TRUE(sent.empty()) << "selecting is the client's own";
+}
+
+TEST_F(TradeWindowTest, TwoEqualItemsAreSelectedOneAtATime) {
+  // The cells drawn with the selection's white frame.
+  auto framed = [&] {
+    std::vector<size_t> out;
+    const auto grid = cells();
+    for (size_t i = 0; i < grid.size(); ++i) {
+      auto* frame = dynamic_cast<fw::TextureRegionDrawable*>(grid[i]->getBackground().get());
+      if (frame != nullptr && frame->getTint() == fw::Color(1, 1, 1, 1)) out.push_back(i);
+    }
+    return out;
+  };
+  using Cells = std::vector<size_t>;
+  const TradeItem potion = item(7, "Potion");
+  const TradeOffer own = offerOf({potion, potion});
+  window.refreshOffers("Trade with Alice", own, offerOf({potion}), "");
+  tapOn(*view.stage, *cells()[0]);
+  EXPECT_EQ(framed(), Cells{0});
+  tapOn(*view.stage, *cells()[1]);
+  EXPECT_EQ(framed(), Cells{1}) << "the other potion takes the selection";
+  tapOn(*view.stage, *cells()[8]);
+  EXPECT_EQ(framed(), Cells{8}) << "the partner's potion too";
+  tapOn(*view.stage, *cells()[8]);
+  EXPECT_EQ(framed(), Cells{});
+  EXPECT_FALSE(window.selectedItem());
+
+  // An update that keeps the slot's item keeps the slot, not the last equal one.
+  tapOn(*view.stage, *cells()[0]);
+  window.refreshOffers("Trade with Alice", own, offerOf({potion}), "");
+  EXPECT_EQ(framed(), Cells{0});
+  ASSERT_TRUE(window.selectedItem());
+  EXPECT_EQ(*window.selectedItem(), potion);
+}
+
+TEST_F(TradeWindowTest, ThePartnersHeadingIsUpperCasedInEveryScript) {
+  const std::pair<const char*, const char*> names[] = {
+      {"alice", "ALICE GIVES"}, {"Ødegård", "ØDEGÅRD GIVES"}, {"Βάλια", "ΒΆΛΙΑ GIVES"}, {"Strauß", "STRAUSS GIVES"}};
+  for (const auto& [name, heading] : names) {
+    TradeOffer partner;
+    partner.name = name;
+    window.refreshOffers("Trade", offerOf({}), partner, "");
+    EXPECT_NE(labelWithText(window.content(), heading), nullptr) << heading;
+  }
 }
 
 TEST_F(TradeWindowTest, AnOfferShowsEightItemsItsAmountsAndNote) {
