@@ -6,17 +6,27 @@
 
 #include "AllocationCounter.h"
 #include "WorldLoopback.h"
+#include "framework/core/Clock.h"
 #include "hud/GameUI.h"
 #include "hud/HudHost.h"
 
 namespace velmar::gametest {
 namespace {
 
+// The process's time stands still until a frame moves it: what lives by
+// it (the spell effect) lasts as many frames on a loaded machine as on an
+// idle one. Installed before the loopback, which reads the time.
+struct ManualTime {
+  fw::ManualClock clock;
+  fw::ScopedClockOverride override{clock};
+};
+
 // The game screen with the real HUD over a real connection: once the
 // world, its creatures, a running spell effect, rain, floating texts and
 // chat lines have been drawn a few times, a frame allocates nothing.
-class WarmFrameAllocationTest : public WorldLoopback {
+class WarmFrameAllocationTest : private ManualTime, public WorldLoopback {
  protected:
+  static constexpr int64_t kFrameNanos = 1'000'000'000 / 60;
   class Host : public HudHost {
    public:
     void showMainMenu() override {}
@@ -28,6 +38,12 @@ class WarmFrameAllocationTest : public WorldLoopback {
       return std::make_unique<GameUI>(context.stage, host, &context.client, context.settings, context.world,
                                       context.avatar);
     };
+  }
+
+  // One frame of 1/60 s, by the clock as well as by the frame's delta.
+  void frameAtSixty() {
+    clock.advanceNanos(kFrameNanos);
+    nextFrame();
   }
 
   Host host;
@@ -78,20 +94,21 @@ TEST_F(WarmFrameAllocationTest, AWarmFrameAllocatesNothing) {
   ASSERT_TRUE(waitFor([&] { return screen->floatingTexts()->entries().size() == 2u; }));
 
   // The spell effect starts on the reader thread; its first frames warm
-  // what drawing it needs.
+  // what drawing it needs. Its five frames of 62 ms outlast the fifteen
+  // frames of 1/60 s below, which step through its frames 0 to 4.
   connection->send(mapgen::payloadOf({msg(36).u16(Figures::kSpellEffect).u16(100).u16(100)}));
   ASSERT_TRUE(waitFor([&] { return SpellEffects::hasActiveEffects(); }));
   // The recording batch keeps one frame's records (its storage warms too).
-  for (int i = 0; i < 5; ++i) nextFrame();
-  ASSERT_TRUE(SpellEffects::hasActiveEffects()) << "the effect must still run while counting";
+  for (int i = 0; i < 5; ++i) frameAtSixty();
   ASSERT_GT(screen->world().screenEffects().weatherStrength, 0.0f);
 
   int64_t allocations = 0;
   {
     test::AllocationCounter counter;
-    for (int i = 0; i < 10; ++i) nextFrame();
+    for (int i = 0; i < 10; ++i) frameAtSixty();
     allocations = counter.count();
   }
+  ASSERT_TRUE(SpellEffects::hasActiveEffects()) << "the effect ran through every counted frame";
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(screen->floatingTexts()->entries().size(), 2u);
 }
