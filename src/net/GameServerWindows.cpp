@@ -180,6 +180,9 @@ void GameServerWindows::closeNpcDialog() {
     std::lock_guard<std::mutex> lock(dialogMutex_);
     dialog_.reset();
   }
+  // Without a render thread (the application has ended, as at exit) no
+  // window is on screen: there is nothing to close, and nothing went wrong.
+  if (!poster_ && !fw::Application::hasCurrent()) return;
   post([this] {
     if (window_) {
       std::shared_ptr<NpcDialogView> window = std::move(window_);

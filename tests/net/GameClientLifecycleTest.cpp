@@ -8,6 +8,8 @@
 #include "TestFiles.h"
 #include "core/CrashFolder.h"
 #include "framework/core/Log.h"
+#include "net/GameMessageDispatcher.h"
+#include "net/GameServerWindows.h"
 #include "net/StreamSocket.h"
 #include "net/TcpSocket.h"
 
@@ -294,6 +296,35 @@ TEST_F(GameClientHandOverTest, ReconnectAfterCreationLogsInAgainAndSavesTheChara
   client->reconnectAfterCreation();
   EXPECT_EQ(login.disconnects, 1);
   EXPECT_EQ(settings.saved.size(), 1u);
+}
+
+// At exit the application goes before the services that hold the client:
+// its last closing down has no render thread to post to, and is no fault;
+// a server window with no application to show it still is.
+TEST(GameClientExitTest, ClosingDownAfterTheApplicationLogsNoError) {
+  test::FakeGameServer server;
+  test::TestGameSettings settings;
+  RecordingHost host;
+  RecordingLogin login;
+  NetConfig config;
+  config.secrets = test::FakeGameServerOptions::testSecrets();
+  auto app = std::make_unique<test::TestApplication>();
+  auto client = std::make_unique<GameClient>(settings, host, &login, config);
+  client->connect(server.host(), server.port());
+  auto connection = server.waitForConnection();
+  ASSERT_NE(connection, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return connection->clientEnciphers(); }));
+  client->shutdown();  // the application's dispose
+  app.reset();
+
+  fw::ScopedLogCapture log;
+  client->shutdown();
+  client.reset();
+  EXPECT_EQ(log.count("GameClient", "no application"), 0u);
+
+  GameClient orphan(settings, host, &login, config);
+  orphan.dispatcher().windows().showTopMessage("hello");
+  EXPECT_EQ(log.count("GameClient", "no application"), 1u);
 }
 
 }  // namespace
