@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "GameClientTestSupport.h"
 #include "HeldLoginListener.h"
@@ -95,6 +96,17 @@ TEST_F(GameClientFailureTest, FailureWithoutLoadingListenerIsLogged) {
   settings.tls = true;  // no TLS connector configured: a connection failure
   client->connect("127.0.0.1", 1);
   ASSERT_TRUE(waitUntil([&] { return capture.contains("GameClient", "connect failed with no loading listener"); }));
+}
+
+// The fake server refuses a payload its 16-bit length cannot describe
+// instead of sending a frame that desynchronises the client.
+TEST_F(GameClientFailureTest, TheFakeServerRefusesAPayloadTooLongForOneFrame) {
+  auto connection = connectAndSwitch();
+  ASSERT_NE(connection, nullptr);
+  EXPECT_THROW(connection->send(Bytes(0x10000, 1)), std::length_error);
+  connection->send({1, 5, 0});
+  ASSERT_TRUE(waitUntil([&] { return frameLog->size() == 1; }));
+  EXPECT_EQ(frameLog->frames()[0], (Bytes{3, 0, 1, 5, 0}));
 }
 
 TEST_F(GameClientFailureTest, TlsSwitchUsesTheConnectorAndTheTlsPort) {

@@ -5,10 +5,31 @@
 
 #include <cerrno>
 #include <chrono>
+#include <stdexcept>
+#include <string>
 
 #include "net/PacketReader.h"
 
 namespace velmar::test {
+
+namespace {
+
+constexpr size_t kMaxPayload = 0xFFFF;
+
+// False once the client's end is gone. more: the next send continues this
+// one (a frame's header, then its payload, leave in one segment).
+bool sendAll(int fd, const uint8_t* data, size_t length, bool more = false) {
+  size_t done = 0;
+  while (done < length) {
+    ssize_t put = ::send(fd, data + done, length - done, MSG_NOSIGNAL | (more ? MSG_MORE : 0));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
 
 FakeGameConnection::FakeGameConnection(int fd, ProtocolSecrets secrets, bool autoSwitch, FrameScript script)
     : fd_(fd), secrets_(std::move(secrets)), autoSwitch_(autoSwitch), script_(std::move(script)) {
@@ -118,22 +139,19 @@ bool FakeGameConnection::waitForFrameCount(size_t count, int timeoutMs) {
 }
 
 void FakeGameConnection::writeFrame(std::vector<uint8_t> payload, bool mayEncipher) {
+  // The length prefix has 16 bits: a longer payload would reach the client
+  // as a frame of the wrong length and every frame after it misread.
+  if (payload.size() > kMaxPayload) {
+    throw std::length_error("a payload of " + std::to_string(payload.size()) + " bytes does not fit one frame");
+  }
   std::lock_guard<std::mutex> lock(writeMutex_);
   if (mayEncipher && switchSent_.load()) {
     std::lock_guard<std::mutex> stateLock(mutex_);
     if (cipher_) cipher_->encipherToClient(serverCounter_++, payload);
   }
-  std::vector<uint8_t> bytes(payload.size() + 2);
-  bytes[0] = static_cast<uint8_t>(payload.size() & 0xFF);
-  bytes[1] = static_cast<uint8_t>((payload.size() >> 8) & 0xFF);
-  std::copy(payload.begin(), payload.end(), bytes.begin() + 2);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    done += static_cast<size_t>(put);
-  }
+  const uint8_t header[2] = {static_cast<uint8_t>(payload.size() & 0xFF),
+                             static_cast<uint8_t>((payload.size() >> 8) & 0xFF)};
+  if (sendAll(fd_, header, sizeof(header), !payload.empty())) sendAll(fd_, payload.data(), payload.size());
 }
 
 void FakeGameConnection::send(const std::vector<uint8_t>& payload) { writeFrame(payload, true); }
@@ -142,13 +160,7 @@ void FakeGameConnection::sendClear(const std::vector<uint8_t>& payload) { writeF
 
 void FakeGameConnection::sendRaw(const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lock(writeMutex_);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    done += static_cast<size_t>(put);
-  }
+  sendAll(fd_, bytes.data(), bytes.size());
 }
 
 void FakeGameConnection::sendSwitch() {
