@@ -10,6 +10,7 @@
 #include "app/WorldDrawingHooks.h"
 #include "assets/Assets.h"
 #include "assets/PackFileResolver.h"
+#include "framework/core/Clock.h"
 #include "packgen/FigurePackWriter.h"
 #include "packgen/WorldPackWriter.h"
 #include "render/FloatingTextLayer.h"
@@ -17,7 +18,16 @@
 
 namespace velmar::gametest {
 
-class WorldLoopback : public GameScreenLoopback {
+// The process's time stands still until a test moves it: what lives by it
+// (a spell effect) lasts as many frames on a loaded machine as on an idle
+// one. A base, so that it is in place before the connection's threads
+// start and outlives them.
+struct ManualTime {
+  fw::ManualClock clock;
+  fw::ScopedClockOverride clockOverride{clock};
+};
+
+class WorldLoopback : protected ManualTime, public GameScreenLoopback {
  protected:
   using Figures = packgen::FigurePackWriter;
   using World = packgen::WorldPackWriter;

@@ -61,7 +61,9 @@ TEST_F(WorldLoopbackTest, WhatTheServerStreamsIsDrawnInPlace) {
   EXPECT_EQ(screen->floatingTexts()->entries()[0].x, textX);
   EXPECT_GE(drawsNear(nextFrame(), textX, textY, 40, ground), beforeText + 3) << "three glyphs of \"-12\"";
 
-  // Spell effect 1 on the player's tile (8 x 8 frames), then the night.
+  // Spell effect 1 on the player's tile (8 x 8 frames), then the night. The
+  // fixture's time stands still: the effect stays on its first frame
+  // however long the frames below take.
   connection->send(mapgen::payloadOf({msg(36).u16(Figures::kSpellEffect).u16(100).u16(100), msg(32).u8(6)}));
   ASSERT_TRUE(waitFor([&] { return screen->world().screenEffects().weatherMode == 6; }));
   ASSERT_TRUE(SpellEffects::hasActiveEffects());

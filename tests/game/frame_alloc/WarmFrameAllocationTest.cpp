@@ -6,25 +6,16 @@
 
 #include "AllocationCounter.h"
 #include "WorldLoopback.h"
-#include "framework/core/Clock.h"
 #include "hud/GameUI.h"
 #include "hud/HudHost.h"
 
 namespace velmar::gametest {
 namespace {
 
-// The process's time stands still until a frame moves it: what lives by
-// it (the spell effect) lasts as many frames on a loaded machine as on an
-// idle one. Installed before the loopback, which reads the time.
-struct ManualTime {
-  fw::ManualClock clock;
-  fw::ScopedClockOverride override{clock};
-};
-
 // The game screen with the real HUD over a real connection: once the
 // world, its creatures, a running spell effect, rain, floating texts and
 // chat lines have been drawn a few times, a frame allocates nothing.
-class WarmFrameAllocationTest : private ManualTime, public WorldLoopback {
+class WarmFrameAllocationTest : public WorldLoopback {
  protected:
   static constexpr int64_t kFrameNanos = 1'000'000'000 / 60;
   class Host : public HudHost {
