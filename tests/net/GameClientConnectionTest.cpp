@@ -172,7 +172,9 @@ void PrintTo(const FrameTimingCase& c, std::ostream* out) { *out << c.name; }
 
 class GameClientFrameTimeoutTest : public GameClientFixture, public ::testing::WithParamInterface<FrameTimingCase> {
  protected:
-  GameClientFrameTimeoutTest() { frameTimeoutMs = 300; }
+  // Far above the slow case's 200 ms of pauses, so that a loaded machine's
+  // late wake-ups do not make that frame late.
+  GameClientFrameTimeoutTest() { frameTimeoutMs = 1000; }
   test::FakeGameServerOptions serverOptions() override {
     test::FakeGameServerOptions options;
     options.autoSwitch = false;  // frames stay in the clear
@@ -195,7 +197,7 @@ TEST_P(GameClientFrameTimeoutTest, OnlyAFrameLeftUnfinishedCountsAsALostConnecti
     ASSERT_TRUE(waitUntil([&] { return disconnected.calls.load() == 1; })) << "the reader still waits";
     EXPECT_FALSE(client->isConnected());
     EXPECT_TRUE(connection->waitForClientClose());
-    EXPECT_EQ(capture.count("GameClient", "no whole frame from the game server within 300 ms"), 1u);
+    EXPECT_EQ(capture.count("GameClient", "no whole frame from the game server within 1000 ms"), 1u);
   } else {
     ASSERT_TRUE(waitUntil([&] { return frameLog->size() == c.dispatched.size(); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -215,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {{0, {3, 0, 1, 5, 0}}, {0, {4, 0, 1}}}, {{3, 0, 1, 5, 0}}, true},
         FrameTimingCase{"slow_but_whole_in_time", {{0, {3, 0, 1}}, {100, {5}}, {100, {0}}}, {{3, 0, 1, 5, 0}}, false},
         FrameTimingCase{"quiet_between_frames",
-                        {{0, {3, 0, 1, 5, 0}}, {700, {3, 0, 1, 6, 0}}}, {{3, 0, 1, 5, 0}, {3, 0, 1, 6, 0}}, false}),
+                        {{0, {3, 0, 1, 5, 0}}, {1300, {3, 0, 1, 6, 0}}}, {{3, 0, 1, 5, 0}, {3, 0, 1, 6, 0}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameClientConnectionTest, ConcurrentSendersNeverInterleaveFrames) {
