@@ -24,6 +24,9 @@ std::filesystem::path programFolder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whole lines, at once, even into a pipe: the log on standard error then
+  // keeps its place among the lines printed here.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   using velmar::desktop::DesktopOptions;
   DesktopOptions options = DesktopOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
   if (!options.error.empty()) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include "framework/core/LogLineWriter.h"
+
 namespace fw {
 
 namespace {
@@ -18,13 +20,10 @@ LogState& state() {
   return instance;
 }
 
-const char* levelName(LogLevel level) {
-  switch (level) {
-    case LogLevel::Debug: return "D";
-    case LogLevel::Info: return "I";
-    case LogLevel::Error: return "E";
-  }
-  return "?";
+// Standard error, in whole lines, after whatever waits on standard output.
+LogLineWriter& standardError() {
+  static LogLineWriter writer(stderr, stdout);
+  return writer;
 }
 
 void emit(LogRecord record) {
@@ -38,13 +37,7 @@ void emit(LogRecord record) {
     sink->write(record);
     return;
   }
-  std::lock_guard lock(s.mutex);
-  if (record.failure.empty()) {
-    std::fprintf(stderr, "[%s] %s: %s\n", levelName(record.level), record.tag.c_str(), record.text.c_str());
-  } else {
-    std::fprintf(stderr, "[%s] %s: %s (%s)\n", levelName(record.level), record.tag.c_str(), record.text.c_str(),
-                 record.failure.c_str());
-  }
+  standardError().write(record);
 }
 
 }  // namespace
