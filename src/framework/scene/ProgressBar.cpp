@@ -31,8 +31,10 @@ float ProgressBar::snap(float value, float min, float max, float stepSize) {
 
 bool ProgressBar::setValue(float value) { return setValue(value, programmaticChangeEvents_); }
 
+float ProgressBar::clampToRange(float value) const { return std::isnan(value) ? min_ : std::clamp(value, min_, max_); }
+
 bool ProgressBar::setValue(float value, bool fireEvent) {
-  value = snap(value, min_, max_, stepSize_);
+  value = clampToRange(value);
   if (value == value_) return false;
   float oldVisual = getVisualValue();
   float oldValue = value_;
@@ -68,7 +70,7 @@ void ProgressBar::setRange(float min, float max) {
   if (!(min <= max)) throw std::invalid_argument("progress bar max must be >= min");
   min_ = min;
   max_ = max;
-  value_ = snap(value_, min_, max_, stepSize_);
+  value_ = clampToRange(value_);
   animateTime_ = 0;
 }
 

@@ -6,9 +6,12 @@
 
 namespace fw {
 
-// A horizontal bar showing a value between min and max, snapped to steps.
-// With an animate duration the value shown eases from the old value to a
-// new one. Changes fire a ChangeEvent; cancelling it keeps the old value.
+// A horizontal bar showing a value between min and max. A value set here is
+// kept as given (only clamped to the range): a bar or slider opened on a
+// stored value must show that value, not the nearest step. Steps apply to
+// the player's own moves on a Slider. With an animate duration the value
+// shown eases from the old value to a new one. Changes fire a ChangeEvent;
+// cancelling it keeps the old value.
 class ProgressBar : public Widget {
  public:
   ProgressBar(float min, float max, float stepSize, ProgressBarStyle style);
@@ -21,8 +24,8 @@ class ProgressBar : public Widget {
   void setStyle(ProgressBarStyle style);
   const ProgressBarStyle& getStyle() const { return style_; }
 
-  // Snaps to the step from min and clamps to the range. False when the
-  // value did not change or a change listener cancelled it.
+  // Clamps to the range (no number: min); no snapping to the step. False
+  // when the value did not change or a change listener cancelled it.
   bool setValue(float value);
   float getValue() const { return value_; }
   // The value shown now (differs from the value while animating).
@@ -48,7 +51,8 @@ class ProgressBar : public Widget {
   void setDisabled(bool disabled) { disabled_ = disabled; }
   bool isDisabled() const { return disabled_; }
 
-  // The step rule: round((value - min) / step) steps from min, then clamped.
+  // The step rule of the player's moves: round((value - min) / step) steps
+  // from min, then clamped.
   static float snap(float value, float min, float max, float stepSize);
 
   // Where the last draw put the knob's left edge, from the track's left inset.
@@ -56,6 +60,7 @@ class ProgressBar : public Widget {
 
  protected:
   bool setValue(float value, bool fireEvent);
+  float clampToRange(float value) const;
   // Width of the knob as drawn (0 without a knob).
   float knobWidth() const;
 

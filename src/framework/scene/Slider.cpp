@@ -49,8 +49,9 @@ bool Slider::setValueFromPosition(float x) {
   float knobW = knobWidth();
   float track = getWidth() - left - right - knobW;
   float percent = track > 0 ? std::clamp((x - left - knobW / 2) / track, 0.0f, 1.0f) : 0.0f;
-  // A drag shows its value at once, without the easing of set values.
-  bool changed = setValue(min_ + (max_ - min_) * percent, true);
+  // A drag goes by steps and shows its value at once, without the easing
+  // of set values.
+  bool changed = setValue(snap(min_ + (max_ - min_) * percent, min_, max_, stepSize_), true);
   animateTime_ = 0;
   return changed;
 }

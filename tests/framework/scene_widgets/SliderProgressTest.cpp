@@ -19,13 +19,12 @@ struct SnapCase {
   float min, max, step, value, expected;
 };
 
+// The step rule of the player's moves on a slider.
 class SnapTest : public ::testing::TestWithParam<SnapCase> {};
 
-TEST_P(SnapTest, SetValueClampsAndSnapsToTheStep) {
+TEST_P(SnapTest, SnapClampsAndRoundsToTheStep) {
   const SnapCase& c = GetParam();
-  ProgressBar bar(c.min, c.max, c.step, ProgressBarStyle());
-  bar.setValue(c.value);
-  EXPECT_FLOAT_EQ(bar.getValue(), c.expected);
+  EXPECT_FLOAT_EQ(ProgressBar::snap(c.value, c.min, c.max, c.step), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SnapTest,
@@ -38,6 +37,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, SnapTest,
                                            SnapCase{10, 20, 3, 19.9f, 19},        // the nearest step, not the max
                                            SnapCase{0, 1, 0.25f, NAN, 0}));       // no number: the min
 
+// A value given by code is kept as given: a slider opened on a stored
+// value shows that value whatever its step.
+class SetValueTest : public ::testing::TestWithParam<SnapCase> {};
+
+TEST_P(SetValueTest, SetValueKeepsTheValueGivenWithinTheRange) {
+  const SnapCase& c = GetParam();
+  ProgressBar bar(c.min, c.max, c.step, ProgressBarStyle());
+  bar.setValue(c.value);
+  EXPECT_FLOAT_EQ(bar.getValue(), c.expected);
+  Slider slider(c.min, c.max, c.step, SliderStyle());
+  slider.setValue(c.value);
+  EXPECT_FLOAT_EQ(slider.getValue(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SetValueTest,
+                         ::testing::Values(SnapCase{0, 1, 0.05f, 0.08f, 0.08f},  // 8 % set in steps of 0.01
+                                           SnapCase{0, 1, 0.05f, 0.99f, 0.99f},  // not up to the max
+                                           SnapCase{10, 20, 3, 15, 15},          // between steps from min
+                                           SnapCase{0, 1, 0.1f, 1.7f, 1},        // above the range
+                                           SnapCase{0, 1, 0.1f, -3, 0},          // below the range
+                                           SnapCase{0, 1, 0.25f, NAN, 0}));      // no number: the min
+
+TEST(ProgressBarTest, ANarrowerRangeClampsTheValueWithoutSnapping) {
+  ProgressBar bar(0, 10, 4, ProgressBarStyle());
+  bar.setValue(7.5f);
+  bar.setRange(0, 9);
+  EXPECT_FLOAT_EQ(bar.getValue(), 7.5f);
+  bar.setRange(0, 5);
+  EXPECT_FLOAT_EQ(bar.getValue(), 5);
+}
+
 TEST(ProgressBarTest, ChangeEventsOnlyOnRealChangesAndCancelKeepsTheOld) {
   ProgressBar bar(0, 1, 0.01f, ProgressBarStyle());
   int changes = 0;
@@ -47,7 +77,7 @@ TEST(ProgressBarTest, ChangeEventsOnlyOnRealChangesAndCancelKeepsTheOld) {
     if (refuse) e.cancel();
   }));
   EXPECT_TRUE(bar.setValue(0.5f));
-  EXPECT_FALSE(bar.setValue(0.501f)) << "snaps to the same value";
+  EXPECT_FALSE(bar.setValue(0.5f)) << "the same value again";
   EXPECT_EQ(changes, 1);
   refuse = true;
   EXPECT_FALSE(bar.setValue(0.7f));
@@ -154,6 +184,17 @@ TEST_F(SliderFixture, ReleaseListenerBesideTheSliderSeesTheRelease) {
   app.swipe(5, 10, 55, 10);
   EXPECT_EQ(releases, 1);
   EXPECT_FLOAT_EQ(slider->getValue(), 50);
+}
+
+TEST_F(SliderFixture, AValueBetweenStepsIsShownUntilThePlayerMovesTheKnob) {
+  ASSERT_TRUE(slider->setValue(8));
+  EXPECT_EQ(values, (std::vector<float>{8})) << "the value given, not the step 10";
+  app.stage().draw();
+  EXPECT_FLOAT_EQ(slider->getKnobPosition(), 8) << "the knob drawn at 8 of 100";
+  app.down(5 + 23, 10);  // 23 -> 20
+  app.drag(5 + 27, 10);  // 27 -> 30
+  app.up(5 + 27, 10);
+  EXPECT_EQ(values, (std::vector<float>{8, 20, 30}));
 }
 
 TEST_F(SliderFixture, DisabledSliderIgnoresTouches) {
