@@ -54,6 +54,15 @@ void KeyBindings::setKey(KeyAction action, int keycode) {
   }
 }
 
+std::vector<KeyAction> KeyBindings::othersOnKey(KeyAction action) {
+  const int key = getKey(action);
+  std::vector<KeyAction> others;
+  for (KeyAction other : KeyAction::values()) {
+    if (other != action && getKey(other) == key) others.push_back(other);
+  }
+  return others;
+}
+
 void KeyBindings::resetDefaults() {
   ensureLoaded();
   for (KeyAction action : KeyAction::values()) setKey(action, action.getDefaultKey());

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/KeyAction.h"
 
@@ -27,6 +28,9 @@ class KeyBindings {
   // True when the bound key went down during the current frame.
   static bool isJustPressed(KeyAction action);
   static void setKey(KeyAction action, int keycode);
+  // The other actions bound to the same key as this one, in member order.
+  // A shared key triggers all of them, so the menus point such keys out.
+  static std::vector<KeyAction> othersOnKey(KeyAction action);
   // Writes every default, one write and flush each.
   static void resetDefaults();
   // Forgets what was loaded; the next use reads the store again (a new

@@ -21,6 +21,7 @@
 #include "screens/ResolutionMenuEntry.h"
 #include "ui/MenuEntry.h"
 #include "ui/MenuScreen.h"
+#include "ui/PopupMessageOverlay.h"
 #include "ui/SliderEntry.h"
 #include "ui/ToggleMenuEntry.h"
 
@@ -140,8 +141,33 @@ std::shared_ptr<MenuScreen> OptionsMenus::createOptionsMenu(FrontEndHost& host) 
   return newMenu(host, translated(host, "id_options"), "", std::move(entries), std::move(bottom), fw::Align::left);
 }
 
+std::string OptionsMenus::actionName(FrontEndHost& host, KeyAction action) {
+  return translated(host, "id_action_" + lower(action.name()));
+}
+
+std::string OptionsMenus::namesOfOthersOnKey(FrontEndHost& host, KeyAction action) {
+  std::string names;
+  for (KeyAction other : KeyBindings::othersOnKey(action)) {
+    if (!names.empty()) names += ", ";
+    names += actionName(host, other);
+  }
+  return names;
+}
+
 std::string OptionsMenus::keyBindLabel(FrontEndHost& host, KeyAction action) {
-  return translated(host, "id_action_" + lower(action.name())) + ": [" + KeyBindings::getKeyName(action) + "]";
+  std::string label = actionName(host, action) + ": [" + KeyBindings::getKeyName(action) + "]";
+  // A shared key triggers every action on it; the list must not hide that.
+  const std::string others = namesOfOthersOnKey(host, action);
+  if (!others.empty()) label += " (also " + others + ")";
+  return label;
+}
+
+std::string OptionsMenus::sharedKeyNotice(FrontEndHost& host, KeyAction action) {
+  const std::string others = namesOfOthersOnKey(host, action);
+  if (others.empty()) return {};
+  const bool several = KeyBindings::othersOnKey(action).size() > 1;
+  return KeyBindings::getKeyName(action) + " is also bound to " + others + ". Pressing it triggers " +
+         (several ? "all of them." : "both.");
 }
 
 std::shared_ptr<MenuScreen> OptionsMenus::createKeyBindMenu(FrontEndHost& host) {
@@ -210,7 +236,15 @@ void OptionsMenus::startKeyRebind(FrontEndHost& host, KeyAction action) {
   auto* menu = dynamic_cast<MenuScreen*>(host.currentScreen());
   if (menu == nullptr) return;
   FrontEndHost* h = &host;
-  KeyBindCaptureOverlay::open(menu->getStage(), action, [h] { h->showScreen(createKeyBindMenu(*h)); });
+  const int before = KeyBindings::getKey(action);
+  KeyBindCaptureOverlay::open(menu->getStage(), action, [h, action, before] {
+    auto keys = createKeyBindMenu(*h);
+    h->showScreen(keys);
+    // Taking a key another action has is allowed; the player hears of it.
+    if (KeyBindings::getKey(action) == before) return;
+    const std::string notice = sharedKeyNotice(*h, action);
+    if (!notice.empty()) PopupMessageOverlay::show(keys->getStage(), notice);
+  });
 }
 
 void OptionsMenus::cycleRegion(FrontEndHost& host) {

@@ -46,14 +46,20 @@ class OptionsMenus {
   // The current screen is sized again to the application's size.
   static void relayoutCurrentScreen(FrontEndHost& host);
   static bool isTouchDown(const fw::Event& event);
-  // The key-binding menu's label of an action: "name: [key]".
+  // The key-binding menu's label of an action: "name: [key]", followed by
+  // " (also other, ...)" when other actions share that key.
   static std::string keyBindLabel(FrontEndHost& host, KeyAction action);
+  // What a rebind onto a shared key tells the player, empty when the key is
+  // the action's alone.
+  static std::string sharedKeyNotice(FrontEndHost& host, KeyAction action);
 
  private:
   static std::shared_ptr<MenuScreen> newMenu(FrontEndHost& host, std::string title, std::string subtitle,
                                              std::vector<std::shared_ptr<class MenuEntry>> entries,
                                              std::vector<std::shared_ptr<class MenuEntry>> bottom, int alignment);
   static void showOptions(FrontEndHost& host);
+  static std::string actionName(FrontEndHost& host, KeyAction action);
+  static std::string namesOfOthersOnKey(FrontEndHost& host, KeyAction action);
 };
 
 }  // namespace velmar

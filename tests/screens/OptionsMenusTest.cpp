@@ -221,6 +221,40 @@ TEST_F(OptionsMenusTest, ACapturedKeyIsStoredAndTheMenuShowsItEscapeKeepsTheOldO
   EXPECT_EQ(findNamed(menu()->getStage(), "keyCapture"), nullptr);
 }
 
+TEST_F(OptionsMenusTest, TakingAKeyAnotherActionHasBindsBothAndSaysSo) {
+  show(OptionsMenus::createKeyBindMenu(game));
+  const size_t characterInfo = KeyAction(KeyAction::OPEN_CHARACTER_INFO).ordinal();
+  const size_t skillAttack = KeyAction(KeyAction::USE_SKILL_1).ordinal();
+  use(menu()->getEntries()[characterInfo]);
+  key(fw::Keys::Q);
+  settle();
+  EXPECT_EQ(KeyBindings::getKey(KeyAction::OPEN_CHARACTER_INFO), fw::Keys::Q);
+  EXPECT_EQ(KeyBindings::getKey(KeyAction::USE_SKILL_1), fw::Keys::Q) << "the old binding stays";
+  const std::string q = fw::Keys::toString(fw::Keys::Q);
+  EXPECT_EQ(popupText(), q + " is also bound to id_action_use_skill_1. Pressing it triggers both.");
+  const auto labels = labelsOf(menu()->getEntries());
+  EXPECT_EQ(labels[characterInfo], "id_action_open_character_info: [" + q + "] (also id_action_use_skill_1)");
+  EXPECT_EQ(labels[skillAttack], "id_action_use_skill_1: [" + q + "] (also id_action_open_character_info)");
+  dropPopup();
+
+  // Moving the attack off Q leaves Character Info alone on it, silently.
+  use(menu()->getEntries()[skillAttack]);
+  key(fw::Keys::F);
+  settle();
+  EXPECT_EQ(popupText(), "");
+  EXPECT_EQ(labelsOf(menu()->getEntries())[characterInfo], "id_action_open_character_info: [" + q + "]");
+
+  // Escape over a shared key tells nothing again.
+  KeyBindings::setKey(KeyAction::OPEN_QUESTS, fw::Keys::Q);
+  show(OptionsMenus::createKeyBindMenu(game));
+  use(menu()->getEntries()[characterInfo]);
+  key(fw::Keys::ESCAPE);
+  settle();
+  EXPECT_EQ(popupText(), "");
+  EXPECT_EQ(labelsOf(menu()->getEntries())[characterInfo],
+            "id_action_open_character_info: [" + q + "] (also id_action_open_quests)");
+}
+
 TEST_F(OptionsMenusTest, ADesktopTapIsSwallowedAndTheNextKeyStillBinds) {
   show(OptionsMenus::createKeyBindMenu(game));
   MenuScreen* before = menu();

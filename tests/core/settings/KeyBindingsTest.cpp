@@ -96,5 +96,19 @@ TEST_F(KeyBindingsTest, JustPressedFollowsTheBinding) {
   EXPECT_TRUE(KeyBindings::isJustPressed(KeyAction::USE_SKILL_1));
 }
 
+TEST_F(KeyBindingsTest, AKeyBoundTwiceTriggersBothAndEachKnowsTheOther) {
+  EXPECT_TRUE(KeyBindings::othersOnKey(KeyAction::USE_SKILL_1).empty()) << "the defaults share no key";
+  KeyBindings::setKey(KeyAction::OPEN_CHARACTER_INFO, fw::Keys::Q);
+  KeyBindings::setKey(KeyAction::USE_INV_9, fw::Keys::Q);
+  using Actions = std::vector<KeyAction>;
+  EXPECT_EQ(KeyBindings::othersOnKey(KeyAction::USE_SKILL_1), (Actions{KeyAction::OPEN_CHARACTER_INFO, KeyAction::USE_INV_9}));
+  EXPECT_EQ(KeyBindings::othersOnKey(KeyAction::OPEN_CHARACTER_INFO), (Actions{KeyAction::USE_SKILL_1, KeyAction::USE_INV_9}));
+  EXPECT_TRUE(KeyBindings::othersOnKey(KeyAction::OPEN_QUESTS).empty());
+  app_->getInput().keyDown(fw::Keys::Q);
+  EXPECT_TRUE(KeyBindings::isJustPressed(KeyAction::USE_SKILL_1));
+  EXPECT_TRUE(KeyBindings::isJustPressed(KeyAction::OPEN_CHARACTER_INFO));
+  EXPECT_FALSE(KeyBindings::isJustPressed(KeyAction::OPEN_MINIMAP));
+}
+
 }  // namespace
 }  // namespace velmar::test
