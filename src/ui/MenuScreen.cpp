@@ -341,6 +341,9 @@ void MenuScreen::layoutPanel(bool animate) {
     container_->addAction(fw::Actions::moveTo(bounds.x, bounds.y, kSlideSeconds, fw::Interpolation::smooth));
     slidIn_ = true;
   } else {
+    // A slide-in still running would carry the panel to the old centre; a
+    // slide-out keeps going, as its end runs the next step.
+    if (!closing_) container_->clearActions();
     container_->setPosition(bounds.x, bounds.y);
   }
 }

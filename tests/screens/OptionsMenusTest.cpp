@@ -184,6 +184,24 @@ TEST_F(OptionsMenusTest, SlidersChangeTheVolumeAtOnceAndSaveOnRelease) {
   EXPECT_NE(ConfigManager::buildDocument(settings()).find("<soundSfx>0.25"), std::string::npos);
 }
 
+TEST_F(OptionsMenusTest, TheOptionsSitCentredWhenTheWindowFollowsAResolutionLate) {
+  // The window takes its new size a few frames after the choice, while the
+  // reopened options still slide in.
+  for (auto [width, height] : {std::pair{640, 360}, std::pair{1368, 818}, std::pair{1280, 720}}) {
+    SCOPED_TRACE(width);
+    OptionsMenus::applyResolution(game, width, height, 64);
+    frames(2);
+    app->resize(width, height);
+    settle();
+    MenuScreen* options = menu();
+    ASSERT_NE(options, nullptr);
+    const fw::Viewport& view = options->getStage().getViewport();
+    const fw::Container& panel = options->getContainer();
+    EXPECT_NEAR(panel.getX() + panel.getWidth() / 2, view.getWorldWidth() / 2, 0.5f);
+    EXPECT_NEAR(panel.getY() + panel.getHeight() / 2, view.getWorldHeight() / 2, 0.5f);
+  }
+}
+
 TEST_F(OptionsMenusTest, TheKeyMenuListsEveryActionWithItsKeyAndResetRestoresThem) {
   show(OptionsMenus::createKeyBindMenu(game));
   auto labels = labelsOf(menu()->getEntries());
