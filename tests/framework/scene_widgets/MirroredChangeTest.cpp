@@ -33,7 +33,7 @@ TEST(MirroredChangeTest, ProgrammaticChangesSettleWithoutRecursing) {
     mirror(a, b, [](Slider& s) { return s.getValue(); }, [](Slider& s, float v) { s.setValue(v); }, events);
     a.setValue(3.4f);
     EXPECT_EQ(events, 2);
-    EXPECT_FLOAT_EQ(b.getValue(), 3);
+    EXPECT_FLOAT_EQ(b.getValue(), 3.4f) << "a value set by code is kept between steps";
   }
   {
     Button a, b;
