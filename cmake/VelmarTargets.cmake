@@ -40,6 +40,9 @@ option(VELMAR_PCH "Precompile the common standard headers" ON)
 set(VELMAR_PCH_HEADERS <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <filesystem> <functional> <map>
     <memory> <mutex> <optional> <stdexcept> <string> <string_view> <thread> <utility> <vector>)
 set(VELMAR_PCH_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h>)
+# A target whose flags the shared header does not fit (a package's feature
+# macros, say) quietly parses the headers itself instead of failing the build.
+set(CMAKE_PCH_WARN_INVALID OFF)
 function(velmar_precompile target kind)
   if(NOT VELMAR_PCH)
     return()
