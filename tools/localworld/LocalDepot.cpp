@@ -1,5 +1,7 @@
 #include "LocalDepot.h"
 
+#include <algorithm>
+
 #include "mapgen/ServerMessages.h"
 
 namespace velmar::localworld {
@@ -30,7 +32,10 @@ bool LocalDepot::onMessage(const std::vector<uint8_t>& payload, const LocalReply
   if (opcode != 164 && opcode != 165 && opcode != 169) return false;
   if (!open_) return true;  // nothing to move without the chest open
   if (opcode == 169) {
-    if (payload.size() >= 2 && payload[1] >= 1 && payload[1] <= kPages) open(payload[1] - 1, reply);
+    // Every request is answered, a page beyond either end with the nearest
+    // page: the window keeps its page buttons locked until an answer comes.
+    const int asked = payload.size() >= 2 ? payload[1] : page_ + 1;
+    open(std::clamp(asked, 1, kPages) - 1, reply);
     return true;
   }
   if (payload.size() < 3) return true;

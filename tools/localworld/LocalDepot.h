@@ -11,7 +11,7 @@ namespace velmar::localworld {
 
 // The chest in the western hut: a look at it opens page 1 of two pages of
 // eight depot slots (177); taking (164), storing (165) and turning the page
-// (169) are answered with the slots they change.
+// (169) are answered with the slots they change or the page turned to.
 class LocalDepot {
  public:
   static constexpr int kPages = 2;

@@ -163,9 +163,10 @@ void LocalGameSession::onChat(test::FakeGameConnection& connection, const std::v
   }
   std::string target = reader.readText();
   std::string text = reader.readText();
-  if (target == "World") {
-    connection.send(message(171).text("[Global] " + name_).text(text));
-  } else if (!trader_.onPrivateMessage(target, text, replyTo(connection))) {
+  // A global line goes to every other player; the sender's client shows its
+  // own, and nobody else is here.
+  if (target == "World") return;
+  if (!trader_.onPrivateMessage(target, text, replyTo(connection))) {
     connection.send(message(169).text("").text(target + " is not in the world."));
   }
 }
@@ -177,9 +178,8 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
       tiles[TilePosition(x, y, map_.floor())] = map_.tileAt(x, y);
     }
   }
-  const LocalMap& map = map_;
   steps_ = std::make_unique<test::StepResponder>(
-      dictionary_, std::move(tiles), [&map](const TilePosition& p) { return map.isWalkable(p.getX(), p.getY()); },
+      dictionary_, std::move(tiles), [this](const TilePosition& p) { return isFree(p.getX(), p.getY()); },
       TilePosition(kStartX, kStartY, map_.floor()), viewWidth_, viewHeight_);
   connection.send(message(1).u16(300));
   connection.send(steps_->positionMessage());
@@ -242,30 +242,53 @@ void LocalGameSession::moveWanderers(test::FakeGameConnection& connection) {
   for (const Wanderer& w : kWanderers) connection.send(message(step).u8(w.id));
 }
 
+int LocalGameSession::creatureAt(int x, int y) const {
+  // After an odd number of moves the sheep stand one tile east of where they were put.
+  const int sheepShift = wanderTurn_ % 2;
+  for (const Wanderer& w : kWanderers) {
+    if (w.x + sheepShift == x && w.y == y) return w.id;
+  }
+  for (const Wanderer& w : kTownsfolk) {
+    if (w.x == x && w.y == y) return w.id;
+  }
+  return 0;
+}
+
+bool LocalGameSession::isFree(int x, int y) const { return map_.isWalkable(x, y) && creatureAt(x, y) == 0; }
+
+void LocalGameSession::say(test::FakeGameConnection& connection, int creatureId, const std::string& text) {
+  connection.send(message(170).u8(creatureId).text(text));
+}
+
 void LocalGameSession::onLookTile(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
   if (!steps_ || payload.size() < 3) return;
   const TilePosition player = steps_->player();
   int x = player.getX() - viewWidth_ / 2 + payload[1];
   int y = player.getY() - viewHeight_ / 2 + payload[2];
-  if (map_.isSignpost(x, y)) {
+  if (const int standing = creatureAt(x, y); standing != 0) {
+    lookAt(connection, standing);
+  } else if (map_.isSignpost(x, y)) {
     sendSignpostMenu(connection);
   } else if (map_.isDepotChest(x, y)) {
     depot_.open(0, replyTo(connection));
   } else if (map_.isWorkbench(x, y)) {
     bench_.open(replyTo(connection));
   } else {
-    connection.send(message(169).text("").text(map_.isWalkable(x, y) ? "You see the meadow." : "You see a wall."));
+    say(connection, kPlayerCreatureId, map_.isWalkable(x, y) ? "I see the meadow." : "I see a wall.");
   }
 }
 
 void LocalGameSession::onLookCreature(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
   if (!steps_ || payload.size() < 2) return;
-  switch (payload[1]) {
+  lookAt(connection, payload[1]);
+}
+
+void LocalGameSession::lookAt(test::FakeGameConnection& connection, int creatureId) {
+  // Said by a creature in view, so the text lands in the local chat.
+  switch (creatureId) {
     case LocalTradePartner::kCreatureId: trader_.requestTrade(replyTo(connection)); return;
-    case LocalNpc::kCreatureId:
-      connection.send(message(169).text("").text(std::string("You see ") + LocalNpc::kName + ". Talk to her."));
-      return;
-    default: connection.send(message(169).text("").text("You see a sheep.")); return;
+    case LocalNpc::kCreatureId: say(connection, LocalNpc::kCreatureId, LocalNpc::kGreeting); return;
+    default: say(connection, kPlayerCreatureId, "I see a sheep."); return;
   }
 }
 
@@ -306,6 +329,12 @@ void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
 void LocalGameSession::onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {
   PacketReader reader(payload, 1);
   int menu = reader.readU16();
+  if (menu == 0 && payload[0] == 70) {
+    reader.readU16();
+    reader.readU8();
+    onGameMenuChoice(connection, reader.readU8());
+    return;
+  }
   if (menu != kSignpostMenuId) return;
   switch (payload[0]) {
     case 71: {
@@ -316,7 +345,7 @@ void LocalGameSession::onMenuAnswer(test::FakeGameConnection& connection, const 
       reader.readU8();
       int row = reader.readI32();
       static const char* const kSights[] = {"", "the huts", "the pond", "the old barn"};
-      if (row >= 1 && row <= 3) connection.send(message(169).text("Signpost").text(std::string("That road leads to ") + kSights[row] + "."));
+      if (row >= 1 && row <= 3) say(connection, kPlayerCreatureId, std::string("The sign says: that road leads to ") + kSights[row] + ".");
       return;
     }
     case 72: {
@@ -325,11 +354,41 @@ void LocalGameSession::onMenuAnswer(test::FakeGameConnection& connection, const 
       reader.readU8();
       reader.readU16();
       reader.readU8();
-      connection.send(message(169).text("Signpost").text("Your note reads: " + reader.readString()));
+      say(connection, kPlayerCreatureId, "I leave a note on the sign: " + reader.readString());
       return;
     }
     default: return;  // the footer and the close need no answer
   }
+}
+
+}  // namespace velmar::localworld
+
+namespace velmar::localworld {
+
+void LocalGameSession::onGameMenuChoice(test::FakeGameConnection& connection, int choice) {
+  // The HUD's own buttons and keys ask with menu 0; the local world answers
+  // each, if only to say what it lacks.
+  switch (choice) {
+    case kCharacterInfoChoice: {
+      connection.send(message(70).u16(kCharacterMenuId).u16(0).text("x").text(name_).u8(0));
+      connection.send(message(71).text("Level 3, 1250 of 2000 experience").u8(0));
+      connection.send(message(71).text("Health 84 of 100, mana 40 of 60").u8(0));
+      connection.send(message(73).text("").text("").text("").text("").u16(0).u8(0).u16(0));
+      connection.send(message(74).u16(0));
+      return;
+    }
+    case kPremiumChoice: showTopMessage(connection, "Everyone is premium in the local world."); return;
+    case kSupportChoice: showTopMessage(connection, "The local world has no support desk: see the README."); return;
+    case kQuestsChoice: showTopMessage(connection, "No quests yet: talk to Elder Maren."); return;
+    case kHudMarketChoice:
+    case kShopMarketChoice: showTopMessage(connection, "The market is closed in the local world."); return;
+    case kInventoryChoice: showTopMessage(connection, "Your bag is the row of slots on the right."); return;
+    default: showTopMessage(connection, "The local world cannot do that."); return;
+  }
+}
+
+void LocalGameSession::showTopMessage(test::FakeGameConnection& connection, const std::string& text) {
+  connection.send(message(180).text(text));
 }
 
 }  // namespace velmar::localworld

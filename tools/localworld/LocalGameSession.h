@@ -42,6 +42,16 @@ class LocalGameSession {
   static constexpr int kPlayerCreatureId = 1;
   // The signpost's menu.
   static constexpr int kSignpostMenuId = 900;
+  // The character sheet's menu.
+  static constexpr int kCharacterMenuId = 901;
+  // Footer choices of menu 0: the HUD's buttons, hotkeys and game menu rows.
+  static constexpr int kHudMarketChoice = 12;
+  static constexpr int kPremiumChoice = 13;
+  static constexpr int kCharacterInfoChoice = 14;
+  static constexpr int kSupportChoice = 15;
+  static constexpr int kQuestsChoice = 18;
+  static constexpr int kShopMarketChoice = 111;
+  static constexpr int kInventoryChoice = 118;
 
  private:
   struct Credentials {
@@ -61,7 +71,16 @@ class LocalGameSession {
   // The in-game windows' messages; false when none of them takes it.
   bool onWindowMessage(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
   void onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload);
+  void onGameMenuChoice(test::FakeGameConnection& connection, int choice);
+  static void showTopMessage(test::FakeGameConnection& connection, const std::string& text);
   void sendSignpostMenu(test::FakeGameConnection& connection);
+  void lookAt(test::FakeGameConnection& connection, int creatureId);
+  // Speech of a creature in view (170), which the client adds to the local chat.
+  static void say(test::FakeGameConnection& connection, int creatureId, const std::string& text);
+  // The id of whoever stands on a world position, 0 for nobody.
+  int creatureAt(int x, int y) const;
+  // Walkable and nobody standing there: where the player may step.
+  bool isFree(int x, int y) const;
   void placeWanderers(test::FakeGameConnection& connection);
   void moveWanderers(test::FakeGameConnection& connection);
 

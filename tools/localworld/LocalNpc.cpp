@@ -48,6 +48,7 @@ void LocalNpc::show(int node, const LocalReply& reply) {
   node_ = node;
   const Node& n = tree()[static_cast<size_t>(node)];
   reply(mapgen::MessageBytes().u8(174).text(kName).u8(1).text(n.line));
+  reply(mapgen::MessageBytes().u8(170).u8(kCreatureId).text(n.line));
   mapgen::MessageBytes replies;
   replies.u8(172).u8(static_cast<int>(n.replies.size()));
   for (const char* r : n.replies) replies.text(r);

@@ -10,13 +10,16 @@
 namespace velmar::localworld {
 
 // The village elder: a talk (152 with her id) opens a small dialogue tree;
-// every reply leads on to the next node, reply 0 ends the talk.
+// every reply leads on to the next node, reply 0 ends the talk. Each line
+// she says is also her speech (170), so it stays in the local chat.
 class LocalNpc {
  public:
   static constexpr int kCreatureId = 4;
   static constexpr int kX = 98;
   static constexpr int kY = 99;
   static constexpr const char* kName = "Elder Maren";
+  // What she says to a look.
+  static constexpr const char* kGreeting = "I keep this village. Click me if you want to talk.";
   // A plum dress and apron, her grey hair in a bun.
   static constexpr LocalOutfit kOutfit{worldart::id(worldart::outfit::kElderHair),
                                        worldart::id(worldart::outfit::shopPart(1, 0)),

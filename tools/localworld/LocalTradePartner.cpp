@@ -44,7 +44,8 @@ void LocalTradePartner::requestTrade(const LocalReply& reply) {
   reply(head);
   MessageBytes body;
   body.u8(73).text("").text("").text("").text("").u16(0).u8(0).u16(1);
-  textRow(body, 1, kName, "wants to trade with you.");
+  // The window adds "wants to trade with you" itself; this says what for.
+  textRow(body, 1, kName, "He has a lucky horseshoe for sale.");
   reply(body);
   reply(MessageBytes().u8(74).u16(2).i32(kAccept).text("Accept").u8('A').u8(0).i32(kCancel).text("Decline").u8('D').u8(0));
 }
@@ -65,7 +66,7 @@ void LocalTradePartner::sendOffers(int menuId, const std::string& status, const 
   textRow(body, 1, "You", ownState);
   if (goldOffered_) textRow(body, 40, "10 gold", "");
   textRow(body, 51, kName, "AGREED");
-  itemRow(body, 52, LocalPlayerKit::itemId(worldart::item::kHorseshoe), "Lucky horseshoe (Rarity: Silver)", "From the road south");
+  itemRow(body, 52, LocalPlayerKit::itemId(worldart::item::kHorseshoe), "Lucky horseshoe (Rarity: Silver)", "the road south");
   if (!status.empty()) textRow(body, kStatusRow, status, "");
   reply(body);
   if (confirm) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../net/dispatch/DispatchTestSupport.h"
+#include "LocalGameSession.h"
 #include "LocalNpc.h"
 #include "LocalOutfitShop.h"
 #include "LocalPlayerKit.h"
@@ -226,9 +227,14 @@ TEST_F(LocalWindowsTest, TheChestOpensItsFirstPageAndAnswersEveryTakeStoreAndPag
   EXPECT_EQ(next("hud.openShopWindow("), "hud.openShopWindow(Depot chest,2,8,8,[0 0 " +
                                              std::to_string(LocalPlayerKit::itemId(worldart::item::kKey)) +
                                              " 0 0 0 0 0],[0 0 1 0 0 0 0 0])");
-  game->requestSwitchDepotPage(9);  // no such page
-  EXPECT_TRUE(nothingLike("hud.openShopWindow("));
-  EXPECT_EQ(receivedFrom(164), (std::vector<int>{164, 165, 164, 165, 164, 169, 169}));
+  // The window locks its page buttons until an answer: a page beyond either
+  // end is answered with the nearest one.
+  const std::pair<int, int> turns[] = {{3, 2}, {9, 2}, {0, 1}, {1, 1}};
+  for (auto [asked, shown] : turns) {
+    game->requestSwitchDepotPage(asked);
+    EXPECT_TRUE(next("hud.openShopWindow(Depot chest," + std::to_string(shown) + ",")) << "page " << asked;
+  }
+  EXPECT_EQ(receivedFrom(164), (std::vector<int>{164, 165, 164, 165, 164, 169, 169, 169, 169, 169}));
 }
 
 TEST_F(LocalWindowsTest, EveryWorkbenchActionIsAnswered) {
@@ -270,11 +276,13 @@ TEST_F(LocalWindowsTest, EveryWorkbenchActionIsAnswered) {
 
 TEST_F(LocalWindowsTest, ATradeWithThePedlarRunsFromTheRequestToTheCloseAndHeAnswersAPrivateMessage) {
   game->requestLookCreature(LocalTradePartner::kCreatureId);
-  EXPECT_EQ(next("hud.showTradeRequest("), "hud.showTradeRequest(Tobin,wants to trade with you.)");
+  // The window says "wants to trade with you" itself, and "From: " before the source.
+  EXPECT_EQ(next("hud.showTradeRequest("), "hud.showTradeRequest(Tobin,He has a lucky horseshoe for sale.)");
   game->sendMenuFooterChoice(LocalTradePartner::kRequestMenu, 1);
   EXPECT_EQ(next("hud.updateTradeOffers("), "hud.updateTradeOffers(Trade with Tobin,)");
-  EXPECT_EQ(screen.hud.lastPartner.items.size(), 1u);
+  ASSERT_EQ(screen.hud.lastPartner.items.size(), 1u);
   EXPECT_EQ(screen.hud.lastPartner.items[0].rarity, 1);
+  EXPECT_EQ(screen.hud.lastPartner.items[0].source, "the road south");
   EXPECT_TRUE(screen.hud.lastPartner.accepted);
   game->sendMenuFooterChoice(LocalTradePartner::kOffersMenu, 4);
   EXPECT_EQ(next("hud.updateTradeOffers("), "hud.updateTradeOffers(Trade with Tobin,)");
@@ -295,9 +303,70 @@ TEST_F(LocalWindowsTest, ATradeWithThePedlarRunsFromTheRequestToTheCloseAndHeAns
 
   game->sendChannelMessage("Tobin", "got anything good?");
   EXPECT_EQ(next("onChannelChat("), "onChannelChat(Tobin,Look at me if you want to trade, friend.)");
+  game->sendChannelMessage("World", "hello all");
+  EXPECT_TRUE(nothingLike("onChannelChat(")) << "the sender's own global line is not sent back";
   game->sendChannelMessage("Nobody", "hello?");
   EXPECT_EQ(next("onChatLine("), "onChatLine(,Nobody is not in the world.)");
-  EXPECT_EQ(receivedFrom(140), (std::vector<int>{140, 70, 70, 70, 70, 70, 140, 70, 151, 151}));
+  EXPECT_EQ(receivedFrom(140), (std::vector<int>{140, 70, 70, 70, 70, 70, 140, 70, 151, 151, 151}));
+}
+
+// A look at a tile where someone stands is a look at them; what is seen is
+// said by a creature in view, so it reaches the local chat.
+TEST_F(LocalWindowsTest, ALookAtATileLooksAtWhoeverStandsThereAndEveryLookIsSpokenInView) {
+  auto [col, row] = view(LocalTradePartner::kX, LocalTradePartner::kY);
+  game->requestLookTile(col, row);
+  EXPECT_TRUE(next("hud.showTradeRequest(Tobin,"));
+  game->sendMenuFooterChoice(LocalTradePartner::kRequestMenu, 6);
+  EXPECT_TRUE(next("hud.hideTradeWindow("));
+
+  struct Case {
+    int x;
+    int y;
+    int speaker;
+    std::string text;
+  };
+  const Case cases[] = {
+      {LocalNpc::kX, LocalNpc::kY, LocalNpc::kCreatureId, LocalNpc::kGreeting},
+      {101, 101, LocalGameSession::kPlayerCreatureId, "I see the meadow."},
+      {100, 90, LocalGameSession::kPlayerCreatureId, "I see a wall."},
+  };
+  for (const Case& c : cases) {
+    std::tie(col, row) = view(c.x, c.y);
+    game->requestLookTile(col, row);
+    EXPECT_TRUE(inFrames([&] {
+      std::lock_guard<std::mutex> lock(worldEvents.mutex);
+      return !worldEvents.speech.empty() && worldEvents.speech.back() == std::pair<int, std::string>{c.speaker, c.text};
+    })) << c.x << "," << c.y;
+  }
+  game->requestChatWithNpc(LocalNpc::kCreatureId);
+  EXPECT_TRUE(inFrames([&] {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return worldEvents.speech.back() ==
+           std::pair<int, std::string>{LocalNpc::kCreatureId, "Welcome, traveller. The meadow is quiet today."};
+  })) << "her dialogue's lines are her speech too";
+  EXPECT_TRUE(nothingLike("onChatLine(")) << "no line goes to the hidden guild tab";
+}
+
+// The HUD's buttons, keys and game menu rows ask with menu 0: each gets an answer.
+TEST_F(LocalWindowsTest, EveryChoiceOfTheHudsOwnMenuIsAnswered) {
+  struct Case {
+    int choice;
+    std::string answer;  // the start of the call it leads to
+  };
+  const Case cases[] = {
+      {LocalGameSession::kCharacterInfoChoice, "menu.show(Demo)"},
+      {LocalGameSession::kPremiumChoice, "showTopMessage(Everyone is premium"},
+      {LocalGameSession::kSupportChoice, "showTopMessage(The local world has no support"},
+      {LocalGameSession::kQuestsChoice, "showTopMessage(No quests yet"},
+      {LocalGameSession::kHudMarketChoice, "showTopMessage(The market is closed"},
+      {LocalGameSession::kShopMarketChoice, "showTopMessage(The market is closed"},
+      {LocalGameSession::kInventoryChoice, "showTopMessage(Your bag"},
+      {77, "showTopMessage(The local world cannot do that.)"},
+  };
+  for (const Case& c : cases) {
+    game->sendMenuFooterChoice(0, c.choice);
+    EXPECT_TRUE(next(c.answer)) << "choice " << c.choice;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "LocalNpc.h"
 #include "LocalOutfitShop.h"
+#include "LocalTradePartner.h"
 #include "LocalWorldFixture.h"
 #include "WorldArtIds.h"
 
@@ -141,6 +142,38 @@ TEST_F(LocalWorldTest, StepsAlongThePathAreAnsweredWithTheirStripAndAStepIntoThe
   EXPECT_EQ(environment->getPlayerPosition(), TilePosition(100, 91, floor)) << "the wall step keeps the position";
   EXPECT_TRUE(inFrames([&] { return worldEvents.creatureSteps.load() == 2 * 10; }))
       << "the two sheep pace with every step: " << worldEvents.creatureSteps.load();
+}
+
+// The world, not the client, keeps walkers apart: a step onto the elder or
+// the pedlar is refused like a step into a wall.
+TEST_F(LocalWorldTest, AStepOntoATileWhereSomeoneStandsIsRefused) {
+  signIn(AccountBook::kDemoName, AccountBook::kDemoPassword);
+  ASSERT_TRUE(inFrames([&] {
+    return worldEvents.mapReplaced.load() > 0;
+  }));
+  const int floor = world->map().floor();
+  EXPECT_TRUE(world->map().isWalkable(LocalNpc::kX, LocalNpc::kY)) << "the ground alone would let the player on";
+  EXPECT_TRUE(world->map().isWalkable(LocalTradePartner::kX, LocalTradePartner::kY));
+  struct Step {
+    int direction;
+    int x;  // where the player stands after it
+    int y;
+  };
+  const Step steps[] = {{100, 100, 99}, {103, 99, 99}, {103, 99, 99},  // onto the elder: refused
+                        {101, 100, 99}, {101, 101, 99}, {101, 102, 99}, {101, 102, 99},  // onto the pedlar
+                        {103, 101, 99}};
+  int sent = 0;
+  for (const Step& s : steps) {
+    game->sendStep(s.direction);
+    ++sent;
+    const TilePosition expected(s.x, s.y, floor);
+    ASSERT_TRUE(inFrames([&] {
+      auto ops = world->receivedGameOpcodes();
+      return std::count_if(ops.begin(), ops.end(), [](int op) { return op >= 100 && op <= 103; }) == sent &&
+             environment->getPlayerPosition() == expected;
+    })) << "step " << sent << " ends at " << environment->getPlayerPosition().getX() << ","
+        << environment->getPlayerPosition().getY();
+  }
 }
 
 TEST_F(LocalWorldTest, TwoSheepGrazeInViewBesideTheTownsfolkAndTheSignpostBlocksThePath) {
