@@ -141,6 +141,47 @@ void drawMark(fw::Pixmap& p, Mark mark, int cx, int cy, int s, const fw::Color& 
       p.drawRectangle(cx - s / 3, cy - s / 3, 2 * s / 3, 2 * s / 3);
       p.drawRectangle(cx - s / 3 + 1, cy - s / 3 + 1, 2 * s / 3 - 2, 2 * s / 3 - 2);
       break;
+    case Mark::Speech:
+      // A speech bubble with three dots: people talking nearby.
+      drawMark(p, Mark::Bubble, cx, cy, s, ink);
+      p.setColor(0.15f, 0.2f, 0.3f, 1);
+      for (int i = -1; i <= 1; ++i) p.fillCircle(cx + i * s / 6, cy - 1, std::max(1, s / 16));
+      break;
+    case Mark::Envelope: {
+      const int left = cx - s / 3, top = cy - s / 4, width = 2 * s / 3, height = s / 2;
+      for (int i = 0; i < t / 2 + 1; ++i) p.drawRectangle(left + i, top + i, width - 2 * i, height - 2 * i);
+      thickLine(p, left, top, cx, cy + s / 12, t / 2 + 1);
+      thickLine(p, left + width - 1, top, cx, cy + s / 12, t / 2 + 1);
+      break;
+    }
+    case Mark::Shield:
+      p.fillRectangle(cx - s / 3, cy - s / 3, 2 * s / 3, s / 3);
+      fillTriangle(p, static_cast<float>(cx - s / 3), static_cast<float>(cy), static_cast<float>(cx + s / 3),
+                   static_cast<float>(cy), static_cast<float>(cx), static_cast<float>(cy + s / 3 + 2));
+      break;
+    case Mark::Globe:
+      for (int r = s / 3 - t / 2; r <= s / 3; ++r) p.drawCircle(cx, cy, r);
+      p.fillRectangle(cx - s / 3, cy - 1, 2 * s / 3, 3);
+      p.fillRectangle(cx - 1, cy - s / 3, 3, 2 * s / 3);
+      for (int r = s / 6 - 1; r <= s / 6; ++r) p.drawCircle(cx, cy, r);
+      break;
+    case Mark::Swap:
+      // Two arrows passing each other: goods for goods.
+      p.fillRectangle(cx - s / 3, cy - s / 6 - t / 2, s / 2, t);
+      fillTriangle(p, static_cast<float>(cx + s / 6), static_cast<float>(cy - s / 6 - t), static_cast<float>(cx + s / 3),
+                   static_cast<float>(cy - s / 6), static_cast<float>(cx + s / 6), static_cast<float>(cy - s / 6 + t));
+      p.fillRectangle(cx - s / 6, cy + s / 6 - t / 2, s / 2, t);
+      fillTriangle(p, static_cast<float>(cx - s / 6), static_cast<float>(cy + s / 6 - t), static_cast<float>(cx - s / 3),
+                   static_cast<float>(cy + s / 6), static_cast<float>(cx - s / 6), static_cast<float>(cy + s / 6 + t));
+      break;
+    case Mark::Group:
+      // Three heads and shoulders: the party.
+      for (int i = -1; i <= 1; ++i) {
+        const int x = cx + i * s / 4, y = cy - s / 8 + (i == 0 ? -2 : 0);
+        p.fillCircle(x, y, s / 10);
+        fillRounded(p, x - s / 8, y + s / 8, s / 4, s / 5, s / 12);
+      }
+      break;
   }
 }
 

@@ -9,7 +9,12 @@ namespace velmar::uiassets {
 // How a shipped user-interface texture is drawn.
 enum class Kind { Button, Panel, Frame, Bar, Flag, QuestSheet, IconSheet, Icon, SpriteBackdrop, Picture, Ring, Triangle };
 // The pictogram on a button.
-enum class Mark { None, Circle, Lock, Check, LeftArrow, Cross, Gear, Plus, Eye, Dice, Bubble, Star, Coin, Bag, Lines, Slot };
+// The chat tabs carry one each: Speech (local), Envelope (private), Shield
+// (guild), Globe (global), Swap (trade), Group (party).
+enum class Mark {
+  None, Circle, Lock, Check, LeftArrow, Cross, Gear, Plus, Eye, Dice, Bubble, Star, Coin, Bag, Lines, Slot,
+  Speech, Envelope, Shield, Globe, Swap, Group
+};
 
 struct UiTextureSpec {
   const char* file;  // relative to the internal files

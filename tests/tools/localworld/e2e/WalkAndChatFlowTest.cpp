@@ -97,8 +97,10 @@ TEST_F(WalkAndChatFlow, LocalAndGlobalLinesComeBackAndTobinAnswersAPrivateMessag
     ASSERT_TRUE(driver.click(chat->tabButton(ChatChannel::GLOBAL)));
     ASSERT_TRUE(driver.waitUntil([&] { return chat->shownChannel() == ChatChannel::GLOBAL; }, 60));
     say(driver, "hello world");
-    // The line as sent, then the world's global line, shown without its prefix.
-    ASSERT_TRUE(driver.waitUntil([&] { return linesWith(driver, ChatChannel::GLOBAL, "Demo[]: hello world") == 2; }))
+    // The line as sent, once: the world does not send the sender's own line back.
+    ASSERT_TRUE(driver.waitUntil([&] { return count(kChannelMessage, mark) == 1; }));
+    driver.waitFrames(30);
+    EXPECT_EQ(linesWith(driver, ChatChannel::GLOBAL, "Demo[]: hello world"), 1)
         << ::testing::PrintToString(chat->history().lines(ChatChannel::GLOBAL));
     EXPECT_EQ(linesWith(driver, ChatChannel::LOCAL, "hello world"), 0);
     driver.waitFrames(10);
