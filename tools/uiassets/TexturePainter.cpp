@@ -185,6 +185,37 @@ void drawMark(fw::Pixmap& p, Mark mark, int cx, int cy, int s, const fw::Color& 
   }
 }
 
+// A sword for the warrior or a star-topped staff for the wizard, and the
+// gender sign in the lower right corner, on a card of side `side`.
+void paintVocation(fw::Pixmap& p, int x, int y, int side, bool warrior, bool female) {
+  const int cx = x + side * 2 / 5, top = y + side / 8, bottom = y + side * 7 / 8;
+  if (warrior) {
+    p.setColor(0.85f, 0.87f, 0.92f, 1);
+    fillTriangle(p, static_cast<float>(cx - 6), static_cast<float>(top + 10), static_cast<float>(cx + 6),
+                 static_cast<float>(top + 10), static_cast<float>(cx), static_cast<float>(top));
+    p.fillRectangle(cx - 6, top + 10, 12, side / 2);
+    p.setColor(0.75f, 0.6f, 0.25f, 1);
+    p.fillRectangle(cx - 20, top + 10 + side / 2, 40, 7);
+    p.setColor(0.45f, 0.3f, 0.15f, 1);
+    p.fillRectangle(cx - 4, top + 17 + side / 2, 8, bottom - (top + 17 + side / 2));
+  } else {
+    p.setColor(0.55f, 0.38f, 0.2f, 1);
+    p.fillRectangle(cx - 4, top + 22, 8, bottom - top - 22);
+    drawMark(p, Mark::Star, cx, top + 14, 44, fw::Color(0.7f, 0.85f, 1.0f, 1));
+  }
+  const int gx = x + side * 3 / 4, gy = y + side * 3 / 4 - 8, r = 9;
+  p.setColor(1, 1, 1, 1);
+  for (int d = 0; d < 3; ++d) p.drawCircle(gx, gy, r - d);
+  if (female) {
+    p.fillRectangle(gx - 2, gy + r, 4, 14);
+    p.fillRectangle(gx - 7, gy + r + 5, 14, 4);
+  } else {
+    thickLine(p, gx + 6, gy - 6, gx + 15, gy - 15, 3);
+    p.fillRectangle(gx + 7, gy - 17, 10, 4);
+    p.fillRectangle(gx + 13, gy - 17, 4, 10);
+  }
+}
+
 void paintFlag(fw::Pixmap& p, const std::string& file) {
   auto stripes = [&](std::initializer_list<uint32_t> colours, bool vertical) {
     int n = static_cast<int>(colours.size());
@@ -339,9 +370,12 @@ fw::Pixmap TexturePainter::paint(const UiTextureSpec& spec) {
       break;
     }
     case Kind::SpriteBackdrop: {
+      // The vocation cards in the screen's order: warrior male and female,
+      // wizard male and female; each shows its vocation and gender.
       for (int i = 0; i < 4; ++i) {
         p.setColor(shade(spec.colour, 0.6f + 0.15f * static_cast<float>(i), 0.9f));
         fillRoundedOpaque(p, i * 118 + 2, 2, 114, 114, 10);
+        paintVocation(p, i * 118 + 2, 2, 114, i < 2, i % 2 == 1);
       }
       break;
     }
