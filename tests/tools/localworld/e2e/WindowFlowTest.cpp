@@ -262,6 +262,8 @@ TEST_F(WindowFlow, TheDepotChestTurnsItsPagesBothWaysStoresAndGivesBackAnItemAnd
 
 TEST_F(WindowFlow, TheWorkbenchListsItsRecipesAndAnswersEachAction) {
   play("bench", [&](WindowDriver& driver) {
+    // South of the signpost: the way north of it passes Tobin, who does not step aside.
+    ASSERT_TRUE(walkTo(driver, TilePosition(104, 101, kFloor)));
     ASSERT_TRUE(walkTo(driver, TilePosition(106, 100, kFloor)));
     ASSERT_TRUE(walkTo(driver, TilePosition(111, 104, kFloor)));
     const size_t mark = session.receivedCount();
