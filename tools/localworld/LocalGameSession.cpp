@@ -323,7 +323,9 @@ void LocalGameSession::sendSignpostMenu(test::FakeGameConnection& connection) {
   body.u16(3);
   for (const Row& r : rows) body.i32(r.id).u8(2).u16(r.icon).text(r.way).text(r.sight).text("").u8(0);
   connection.send(body);
-  connection.send(message(74).u16(1).i32(1).text("Close").u8('C').u8(4));
+  // Key '-' makes the entry the menu's back action; a letter key would make
+  // the client drop it.
+  connection.send(message(74).u16(1).i32(1).text("Close").u8('-').u8(4));
 }
 
 void LocalGameSession::onMenuAnswer(test::FakeGameConnection& connection, const std::vector<uint8_t>& payload) {

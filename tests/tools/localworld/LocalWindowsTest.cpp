@@ -347,6 +347,22 @@ TEST_F(LocalWindowsTest, ALookAtATileLooksAtWhoeverStandsThereAndEveryLookIsSpok
   EXPECT_TRUE(nothingLike("onChatLine(")) << "no line goes to the hidden guild tab";
 }
 
+TEST_F(LocalWindowsTest, TheSignpostsMenuHasABackActionAndItsAnswersAreSaidInView) {
+  auto [col, row] = view(102, 100);
+  game->requestLookTile(col, row);
+  ASSERT_TRUE(next("menu.show(Signpost)"));
+  ASSERT_TRUE(screen.menuPresenter.shown);
+  EXPECT_TRUE(screen.menuPresenter.shown->onBack) << "its close entry is the menu's back action";
+  EXPECT_EQ(screen.menuPresenter.shown->rows.size(), 3u);
+  game->sendMenuOptionChoice(LocalGameSession::kSignpostMenuId, 0, 2);
+  EXPECT_TRUE(inFrames([&] {
+    std::lock_guard<std::mutex> lock(worldEvents.mutex);
+    return !worldEvents.speech.empty() &&
+           worldEvents.speech.back() ==
+               std::pair<int, std::string>{LocalGameSession::kPlayerCreatureId, "The sign says: that road leads to the pond."};
+  }));
+}
+
 // The HUD's buttons, keys and game menu rows ask with menu 0: each gets an answer.
 TEST_F(LocalWindowsTest, EveryChoiceOfTheHudsOwnMenuIsAnswered) {
   struct Case {
