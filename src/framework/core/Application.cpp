@@ -99,6 +99,9 @@ void Application::resizeTo(int width, int height) {
 void Application::stopListener() {
   listener_.pause();
   listener_.dispose();
+  // Tasks that will never run go now, while the listener and what it owns
+  // are still there: a task may hold a screen that unregisters from them.
+  tasks_.clear();
 }
 
 }  // namespace fw

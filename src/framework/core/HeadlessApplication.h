@@ -22,6 +22,8 @@ class HeadlessApplication : public Application {
 
   // create and resize.
   void start() { startListener(); }
+  // pause and dispose.
+  void stop() { stopListener(); }
   void frame(float deltaSeconds = 1.0f / 60.0f) { runFrame(deltaSeconds); }
   void resize(int width, int height) { resizeTo(width, height); }
   DesktopFacilities* desktop() override { return desktop_; }

@@ -44,8 +44,15 @@ size_t TaskQueue::pending() const {
 }
 
 void TaskQueue::clear() {
-  std::lock_guard lock(mutex_);
-  tasks_.clear();
+  // Dropped outside the lock: what a task holds may post again as it goes.
+  for (;;) {
+    std::deque<Task> dropped;
+    {
+      std::lock_guard lock(mutex_);
+      if (tasks_.empty()) return;
+      dropped.swap(tasks_);
+    }
+  }
 }
 
 }  // namespace fw

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "TestApplication.h"
 #include "framework/core/Application.h"
 #include "framework/core/Clock.h"
+#include "framework/core/HeadlessApplication.h"
 #include "framework/core/TaskQueue.h"
 
 namespace {
@@ -150,6 +153,54 @@ TEST(FrameLoop, AFloodOfPostedTasksSpreadsOverFramesAndEveryFrameDraws) {
   EXPECT_EQ(listener.frames, (kTasks + perFrame - 1) / perFrame);
   ASSERT_EQ(ran.size(), static_cast<size_t>(kTasks));
   for (int i = 0; i < kTasks; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], i) << "order kept across frames";
+}
+
+}  // namespace
+
+namespace {
+
+// Says, when the task holding it goes, whether the listener was still there.
+struct HeldByATask {
+  HeldByATask(const bool* alive, std::vector<bool>* seenAtEnd) : listenerAlive(alive), seen(seenAtEnd) {}
+  HeldByATask(const HeldByATask&) = delete;
+  HeldByATask& operator=(const HeldByATask&) = delete;
+  ~HeldByATask() { seen->push_back(*listenerAlive); }
+  const bool* listenerAlive;
+  std::vector<bool>* seen;
+};
+
+class OwningListener : public fw::NullApplicationListener {
+ public:
+  bool alive = true;
+  ~OwningListener() override { alive = false; }
+};
+
+TEST(StoppedApplication, TasksThatNeverRanGoBeforeTheListenerWhatTheyHoldPostingAgainIncluded) {
+  std::vector<bool> seen;
+  auto listener = std::make_unique<OwningListener>();
+  {
+    fw::HeadlessApplication app(*listener);
+    app.start();
+    auto held = std::make_shared<HeldByATask>(&listener->alive, &seen);
+    // The second holder is posted again by the task that holds it, as it goes.
+    struct PostsWhenDropped {
+      fw::Application* app;
+      std::shared_ptr<HeldByATask> next;
+      ~PostsWhenDropped() {
+        if (next) app->postRunnable([next = std::move(next)] {});
+      }
+    };
+    auto second = std::make_shared<HeldByATask>(&listener->alive, &seen);
+    app.postRunnable([held] {});
+    app.postRunnable([dropper = std::make_shared<PostsWhenDropped>(PostsWhenDropped{&app, second})] {});
+    second.reset();
+    held.reset();
+    app.stop();
+    ASSERT_EQ(seen.size(), 2u) << "both held objects go when the application stops";
+    EXPECT_EQ(app.tasks().pending(), 0u);
+  }
+  listener.reset();
+  EXPECT_EQ(seen, (std::vector<bool>{true, true}));
 }
 
 }  // namespace
