@@ -229,6 +229,12 @@ void GameScreen::build() {
 GameScreen::~GameScreen() {
   // A screen dropped without leaving must not stay registered.
   unregisterListeners();
+  // Nor may a window caught mid-slide, which holds itself until its slide
+  // ends, outlive it.
+  if (!disposed_ && stage_) {
+    stage_->getRoot()->clearActionsDeep();
+    stage_->clear();
+  }
 }
 
 void GameScreen::registerListeners() {
