@@ -2,6 +2,9 @@
 #include <thread>
 
 #include "GameClientTestSupport.h"
+#include "net/SessionCipher.h"
+#include "SocketProbe.h"
+#include "ThreadProbe.h"
 #include "net/IoError.h"
 
 namespace velmar::nettest {
@@ -17,6 +20,7 @@ class GameClientSwitchRaceTest : public GameClientFixture {
     options.onFrame = [this](test::FakeGameConnection&, const test::ClientFrame& frame) {
       if (frame.opcode() != 7) return;
       std::unique_lock lock(gate);
+      gated = true;
       opened.wait(lock, [&] { return released; });
     };
     return options;
@@ -36,8 +40,12 @@ class GameClientSwitchRaceTest : public GameClientFixture {
   }
 
   // Sends filler frames until a write blocks; returns the filler thread.
+  // Blocked: the server has stopped reading, its window is shut and the
+  // filler sleeps in the kernel's send. (The kernel may still make a little
+  // room later, so callers wait for what they need, not for a pause.)
   std::thread fillUntilBlocked() {
     std::thread filler([this] {
+      fillerId.store(test::ThreadProbe::currentId());
       try {
         while (!stopFilling.load()) {
           client->sendFrame(Bytes(60000, 7));
@@ -46,17 +54,22 @@ class GameClientSwitchRaceTest : public GameClientFixture {
       } catch (const IoError&) {
       }
     });
-    int last = -1;
-    while (filled.load() != last) {
-      last = filled.load();
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    bool blocked = waitUntil(
+        [&] {
+          std::lock_guard lock(gate);
+          return gated && fillerId.load() != 0 && test::SocketProbe::peerWindowClosed(server().port()) &&
+                 test::ThreadProbe::blockedInWrite(fillerId.load());
+        },
+        30000);
+    EXPECT_TRUE(blocked) << "the filler's write never blocked";
     return filler;
   }
 
   std::mutex gate;
   std::condition_variable opened;
   bool released = false;
+  bool gated = false;
+  std::atomic<pid_t> fillerId{0};
   std::atomic<int> filled{0};
   std::atomic<bool> stopFilling{false};
 };
@@ -104,8 +117,17 @@ TEST_F(GameClientSwitchRaceTest, CrashCloseAfterASwitchDuringABlockedSendDeliver
   // server goes on talking meanwhile: data arriving on a socket whose input
   // was shut makes the kernel reset it, dropping what was still queued.
   std::atomic<bool> delivered{false};
-  std::thread crash([&] { delivered.store(client->sendCrashReportAndClose("=== late report ===")); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::atomic<pid_t> crashId{0};
+  std::atomic<bool> crashDone{false};
+  std::thread crash([&] {
+    crashId.store(test::ThreadProbe::currentId());
+    delivered.store(client->sendCrashReportAndClose("=== late report ==="));
+    crashDone.store(true);
+  });
+  EXPECT_TRUE(waitUntil(
+      [&] { return crashDone.load() || (crashId.load() != 0 && test::ThreadProbe::waitingOnLock(crashId.load())); },
+      30000))
+      << "the report never queued behind the blocked write";
   std::atomic<bool> quiet{false};
   std::thread chatter([&] {
     while (!quiet.load()) {
@@ -150,18 +172,38 @@ TEST_F(GameClientSwitchRaceTest, CrashCloseAfterASwitchDuringABlockedSendDeliver
 }
 
 TEST_F(GameClientSwitchRaceTest, FramesSentAfterTheSwitchDuringABlockedSendAreEnciphered) {
+  std::vector<pid_t> before = test::ThreadProbe::all();
   client->connect(server().host(), server().port());
   auto connection = server().waitForConnection();
   ASSERT_NE(connection, nullptr);
   ASSERT_TRUE(connection->waitForOpcode(12).has_value());
   std::thread filler = fillUntilBlocked();
+  // The client's reader is among the threads waiting for input; once it has
+  // the 209 it waits for the send lock the blocked write holds (or has
+  // switched, if the write got room for a moment).
+  std::vector<pid_t> readers;
+  ASSERT_TRUE(waitUntil([&] { return !(readers = test::ThreadProbe::newReaders(before)).empty(); }, 30000));
   connection->sendSwitch();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        std::shared_ptr<SessionCipher> cipher = client->sessionCipher();
+        return (cipher && cipher->isIncomingEnabled()) ||
+               std::any_of(readers.begin(), readers.end(), [](pid_t id) { return test::ThreadProbe::waitingOnLock(id); });
+      },
+      30000))
+      << "the reader never took the 209";
   // Queued behind the blocked write, sent after the 209 arrived.
+  std::atomic<pid_t> speakerId{0};
+  std::atomic<bool> speakerDone{false};
   std::thread speaker([&] {
+    speakerId.store(test::ThreadProbe::currentId());
     for (int i = 0; i < 3; ++i) client->sendLocalSpeech(std::string(1, static_cast<char>('a' + i)));
+    speakerDone.store(true);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(waitUntil(
+      [&] { return speakerDone.load() || (speakerId.load() != 0 && test::ThreadProbe::waitingOnLock(speakerId.load())); },
+      30000))
+      << "the speech never queued behind the blocked write";
   stopFilling.store(true);
   release();
   speaker.join();

@@ -8,6 +8,8 @@
 #include "TempDir.h"
 #include "TestApplication.h"
 #include "TestGameSettings.h"
+#include "SocketProbe.h"
+#include "ThreadProbe.h"
 #include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
@@ -112,10 +114,12 @@ TEST_F(CrashSessionTest, AnUploadStillPendingAfterTheWaitIsSavedAsCrashFile) {
   std::mutex gate;
   std::condition_variable opened;
   bool released = false;
+  bool gated = false;
   test::FakeGameServerOptions options;
   options.autoSwitch = false;
   options.onFrame = [&](test::FakeGameConnection&, const test::ClientFrame&) {
     std::unique_lock lock(gate);
+    gated = true;
     opened.wait(lock, [&] { return released; });
   };
   test::FakeGameServer server(options);
@@ -131,23 +135,25 @@ TEST_F(CrashSessionTest, AnUploadStillPendingAfterTheWaitIsSavedAsCrashFile) {
   ASSERT_NE(connection, nullptr);
   ASSERT_TRUE(waitUntil([&] { return client->isConnected(); }));
 
-  std::atomic<int> filled{0};
+  std::atomic<pid_t> fillerId{0};
   std::atomic<bool> stop{false};
   std::thread filler([&] {
+    fillerId.store(test::ThreadProbe::currentId());
     try {
-      while (!stop.load()) {
-        client->sendFrame(std::vector<uint8_t>(60000, 7));
-        ++filled;
-      }
+      while (!stop.load()) client->sendFrame(std::vector<uint8_t>(60000, 7));
     } catch (...) {
     }
   });
-  // Blocked once no frame got out for a while.
-  int last = -1;
-  while (filled.load() != last) {
-    last = filled.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
+  // Blocked for good once the server has stopped reading, its window is shut
+  // and the filler sleeps in the kernel's send.
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        std::lock_guard lock(gate);
+        return gated && fillerId.load() != 0 && test::SocketProbe::peerWindowClosed(server.port()) &&
+               test::ThreadProbe::blockedInWrite(fillerId.load());
+      },
+      30000))
+      << "the filler's write never blocked";
 
   env.connection = client.get();
   CrashSession::Environment shortWait = env.make();
