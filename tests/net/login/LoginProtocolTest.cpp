@@ -73,7 +73,8 @@ TEST_F(LoginProtocol, MalformedFramesAreProtocolErrorsNotCrashes) {
         << c.name;
     EXPECT_TRUE(log.contains("LoginClient", "malformed login frame")) << c.name;
     EXPECT_FALSE(client->isConnected()) << c.name;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Joins the reader: whatever it would still report is in by now.
+    client->shutdown();
     EXPECT_EQ(recorder.errors().size(), 1u) << c.name << ": reported once";
     client.reset();
   }
@@ -118,8 +119,9 @@ TEST_F(LoginProtocol, ContinueTwiceAfterOneMessageAsksOnce) {
   client->continueAfterMessage();
   client->continueAfterMessage();
   auto session = server->session(0);
-  ASSERT_TRUE(session->waitForOpcode(16));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // A frame after both: once the server has it, a second 16 would be in too.
+  client->sendFrame({99});
+  ASSERT_TRUE(session->waitForOpcode(99));
   auto ops = session->opcodes();
   EXPECT_EQ(std::count(ops.begin(), ops.end(), 16), 1);
 }
@@ -128,7 +130,8 @@ TEST_F(LoginProtocol, DisconnectWhileTheReaderWaitsReportsOnce) {
   answerLoginWith({});
   ASSERT_TRUE(server->session(0)->waitForOpcode(3));
   client->disconnect();
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Joins the reader: a report of its own would be in by now.
+  client->shutdown();
   EXPECT_EQ(listener.errors().size(), 1u);
   EXPECT_THROW(client->sendWorldChoice(64, 1), IoError) << "not connected";
 }

@@ -154,9 +154,10 @@ TEST_F(PackTransfer, ListenerThatDisconnectsFromAReportEndsTheTransferOnce) {
   Bytes list = Msg(50).u8(2).u8(7).u16(1).i32(4).u8(0).u8(8).u16(1).i32(4).u8(0).u8(0).u8(0).u8(0).u8(0).bytes();
   run(list, [](test::FakeLoginSession&, const Bytes&) {});
   ASSERT_TRUE(test::eventually([&] { return !cancelling.errors().empty(); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(test::eventually([&] { return !client->isConnected(); }));
+  // Joins the reader: a second report would be in by now.
+  client->shutdown();
   EXPECT_EQ(cancelling.errors().size(), 1u);
-  EXPECT_FALSE(client->isConnected());
   EXPECT_EQ(client->store().versions().size(), 0u);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "TestCertificates.h"
+#include "ThreadProbe.h"
 #include "TlsEchoServer.h"
 #include "framework/core/TextUtil.h"
 #include "net/CertificateError.h"
@@ -88,7 +89,9 @@ TEST(PinnedTrustManager, ChecksOnlyTheServersOwnCertificate) {
 TEST_F(TlsTest, CloseEndsABlockedReadFromAnotherThread) {
   auto socket = TlsSocketFactory::connect("127.0.0.1", echo.port(), 3000, cert.sha256Hex());
   std::atomic<bool> ended{false};
+  std::atomic<pid_t> readerId{0};
   std::thread reader([&] {
+    readerId.store(test::ThreadProbe::currentId());
     uint8_t b[4];
     try {
       socket->read(b, sizeof b);
@@ -96,7 +99,8 @@ TEST_F(TlsTest, CloseEndsABlockedReadFromAnotherThread) {
     }
     ended.store(true);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(test::eventually([&] { return readerId.load() != 0 && test::ThreadProbe::blockedInRead(readerId.load()); }, 30000))
+      << "the read never blocked";
   socket->close();
   reader.join();
   EXPECT_TRUE(ended.load());
@@ -117,7 +121,10 @@ TEST_F(LoginFixture, TlsSwitchUsesTheTlsPortAndThePin) {
   client->connect("127.0.0.1", 1, 3000);
   client->sendWorldChoice(64, 1);
   ASSERT_TRUE(test::eventually([&] { return echo.handshakes() == 1; }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // A message of the day after it comes back behind the choice: once the
+  // client waits for its acknowledgement, the choice has been handled.
+  client->sendFrame({20, 5, 0, 1, 'M', 0});
+  EXPECT_TRUE(test::eventually([&] { return client->isAwaitingMessageAck(); }));
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Unknown LOGIN packet ID: 0x13"), std::string::npos);
   client->closeSilently();
