@@ -178,21 +178,34 @@ TEST_F(GameClientSwitchRaceTest, FramesSentAfterTheSwitchDuringABlockedSendAreEn
   ASSERT_NE(connection, nullptr);
   ASSERT_TRUE(connection->waitForOpcode(12).has_value());
   std::thread filler = fillUntilBlocked();
-  // The client's reader is among the threads waiting for input; once it has
-  // the 209 it waits for the send lock the blocked write holds (or has
-  // switched, if the write got room for a moment).
+  // The client's reader is among the threads waiting for input. Once it has
+  // the 209 it waits for the send lock: the lock it sleeps on while the
+  // filler sleeps in the same blocked write, before and after. Should the
+  // write have found room for a moment, the reader has switched already.
   std::vector<pid_t> readers;
   ASSERT_TRUE(waitUntil([&] { return !(readers = test::ThreadProbe::newReaders(before)).empty(); }, 30000));
   connection->sendSwitch();
+  std::optional<unsigned long> sendLock;
   ASSERT_TRUE(waitUntil(
       [&] {
         std::shared_ptr<SessionCipher> cipher = client->sessionCipher();
-        return (cipher && cipher->isIncomingEnabled()) ||
-               std::any_of(readers.begin(), readers.end(), [](pid_t id) { return test::ThreadProbe::waitingOnLock(id); });
+        if (cipher && cipher->isIncomingEnabled()) return true;
+        int frame = filled.load();
+        if (!test::ThreadProbe::blockedInWrite(fillerId.load())) return false;
+        for (pid_t id : readers) {
+          std::optional<unsigned long> lock = test::ThreadProbe::lockAddress(id);
+          if (lock && test::ThreadProbe::blockedInWrite(fillerId.load()) && filled.load() == frame &&
+              test::ThreadProbe::lockAddress(id) == lock) {
+            sendLock = lock;
+            return true;
+          }
+        }
+        return false;
       },
       30000))
       << "the reader never took the 209";
-  // Queued behind the blocked write, sent after the 209 arrived.
+  // Queued behind the reader on the send lock (or after the switch), so
+  // sent enciphered.
   std::atomic<pid_t> speakerId{0};
   std::atomic<bool> speakerDone{false};
   std::thread speaker([&] {
@@ -201,16 +214,23 @@ TEST_F(GameClientSwitchRaceTest, FramesSentAfterTheSwitchDuringABlockedSendAreEn
     speakerDone.store(true);
   });
   EXPECT_TRUE(waitUntil(
-      [&] { return speakerDone.load() || (speakerId.load() != 0 && test::ThreadProbe::waitingOnLock(speakerId.load())); },
+      [&] {
+        if (speakerDone.load()) return true;
+        std::optional<unsigned long> lock = speakerId.load() != 0 ? test::ThreadProbe::lockAddress(speakerId.load())
+                                                                  : std::nullopt;
+        return lock && (!sendLock || lock == sendLock);
+      },
       30000))
       << "the speech never queued behind the blocked write";
   stopFilling.store(true);
   release();
   speaker.join();
   filler.join();
+  // A filler frame may still follow the speech when the write found room.
   ASSERT_TRUE(waitUntil([&] {
     auto frames = connection->frames();
-    return !frames.empty() && frames.back().opcode() == 150 && frames.back().payload.back() == 'c';
+    return std::any_of(frames.begin(), frames.end(),
+                       [](const test::ClientFrame& f) { return f.opcode() == 150 && f.payload.back() == 'c'; });
   }, 10000));
   auto frames = connection->frames();
   expectCleanSwitch(frames);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,17 @@ class ThreadProbe {
       if (call == number) return true;
     }
     return false;
+  }
+
+  // The lock a thread sleeps on (its futex word), if it sleeps on one: two
+  // threads with the same address wait for the same lock.
+  static std::optional<unsigned long> lockAddress(pid_t tid) {
+    if (!waitingOnLock(tid)) return std::nullopt;
+    std::ifstream syscallFile("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    std::string address;
+    if (!(syscallFile >> number >> address) || number != SYS_futex) return std::nullopt;
+    return std::stoul(address, nullptr, 16);
   }
 
   // Blocked writing to a socket.
