@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 
 namespace velmar {
 
@@ -35,8 +34,16 @@ class TilePosition final {
   int32_t floor_;
 };
 
+// The per-cell maps' hash. hashCode() puts (x, y) and (x - 1, y + 31) on one
+// value, so it is not used here: x, y and floor packed into 64 bits, distinct
+// for x and y below 2^28 and floors below 16. The map's prime bucket count
+// spreads it, and a step to a neighbour stays near in the bucket array.
 struct TilePositionHash {
-  size_t operator()(const TilePosition& p) const { return std::hash<int32_t>()(p.hashCode()); }
+  size_t operator()(const TilePosition& p) const noexcept {
+    return static_cast<size_t>((uint64_t{static_cast<uint32_t>(p.getX())} << 36) ^
+                               (uint64_t{static_cast<uint32_t>(p.getY())} << 4) ^
+                               uint64_t{static_cast<uint32_t>(p.getFloor())});
+  }
 };
 
 }  // namespace velmar

@@ -41,6 +41,29 @@ TEST(TilePosition, HashWrapsWithoutOverflow) {
   EXPECT_EQ(TilePosition(INT_MAX, 0, 0).hashCode(), 2147482687);
 }
 
+// The maps' hash tells apart every tile of a map area on any floor, near the
+// origin, at the world's usual coordinates and below zero (hashCode() gives
+// about six positions one value on a 200 x 200 area).
+TEST(TilePositionHash, DistinctForEveryTileOfAnArea) {
+  struct Case {
+    int32_t minX, minY;
+  } cases[] = {{0, 0}, {31900, 32100}, {-100, -100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.minX << "," << c.minY);
+    std::unordered_set<size_t> hashes;
+    size_t tiles = 0;
+    for (int32_t floor : {0, 7, 15}) {
+      for (int32_t y = c.minY; y < c.minY + 200; ++y) {
+        for (int32_t x = c.minX; x < c.minX + 200; ++x) {
+          hashes.insert(TilePositionHash()(TilePosition(x, y, floor)));
+          ++tiles;
+        }
+      }
+    }
+    EXPECT_EQ(hashes.size(), tiles);
+  }
+}
+
 TEST(MapTile, NewTileIsEmpty) {
   MapTile tile(5, 6, 7);
   EXPECT_TRUE(tile.getTileIds().empty());
