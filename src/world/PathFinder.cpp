@@ -8,12 +8,13 @@
 namespace velmar {
 
 
-bool PathFinder::allows(const TilePosition& from, int direction, const TilePosition& next, const TilePosition& goal,
+bool PathFinder::enters(const PathQuery::Step& step, const TilePosition& next, const TilePosition& goal,
                         bool avoidUsable, bool avoidMonsters, bool avoidFo) const {
+  if (!step.open) return false;
   bool isGoal = next == goal;
-  if (avoidUsable && !isGoal && query_.isUsable(next)) return false;
+  if (avoidUsable && !isGoal && step.usable) return false;
   if (avoidMonsters && query_.isMonsterOn(next)) return false;
-  if (avoidFo && !isGoal && query_.hasFoAhead(from, direction)) return false;
+  if (avoidFo && !isGoal && step.fo) return false;
   return true;
 }
 
@@ -30,10 +31,10 @@ std::optional<Path> PathFinder::searchPath(const TilePosition& start, const Tile
     int32_t hereDepth = search.find(here)->depth;
     for (int8_t direction : Directions::DIRECTIONS) {
       TilePosition next = Directions::neighbourPosition(here, direction);
-      // Visited first, from the search's own cells; then the step test,
-      // which already fails for most tiles that are not there.
-      if (search.wasReached(next) || !query_.canStep(here, direction) || !query_.hasTile(next)) continue;
-      if (!allows(here, direction, next, goal, avoidUsable, avoidMonsters, avoidFo)) continue;
+      // Visited first, from the search's own cells; then one question to the
+      // world about the step.
+      if (search.wasReached(next)) continue;
+      if (!enters(query_.step(here, direction), next, goal, avoidUsable, avoidMonsters, avoidFo)) continue;
       search.reach(next, direction, hereDepth + 1);
     }
   }
@@ -64,8 +65,7 @@ int PathFinder::countOpenExits(const TilePosition& tile, bool avoidUsable, bool 
   int open = 0;
   for (int8_t direction : Directions::DIRECTIONS) {
     TilePosition next = Directions::neighbourPosition(tile, direction);
-    if (!query_.hasTile(next) || !query_.canStep(tile, direction)) continue;
-    if (allows(tile, direction, next, goal, avoidUsable, avoidMonsters, avoidFo)) ++open;
+    if (enters(query_.step(tile, direction), next, goal, avoidUsable, avoidMonsters, avoidFo)) ++open;
   }
   return open;
 }
@@ -101,8 +101,8 @@ std::optional<Path> PathFinder::searchPathBounded(const std::optional<TilePositi
     if (depth >= maxDepth) continue;
     for (int8_t direction : Directions::DIRECTIONS) {
       TilePosition next = Directions::neighbourPosition(here, direction);
-      if (search.wasReached(next) || !query_.canStep(here, direction) || !query_.hasTile(next)) continue;
-      if (!allows(here, direction, next, *goal, avoidUsable, avoidMonsters, avoidFo)) continue;
+      if (search.wasReached(next)) continue;
+      if (!enters(query_.step(here, direction), next, *goal, avoidUsable, avoidMonsters, avoidFo)) continue;
       search.reach(next, direction, depth + 1);
       int exits = countOpenExits(next, avoidUsable, avoidMonsters, avoidFo, *goal);
       int64_t score = scoreOf(next, exits);

@@ -62,8 +62,10 @@ class PathFinder {
   static TilePosition pathEnd(const TilePosition& start, const Path& path);
 
  private:
-  bool allows(const TilePosition& from, int direction, const TilePosition& next, const TilePosition& goal,
-              bool avoidUsable, bool avoidMonsters, bool avoidFo) const;
+  // The step may be taken on a route to the goal; the goal is exempt from
+  // the usable and fo rules.
+  bool enters(const PathQuery::Step& step, const TilePosition& next, const TilePosition& goal, bool avoidUsable,
+              bool avoidMonsters, bool avoidFo) const;
 
   const PathQuery& query_;
   // Scratch of the current search, reused so a warm search allocates

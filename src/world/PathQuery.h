@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Directions.h"
 #include "core/TilePosition.h"
 
 namespace velmar {
@@ -17,6 +18,21 @@ class PathQuery {
   virtual bool isMonsterOn(const TilePosition& position) const = 0;
   // The step from `from` in the direction meets an fo sprite.
   virtual bool hasFoAhead(const TilePosition& from, int direction) const = 0;
+
+  // A step from `from` in the direction: open when it may start and its tile
+  // is known; for an open step, whether that tile is usable and whether the
+  // step meets an fo sprite. One call per neighbour, so a query over a tile
+  // map can answer it from one look-up.
+  struct Step {
+    bool open = false;
+    bool usable = false;
+    bool fo = false;
+  };
+  virtual Step step(const TilePosition& from, int direction) const {
+    TilePosition next = Directions::neighbourPosition(from, direction);
+    if (!canStep(from, direction) || !hasTile(next)) return {};
+    return {true, isUsable(next), hasFoAhead(from, direction)};
+  }
 };
 
 }  // namespace velmar

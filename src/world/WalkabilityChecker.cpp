@@ -42,29 +42,41 @@ bool WalkabilityChecker::isExcepted(const TilePosition& position, int32_t sprite
 }
 
 bool WalkabilityChecker::canStep(const TilePosition& from, int direction) const {
+  return stepView(from, direction).open;
+}
+
+WalkabilityChecker::StepView WalkabilityChecker::stepView(const TilePosition& from, int direction) const {
   TilePosition target = Directions::neighbourPosition(from, direction);
   auto found = tileMap_.find(target);
-  if (found == tileMap_.end()) return false;
+  if (found == tileMap_.end()) return {};
   const MapTile& tile = found->second;
 
   // One pass over the ids gives what the rules ask in turn: a usable or fo
   // sprite opens the tile whatever else lies there; otherwise any blocking
   // sprite that is not excepted here closes it.
+  StepView view;
   bool blocks = false;
   for (size_t i = 0; i < tile.idCount(); ++i) {
     int32_t id = tile.idAt(i);
     std::optional<SpriteFlags> flags = flags_.flagsOf(id);
     if (!flags) continue;
-    if (flags->sh || flags->fo) return true;
+    view.usable = view.usable || flags->sh;
+    view.fo = view.fo || flags->fo;
     if (flags->up && !isExcepted(target, id)) blocks = true;
   }
-  if (blocks) return false;
+  if (view.usable || view.fo) {
+    view.open = true;
+    return view;
+  }
+  if (blocks) return view;
 
   int32_t ground = tile.getLayerTopId(0);
-  if (ground == -1) return true;
-  if (flags_.flagsOf(ground)) return true;
+  if (ground == -1 || flags_.flagsOf(ground)) {
+    view.open = true;
+    return view;
+  }
   reportUnknownGround(ground);
-  return false;
+  return view;
 }
 
 bool WalkabilityChecker::isBlocked(const TilePosition& position) const {

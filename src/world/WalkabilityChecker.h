@@ -28,6 +28,14 @@ class WalkabilityChecker {
   // and a usable or fo sprite opens it, else no sprite (outside the areas
   // that lift it) blocks it and its ground sprite is one the catalogue knows.
   bool canStep(const TilePosition& from, int direction) const;
+  // canStep together with what hasUsableAhead and hasFoSpriteAhead say, from
+  // one look-up of the tile and one pass over its ids.
+  struct StepView {
+    bool open = false;
+    bool usable = false;
+    bool fo = false;
+  };
+  StepView stepView(const TilePosition& from, int direction) const;
   // A line of sight through the tile is cut (no tile, or a blocking sprite
   // that no usable or fo sprite outweighs).
   bool isBlocked(const TilePosition& position) const;

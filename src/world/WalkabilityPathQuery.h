@@ -22,6 +22,10 @@ class WalkabilityPathQuery : public PathQuery {
   bool hasFoAhead(const TilePosition& from, int direction) const override {
     return walkability_.hasFoSpriteAhead(from, direction);
   }
+  Step step(const TilePosition& from, int direction) const override {
+    WalkabilityChecker::StepView view = walkability_.stepView(from, direction);
+    return {view.open, view.usable, view.fo};
+  }
 
  private:
   const WalkabilityChecker& walkability_;
