@@ -22,7 +22,9 @@ pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
 
-if(VELMAR_TESTS)
+# The benchmarks share the test support, whose GL context reports through
+# GoogleTest.
+if(VELMAR_TESTS OR VELMAR_BENCH)
   find_package(GTest REQUIRED)
 endif()
 if(VELMAR_BENCH)
