@@ -233,8 +233,8 @@ std::string Properties::escape(std::string_view utf8, bool isKey) {
 
 std::string Properties::toText(std::string_view comment, std::string_view dateLine) const {
   std::string out;
-  out += "#" + std::string(comment) + "\n";
-  out += "#" + std::string(dateLine) + "\n";
+  out.append("#").append(comment).append("\n");
+  out.append("#").append(dateLine).append("\n");
   for (const auto& [key, value] : entries_) out += escape(key, true) + "=" + escape(value, false) + "\n";
   return out;
 }

@@ -52,7 +52,7 @@ std::vector<std::string> StackCapture::currentFrames(int skip) {
     lines.push_back(std::move(line));
   }
 #endif
-  if (lines.empty()) lines.push_back("\t(no stack frames available)");
+  if (lines.empty()) lines.emplace_back("\t(no stack frames available)");
   return lines;
 }
 

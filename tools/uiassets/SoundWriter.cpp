@@ -60,10 +60,14 @@ std::vector<uint8_t> SoundWriter::wav(const std::vector<float>& samples, int rat
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
   };
+  auto tag = [&](const char (&name)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(name[i]));
+  };
   uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  tag("RIFF");
   u32(36 + dataBytes);
-  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  tag("WAVE");
+  tag("fmt ");
   u32(16);
   u16(1);  // PCM
   u16(1);  // mono
@@ -71,7 +75,7 @@ std::vector<uint8_t> SoundWriter::wav(const std::vector<float>& samples, int rat
   u32(static_cast<uint32_t>(rate * 2));
   u16(2);
   u16(16);
-  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  tag("data");
   u32(dataBytes);
   for (float sample : samples) {
     auto value = static_cast<int16_t>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));

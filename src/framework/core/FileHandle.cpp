@@ -99,9 +99,9 @@ FileHandle FileHandle::parent() const {
   FileHandle h = *this;
   auto pos = path_.find_last_of('/');
   if (pos == std::string::npos) {
-    h.path_ = type_ == FileType::Absolute ? "/" : "";
+    h.path_ = std::string(type_ == FileType::Absolute ? "/" : "");
   } else if (pos == 0) {
-    h.path_ = "/";
+    h.path_ = std::string("/");
   } else {
     h.path_ = path_.substr(0, pos);
   }

@@ -11,8 +11,8 @@ const std::map<int, std::string>& names() {
     std::map<int, std::string> t;
     for (int i = 0; i <= 9; ++i) t[Keys::NUM_0 + i] = std::to_string(i);
     for (int i = 0; i < 26; ++i) t[Keys::A + i] = std::string(1, static_cast<char>('A' + i));
-    for (int i = 0; i <= 9; ++i) t[Keys::NUMPAD_0 + i] = "Numpad " + std::to_string(i);
-    for (int i = 0; i < 12; ++i) t[Keys::F1 + i] = "F" + std::to_string(i + 1);
+    for (int i = 0; i <= 9; ++i) t[Keys::NUMPAD_0 + i] = std::string("Numpad ").append(std::to_string(i));
+    for (int i = 0; i < 12; ++i) t[Keys::F1 + i] = std::string("F").append(std::to_string(i + 1));
     t[Keys::HOME] = "Home";
     t[Keys::BACK] = "Back";
     t[Keys::STAR] = "*";

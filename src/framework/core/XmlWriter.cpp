@@ -55,9 +55,9 @@ XmlWriter& XmlWriter::pop() {
     out_ += "/>";
     startTagOpen_ = false;
   } else if (hasText_) {
-    out_ += "</" + name + ">";
+    out_.append("</").append(name).append(">");
   } else {
-    out_ += "\n" + std::string(open_.size() * 2, ' ') + "</" + name + ">";
+    out_.append("\n").append(open_.size() * 2, ' ').append("</").append(name).append(">");
   }
   hasText_ = false;
   return *this;
