@@ -18,6 +18,12 @@ else()
 endif()
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+# Its pkg-config file passes on feature macros of libraries it links privately;
+# its header needs none of them, and they make the shared precompiled headers
+# unusable in a target that links the mixer.
+get_target_property(velmar_mixer_options PkgConfig::SDL2_MIXER INTERFACE_COMPILE_OPTIONS)
+list(FILTER velmar_mixer_options EXCLUDE REGEX "^-D_(DEFAULT|XOPEN)_SOURCE")
+set_target_properties(PkgConfig::SDL2_MIXER PROPERTIES INTERFACE_COMPILE_OPTIONS "${velmar_mixer_options}")
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(LIBSECRET IMPORTED_TARGET libsecret-1)
