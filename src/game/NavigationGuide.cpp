@@ -77,10 +77,10 @@ void NavigationGuide::updateNavigationHint() {
   if (p.getFloor() != t.getFloor()) {
     const int64_t floors = std::llabs(static_cast<int64_t>(t.getFloor()) - p.getFloor());
     const std::string way = text(t.getFloor() < p.getFloor() ? "id_floor_up" : "id_floor_down");
-    message += "\n" + PlaceholderFormatter::fill(text("id_go_number_d_levels_direction_s"), {floors, way});
+    message.append("\n").append(PlaceholderFormatter::fill(text("id_go_number_d_levels_direction_s"), {floors, way}));
   }
-  message += "\n" + PlaceholderFormatter::fill(text("id_you_are_distance_d_steps_away"),
-                                               {static_cast<int64_t>(d) - 1});
+  message.append("\n").append(
+      PlaceholderFormatter::fill(text("id_you_are_distance_d_steps_away"), {static_cast<int64_t>(d) - 1}));
   show(message);
   nav.lastNavigationDistance = d;
 }
