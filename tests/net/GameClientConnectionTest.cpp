@@ -232,7 +232,7 @@ TEST_F(GameClientConnectionTest, ConcurrentSendersNeverInterleaveFrames) {
       for (int i = 0; i < kEach; ++i) {
         // Lengths vary so that a torn frame would show.
         std::string text(static_cast<size_t>(1 + (i * 7 + t) % 200), static_cast<char>('A' + t));
-        client->sendChannelMessage("T" + std::to_string(t), text);
+        client->sendChannelMessage(std::string("T").append(std::to_string(t)), text);
       }
     });
   }

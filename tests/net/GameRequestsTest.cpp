@@ -13,7 +13,9 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes str(const std::string& s) {
-  Bytes out{static_cast<uint8_t>(s.size())};
+  Bytes out;
+  out.reserve(1 + s.size());
+  out.push_back(static_cast<uint8_t>(s.size()));
   out.insert(out.end(), s.begin(), s.end());
   return out;
 }

@@ -10,8 +10,9 @@ class ItemIconLightTest : public LoaderFixture {
  protected:
   void section(const std::string& relative, const char* name, int pack, const std::string& xs,
                const std::string& sheetName = "s.png") {
-    write(relative, document(sheetName, entries(16), "<" + std::string(name) + " packid=\"" + std::to_string(pack) +
-                                                         "\">" + xs + "</" + name + ">"));
+    std::string body = std::string("<").append(name).append(" packid=\"").append(std::to_string(pack)).append("\">");
+    body.append(xs).append("</").append(name).append(">");
+    write(relative, document(sheetName, entries(16), body));
   }
 };
 
@@ -129,7 +130,7 @@ TEST_F(ItemIconLightTest, ShippedSheetsLoadUnderTheirInternalPath) {
 }
 
 TEST_F(ItemIconLightTest, VeryLongSheetNamesFailTheirFile) {
-  for (const std::string& name : {"pack9/" + std::string(100000, 'a') + ".png", "C:/" + std::string(100000, 'b')}) {
+  for (const std::string& name : {std::string("pack9/").append(100000, 'a').append(".png"), std::string("C:/").append(100000, 'b')}) {
     write("pack9/9.xml", document(name, entries(1), "<items packid=\"9\"><x si=\"1\"><a><f id=\"1\"/></a></x></items>"));
     ItemLoader loader(assets_, base());
     loader.load();

@@ -72,7 +72,10 @@ class Recorder {
 
 inline std::string join(const std::vector<int>& values) {
   std::string out = "[";
-  for (size_t i = 0; i < values.size(); ++i) out += (i ? " " : "") + std::to_string(values[i]);
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ' ';
+    out += std::to_string(values[i]);
+  }
   return out + "]";
 }
 inline std::string join(const std::vector<std::string>& values) {

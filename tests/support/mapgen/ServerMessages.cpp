@@ -57,7 +57,10 @@ std::vector<uint8_t> payloadOf(const std::vector<std::vector<uint8_t>>& messages
 
 std::vector<uint8_t> frameOf(const std::vector<std::vector<uint8_t>>& messages) {
   std::vector<uint8_t> payload = payloadOf(messages);
-  std::vector<uint8_t> frame{static_cast<uint8_t>(payload.size() & 0xFF), static_cast<uint8_t>(payload.size() >> 8)};
+  std::vector<uint8_t> frame;
+  frame.reserve(2 + payload.size());
+  frame.push_back(static_cast<uint8_t>(payload.size() & 0xFF));
+  frame.push_back(static_cast<uint8_t>(payload.size() >> 8));
   frame.insert(frame.end(), payload.begin(), payload.end());
   return frame;
 }

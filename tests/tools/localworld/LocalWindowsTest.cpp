@@ -98,7 +98,10 @@ TEST_F(LocalWindowsTest, ALoginBringsStatsEverySlotFilledAndOneSkill) {
   auto slots = next("onAllSlots(");
   ASSERT_TRUE(slots);
   std::string ids = "[";
-  for (int i = 0; i < LocalPlayerKit::kSlotCount; ++i) ids += (i ? " " : "") + std::to_string(LocalPlayerKit::itemId(i));
+  for (int i = 0; i < LocalPlayerKit::kSlotCount; ++i) {
+    if (i) ids += ' ';
+    ids += std::to_string(LocalPlayerKit::itemId(i));
+  }
   EXPECT_EQ(*slots, "onAllSlots(" + ids + "],[5 1 1 1 5 1 1 1 5 1 1 1 5 1 1 1])");
   EXPECT_EQ(next("onSkillSlot("), "onSkillSlot(101," + std::to_string(LocalPlayerKit::kSkillId) + ",1,0)");
 }

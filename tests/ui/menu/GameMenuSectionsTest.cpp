@@ -152,7 +152,7 @@ TEST_F(GameMenuSectionsTest, StripLinesAndCellSizes) {
     SCOPED_TRACE(grid ? "grid" : "list");
     GameMenuBuilder b(nullptr);
     b.setGridLayout(grid).setTopStrip(true).setColumns(3);
-    for (int i = 0; i < 10; ++i) b.addIconRow(900000 + i, 0, "S" + std::to_string(i), 6, i, nullptr);
+    for (int i = 0; i < 10; ++i) b.addIconRow(900000 + i, 0, std::string("S").append(std::to_string(i)), 6, i, nullptr);
     b.addIconRow(1, 0, "Plain", 6, 20, nullptr);
     menu.show(b.build());
     fw::Table* strip = stripOf();

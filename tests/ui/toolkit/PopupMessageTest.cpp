@@ -26,6 +26,12 @@ std::string icon(int n) {
   return fw::TextUtil::fromUtf16(code);
 }
 
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out.append(part);
+  return out;
+}
+
 // The labels' texts of each line of a content table.
 std::vector<std::vector<std::string>> linesOf(fw::Table& content) {
   std::vector<std::vector<std::string>> lines;
@@ -58,9 +64,10 @@ TEST(PopupText, TokenizesLinesIconsAndPlainText) {
   const Case cases[] = {
       {"two line feeds", "a\n\nb", {T("a"), N, N, T("b")}},
       {"icon only", icon(0), {I(0)}},
-      {"icons 29 and text", "x" + icon(29) + "y", {T("x"), I(29), T("y")}},
+      {"icons 29 and text", joined({"x", icon(29), "y"}), {T("x"), I(29), T("y")}},
       {"third character outside the icons", fw::TextUtil::fromUtf16(notIcon), {T(fw::TextUtil::fromUtf16(notIcon))}},
-      {"code cut off at the end", "z" + fw::TextUtil::fromUtf16(cutOff), {T("z" + fw::TextUtil::fromUtf16(cutOff))}},
+      {"code cut off at the end", joined({"z", fw::TextUtil::fromUtf16(cutOff)}),
+       {T(joined({"z", fw::TextUtil::fromUtf16(cutOff)}))}},
       {"carriage return stays text", "a\r\nb", {T("a\r"), N, T("b")}},
       {"empty", "", {}},
   };
@@ -69,7 +76,7 @@ TEST(PopupText, TokenizesLinesIconsAndPlainText) {
     EXPECT_EQ(PopupText::tokenize(c.text), c.tokens);
   }
   EXPECT_EQ(PopupMessageUpOverlay::tokenize("a\n"), (std::vector<UpOverlayToken>{T("a"), N}));
-  EXPECT_EQ(PopupText::stripIconCodes("a" + icon(3) + "\nb" + icon(40)), "a\nb" + icon(40));
+  EXPECT_EQ(PopupText::stripIconCodes(joined({"a", icon(3), "\nb", icon(40)})), joined({"a\nb", icon(40)}));
   EXPECT_EQ(PopupText::stripIconCodes(""), "");
 }
 
