@@ -27,7 +27,8 @@ std::vector<Call> randomScript(uint32_t seed, int length) {
     const int id = pick(1, 8), a = pick(-5, 700), b = pick(0, 30);
     switch (pick(0, 19)) {
       case 0: script.push_back([=](GameScreen& s) {
-          s.onCreatureAppeared(id, a, b % 5, std::string("C").append(std::to_string(id)), 2, 100 + b, b, 1, 2, 3, 4, 5, 6, 7, 8, 9, b, 0);
+          s.onCreatureAppeared(id, a, b % 5, std::string("C").append(std::to_string(id)), 2, 100 + b, b, 1, 2, 3, 4, 5,
+                               6, 7, 8, 9, b, 0);
         });
         break;
       case 1: script.push_back([=](GameScreen& s) { s.onCreatureStep(id, b % 6); }); break;

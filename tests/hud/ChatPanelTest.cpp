@@ -218,7 +218,7 @@ TEST_F(ChatPanelTest, AFullChannelMovesOnByOneRowAsARefillWould) {
 }
 
 TEST(ChatPanelScroll, ANewLineFollowsOnlyAReaderAtTheBottom) {
-  const std::string longLine = "Zed: " + std::string(300, 'w');
+  const std::string longLine = std::string("Zed: ").append(300, 'w');
   for (auto [percent, follows] : {std::pair{0.94f, false}, std::pair{0.95f, true}}) {
     SCOPED_TRACE(percent);
     HudFixture fixture;

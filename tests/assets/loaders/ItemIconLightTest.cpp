@@ -130,7 +130,8 @@ TEST_F(ItemIconLightTest, ShippedSheetsLoadUnderTheirInternalPath) {
 }
 
 TEST_F(ItemIconLightTest, VeryLongSheetNamesFailTheirFile) {
-  for (const std::string& name : {std::string("pack9/").append(100000, 'a').append(".png"), std::string("C:/").append(100000, 'b')}) {
+  for (const std::string& name :
+       {std::string("pack9/").append(100000, 'a').append(".png"), std::string("C:/").append(100000, 'b')}) {
     write("pack9/9.xml", document(name, entries(1), "<items packid=\"9\"><x si=\"1\"><a><f id=\"1\"/></a></x></items>"));
     ItemLoader loader(assets_, base());
     loader.load();

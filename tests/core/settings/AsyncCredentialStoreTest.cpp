@@ -76,7 +76,9 @@ TEST(AsyncCredentialStore, ShutdownLetsWhatWasAskedFinishAndTakesNothingAfter) {
   std::atomic<int> answered{0};
   {
     AsyncCredentialStore async(store);
-    for (int i = 0; i < 5; ++i) async.put({std::string("c").append(std::to_string(i)), 1}, "x", [&](Result) { ++answered; });
+    for (int i = 0; i < 5; ++i) {
+      async.put({std::string("c").append(std::to_string(i)), 1}, "x", [&](Result) { ++answered; });
+    }
     async.shutdown();
     async.put({"late", 1}, "x", [&](Result) { ++answered; });
   }
