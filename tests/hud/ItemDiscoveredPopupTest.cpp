@@ -211,7 +211,8 @@ TEST_F(ItemPopup, RichLinesTakeSymbolAndSkillIconsAndDropUnknownCodes) {
   ASSERT_GT(UiAssets::skillIcons().size(), 40u);
   ASSERT_GT(UiAssets::symbolIcons().size(), 3u);
 
-  auto line = Popup::buildRichLine("a" + iconCode(70) + "b" + iconCode(3) + iconCode(28), style, h);
+  auto line = Popup::buildRichLine(
+      std::string("a").append(iconCode(70)).append("b").append(iconCode(3)).append(iconCode(28)), style, h);
   const auto& cells = line->getCells();
   ASSERT_EQ(cells.size(), 5u);
   EXPECT_EQ(dynamic_cast<fw::Label*>(cells[0]->getActor())->getText(), "a");
@@ -231,7 +232,8 @@ TEST_F(ItemPopup, RichLinesTakeSymbolAndSkillIconsAndDropUnknownCodes) {
 
   // A code past the map, a number without a region and a cut triple.
   const std::string past = fw::TextUtil::fromUtf16(std::u16string{0xEE, 0x80, 0xC9});
-  line = Popup::buildRichLine("x" + iconCode(71 + 0) + past + fw::TextUtil::fromUtf16(u"\u00ee\u0080"), style, h);
+  line = Popup::buildRichLine(
+      std::string("x").append(iconCode(71 + 0)).append(past).append(fw::TextUtil::fromUtf16(u"\u00ee\u0080")), style, h);
   std::string shown;
   for (const auto& cell : line->getCells()) {
     if (auto* label = dynamic_cast<fw::Label*>(cell->getActor())) shown += label->getText() + "|";

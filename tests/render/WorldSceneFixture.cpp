@@ -51,8 +51,8 @@ void WorldSceneFixture::centreOnPlayer(float offsetX, float offsetY) {
 }
 
 Creature& WorldSceneFixture::addCreature(int id, int x, int y, int lookType) {
-  return world.addCreature(id, TilePosition(x, y, 7), 2, "C" + std::to_string(id), 4, lookType, 0, 0, 0, 0, 0, 0, 0,
-                           0, 0, 0, 1, 0, kTile);
+  return world.addCreature(id, TilePosition(x, y, 7), 2, std::string("C").append(std::to_string(id)), 4, lookType, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 1, 0, kTile);
 }
 
 void WorldSceneFixture::drawPass(fw::Batch& batch, float delta, float clockSeconds, bool inputBlocked) {

@@ -268,7 +268,7 @@ TEST_F(OutfitShopWindowTest, TheDumpListsTheOffersTabsPicksAndSave) {
   tapOn(*view.stage, *cells(*window)[0]);
   tapOn(*view.stage, *cells(*window)[0]);
   window->save();
-  std::ifstream fixture(std::string(VELMAR_WINDOWS_FIXTURES) + "/outfit_shop_dump.txt");
+  std::ifstream fixture(VELMAR_WINDOWS_FIXTURES "/outfit_shop_dump.txt");
   ASSERT_TRUE(fixture.good());
   std::stringstream expected;
   expected << fixture.rdbuf();
