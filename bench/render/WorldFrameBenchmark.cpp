@@ -151,7 +151,8 @@ struct Scene {
   void refreshTexts() {
     while (texts->entries().size() < 50) {
       const int n = static_cast<int>(texts->entries().size());
-      texts->addText((95.5f + n % 10) * kTile, (96 + n / 10) * kTile + 10, n % 4, "-" + std::to_string(10 + n), clock);
+      texts->addText((95.5f + n % 10) * kTile, (96 + n / 10) * kTile + 10, n % 4,
+                     std::string("-").append(std::to_string(10 + n)), clock);
     }
   }
 

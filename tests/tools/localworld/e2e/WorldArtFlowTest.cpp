@@ -199,7 +199,10 @@ class WorldArtFlow : public LocalWorldFlow {
         if (stack.empty()) continue;
         const int wrong = aligned(driver, shot, TilePosition(x, y, kFloor)).second;
         ++compared;
-        if (wrong > kTile * kTile / 50) failures += " " + std::to_string(x) + "," + std::to_string(y) + ":" + std::to_string(wrong);
+        if (wrong > kTile * kTile / 50) {
+          failures.append(" ").append(std::to_string(x)).append(",").append(std::to_string(y));
+          failures.append(":").append(std::to_string(wrong));
+        }
       }
     }
     if (compared < 10) return ::testing::AssertionFailure() << checkpoint << ": only " << compared << " quiet tiles to compare";
