@@ -11,7 +11,7 @@ namespace velmar {
 TileDictionary::TileDictionary(std::vector<uint8_t> fileBytes) : source_(std::move(fileBytes)) { parse(); }
 
 std::shared_ptr<TileDictionary> TileDictionary::load(const fw::FileHandle& dataFolder, const fw::Files& files) {
-  const std::string path = std::string(kPackFolder) + kFileName;
+  const std::string path = std::string(kPackFolder).append(kFileName);
   fw::FileHandle file = dataFolder.child(path);
   if (!file.exists()) file = files.internal(path);
   if (!file.exists()) return nullptr;

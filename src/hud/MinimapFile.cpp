@@ -158,7 +158,7 @@ bool MinimapFile::importLegacy() const {
     std::optional<std::vector<uint8_t>> bytes = readWhole(legacy.file());
     if (!bytes || bytes->size() <= 1) return false;
     file_->writeBytes(*bytes, false);
-    legacy.moveTo(folder_.child(std::string(kLegacyName) + ".imported"));
+    legacy.moveTo(folder_.child(std::string(kLegacyName).append(".imported")));
     std::cout << "[Minimap] imported the shared legacy map (" << bytes->size()
               << " bytes) for this character; other characters start black" << std::endl;
     return true;
