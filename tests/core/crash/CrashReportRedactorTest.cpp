@@ -32,8 +32,8 @@ TEST_F(CrashReportRedactorTest, EveryFormOfASavedPasswordIsMaskedWhicheverStored
                                  ClientUtils::encodeStoredPassword(row.plain),
                                  ClientUtils::encodeLegacyStoredPassword(row.plain)};
     for (const std::string& form : forms) {
-      const std::string out = redactor.redact("before " + form + " after");
-      EXPECT_EQ(out, std::string("before ") + CrashReportRedactor::kMask + " after") << row.what;
+      const std::string out = redactor.redact(std::string("before ").append(form).append(" after"));
+      EXPECT_EQ(out, std::string("before ").append(CrashReportRedactor::kMask).append(" after")) << row.what;
     }
   }
 }

@@ -124,7 +124,7 @@ TEST(ScriptScreenTest, StartUpWithGeneratedAssetsShowsLatinThaiAndLaoText) {
   EXPECT_EQ(thaiFont, thaiSlot);
   EXPECT_EQ(laoFont, laoSlot);
   for (int i = 0; i < 3; ++i) EXPECT_GT(inkIn(shot, kRowTop[i], kRowHeight), 40) << "row " << i;
-  EXPECT_TRUE(matchesGolden(shot, std::string(VELMAR_GOLDEN_DIR) + "/scripts_e2e.png", 8));
+  EXPECT_TRUE(matchesGolden(shot, VELMAR_GOLDEN_DIR "/scripts_e2e.png", 8));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(TextPixelTest, ALineOfTextMatchesTheGolden) {
   batch.begin();
   font->draw(batch, "Velmar 0123 [ok]", 4, 40);
   batch.end();
-  EXPECT_TRUE(velmar::test::matchesGolden(gl.readPixels(), std::string(VELMAR_GOLDEN_DIR) + "/text_line.png", 24));
+  EXPECT_TRUE(velmar::test::matchesGolden(gl.readPixels(), VELMAR_GOLDEN_DIR "/text_line.png", 24));
 }
 
 TEST_F(TextPixelTest, PositionIsTheTopLeftOfTheCapitals) {
