@@ -60,14 +60,14 @@ TEST(PacketWriterTest, FieldLayouts) {
 
 TEST(PacketWriterTest, ShortStringIsCutOnACharacterBoundary) {
   // 253 ASCII bytes then a two-byte character: 255 bytes, the character would straddle 254.
-  std::string text = std::string(253, 'a') + "\xC3\xA9";
+  std::string text = std::string(253, 'a').append("\xC3\xA9");
   PacketWriter w;
   w.writeString(text);
   Bytes out = w.toBytes();
   ASSERT_EQ(out[0], 253);
   ASSERT_EQ(out.size(), 254u);
   // A three-byte character ending exactly at 254 is kept whole.
-  std::string fits = std::string(251, 'b') + "\xE2\x82\xAC" + "zz";
+  std::string fits = std::string(251, 'b').append("\xE2\x82\xAC").append("zz");
   PacketWriter w2;
   w2.writeString(fits);
   Bytes out2 = w2.toBytes();

@@ -50,7 +50,7 @@ TEST(GameUIStatusGolden, TheStatusPanelWithBarsCountersIconsTimersAndACreature) 
     GlTestContext::shared().clear(0.1f, 0.12f, 0.1f, 1);
     fixture.stage().draw();
     fw::Pixmap strip = GlTestContext::readPixels(0, kHeight - kStripHeight, kStripWidth, kStripHeight);
-    EXPECT_TRUE(matchesGolden(strip, std::string(VELMAR_HUD_GOLDEN_DIR) + "/hud_status_panel.png", kTolerance));
+    EXPECT_TRUE(matchesGolden(strip, VELMAR_HUD_GOLDEN_DIR "/hud_status_panel.png", kTolerance));
   }
 }
 
