@@ -95,7 +95,12 @@ TEST_F(LoginFixture, APackFilePathTooLongForTheFileSystemIsRefusedWithTheUsualEr
     }
     if (payload[0] != 12) return false;
     session.send({40, 7, 1, 0, 4, 0, 0, 0, 0, 4, 'm', 'a', 'i', 'n'});
-    Bytes file{41, 255, static_cast<uint8_t>(deep.size() & 0xFF), static_cast<uint8_t>(deep.size() >> 8)};
+    Bytes file;
+    file.reserve(4 + deep.size());
+    file.push_back(41);
+    file.push_back(255);
+    file.push_back(static_cast<uint8_t>(deep.size() & 0xFF));
+    file.push_back(static_cast<uint8_t>(deep.size() >> 8));
     file.insert(file.end(), deep.begin(), deep.end());
     session.send(file);
     session.send({42, 4, 0, 'd', 'a', 't', 'a'});

@@ -67,7 +67,7 @@ TEST_F(CreaturePixelTest, ALayeredCreatureWithNameBarsAndAura) {
   fw::Pixmap image = gl.readPixels();
   EXPECT_TRUE(near(image.getPixel(2, 66), 0x0000FFFF, 3)) << rgbaText(image.getPixel(2, 66)) << " body";
   EXPECT_TRUE(near(image.getPixel(6, 70), 0xFF8000FF, 3)) << rgbaText(image.getPixel(6, 70)) << " skin";
-  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/creature_layered.png", 3));
+  EXPECT_TRUE(matchesGolden(image, VELMAR_GOLDEN_DIR "/creature_layered.png", 3));
 }
 
 // Bars as rectangles through the batch show what the shape renderer shows.

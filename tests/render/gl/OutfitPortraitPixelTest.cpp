@@ -71,7 +71,7 @@ TEST_F(OutfitPortraitPixelTest, LayersTintedAndUpright) {
   expectPixel(image, 7, 2, 0x008000FF);    // grey hair tinted green, near the top
   expectPixel(image, 7, 13, 0x0000FFFF);   // the mirrored row is body: upright
   expectPixel(image, 20, 20, 0x00000000);
-  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/portrait_layered.png", 3));
+  EXPECT_TRUE(matchesGolden(image, VELMAR_GOLDEN_DIR "/portrait_layered.png", 3));
 }
 
 TEST_F(OutfitPortraitPixelTest, AnOverlayAfterALightBlendsNormally) {

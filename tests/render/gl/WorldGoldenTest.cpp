@@ -125,7 +125,7 @@ TEST_F(WorldGoldenTest, DesktopScene) {
   const uint32_t glow = at(image, 98 * 64 + 6, 99 * 64 + 32);
   EXPECT_GT(channel(glow, 8), channel(plain, 8) + 20) << rgbaText(glow) << " " << rgbaText(plain);
   EXPECT_LT(channel(glow, 16), channel(plain, 16)) << "blended over the green, not added";
-  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/world_desktop.png", 3));
+  EXPECT_TRUE(matchesGolden(image, VELMAR_GOLDEN_DIR "/world_desktop.png", 3));
 }
 
 TEST_F(WorldGoldenTest, NightInTheZone) {
@@ -140,7 +140,7 @@ TEST_F(WorldGoldenTest, NightInTheZone) {
   EXPECT_LT(channel(ground, 16), 160) << "darkened: " << rgbaText(ground);
   const uint32_t zoneLit = at(image, 30398 * 64 + 24, 31418 * 64 + 24);
   EXPECT_GT(channel(zoneLit, 16), channel(ground, 16)) << "the zone light shines through: " << rgbaText(zoneLit);
-  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/world_night.png", 3));
+  EXPECT_TRUE(matchesGolden(image, VELMAR_GOLDEN_DIR "/world_night.png", 3));
 }
 
 class PhoneWorldGoldenTest : public WorldGoldenTest, public ::testing::WithParamInterface<Layout> {
@@ -152,7 +152,7 @@ TEST_P(PhoneWorldGoldenTest, Scene) {
   buildScene(100, 100);
   const fw::Pixmap image = drawFrame(0.1f);
   EXPECT_EQ(at(image, 101 * 64 + 8, 99 * 64 + 8), 0xFFFFFFFFu);
-  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR) + "/world_" + GetParam().name + ".png", 3));
+  EXPECT_TRUE(matchesGolden(image, std::string(VELMAR_GOLDEN_DIR "/world_").append(GetParam().name).append(".png"), 3));
 }
 
 // Portrait: 7 tiles across; landscape: 11, both at zoom 100 %.

@@ -21,7 +21,7 @@ GlTestContext& gl() { return GlTestContext::shared(); }
 
 std::shared_ptr<const GameMenuSpec> shopMenu() {
   GameMenuBuilder b(nullptr);
-  b.setTitle("Merchant").setHeader("Item", "Price", "Stock").setDescription(std::string("Gold 40") + '\x01' + "Page 1/2");
+  b.setTitle("Merchant").setHeader("Item", "Price", "Stock").setDescription(std::string("Gold 40\x01" "Page 1/2"));
   const char* names[] = {"Sword", "Shield", "Helmet", "Boots", "Ring"};
   for (int i = 0; i < 5; ++i) {
     b.addIconTextRow(i + 1, i % 3, names[i], std::to_string(10 * (i + 1)), std::to_string(i), 6, i * 7, nullptr);
