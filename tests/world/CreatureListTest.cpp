@@ -64,7 +64,7 @@ TEST(CreatureList, LongNamesAreIndexedWhole) {
   const std::string longName(65'000, 'a');
   list.insertOrAssign(1, creature(1, longName + "x"));
   list.insertOrAssign(2, creature(2, longName + "y"));
-  EXPECT_EQ(idNamed(list, std::string(65'000, 'A') + "Y"), 2);
+  EXPECT_EQ(idNamed(list, std::string(65'000, 'A').append("Y")), 2);
   EXPECT_EQ(idNamed(list, longName), -1) << "a prefix is not a match";
 }
 
