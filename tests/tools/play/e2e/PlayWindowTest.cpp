@@ -46,7 +46,7 @@ TEST(PlayWindow, ThreeHundredFramesWithAScreenshotShowTheMainMenu) {
   EXPECT_NE(readFile(output).find("velmar_localworld ready login="), std::string::npos);
 
   ASSERT_TRUE(fs::exists(shot)) << "no screenshot; launcher said: " << readFile(output);
-  EXPECT_TRUE(matchesGolden(loadPng(shot.string()), std::string(VELMAR_LOCALWORLD_GOLDEN_DIR) + "/main_menu_first_run.png", 8));
+  EXPECT_TRUE(matchesGolden(loadPng(shot.string()), VELMAR_LOCALWORLD_GOLDEN_DIR "/main_menu_first_run.png", 8));
 }
 
 }  // namespace
