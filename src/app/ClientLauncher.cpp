@@ -1,4 +1,4 @@
-#include "core/ClientLauncher.h"
+#include "app/ClientLauncher.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ClientLauncher.h"
+#include "app/ClientLauncher.h"
 
 namespace velmar::desktop {
 

@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "app/ClientGame.h"
-#include "core/ClientLauncher.h"
+#include "app/ClientLauncher.h"
 #include "core/MemoryCredentialStore.h"
 #include "framework/core/HeadlessApplication.h"
 #include "mapgen/ServerMessages.h"
