@@ -1,17 +1,22 @@
 #include "assets/IconLoader.h"
 
+#include <utility>
 #include <vector>
 
-#include "assets/PackDefinitionError.h"
 #include "assets/PackDefinitions.h"
 #include "assets/PackFileAccess.h"
-#include "assets/SheetReader.h"
-#include "assets/SpriteSectionReader.h"
 
 namespace velmar {
 
+namespace {
+
+std::string pathKey(const fw::FileHandle& file) { return file.filePath(); }
+
+}  // namespace
+
 IconLoader::IconLoader(fw::AssetManager& assets, std::string baseFolder)
-    : assets_(assets), baseFolder_(std::move(baseFolder)) {}
+    : sheets_(assets, std::move(baseFolder),
+              {.tag = kTag, .name = "icons", .findSheet = &IconLoader::findIconFile, .sheetKey = &pathKey}) {}
 
 const IconAnimation* IconLoader::getIcon(int spriteId) const {
   auto it = icons_.find(spriteId);
@@ -19,40 +24,18 @@ const IconAnimation* IconLoader::getIcon(int spriteId) const {
 }
 
 void IconLoader::load() {
-  PackDefinitionSet definitions(baseFolder_);
+  PackDefinitionSet definitions(sheets_.baseFolder());
   load(definitions);
 }
 
 void IconLoader::load(PackDefinitionSet& definitions) {
-  PackDefinitions::readEach(definitions.files(), kTag,
-                            [&](const PackDefinitions::File& file) { readFile(definitions.document(file.handle), definitions); });
+  sheets_.read(definitions, [&](int id, FrameSequence frames, const PackDefinitions::Light& light) {
+    icons_.insert_or_assign(id, IconAnimation(id, std::move(frames), light.sourceId, light.color));
+  });
 }
 
-void IconLoader::readFile(const PackDocument& document, PackDefinitionSet& definitions) {
-  fw::XmlNode section = document.root().child("icons");
-  if (!section) return;
-  int packId = PackDefinitions::requiredInt(section, "packid");
-  SheetImages images = loadSheets(document, packId, definitions);
-  SpriteSectionReader::read(section, images, true,
-                            [&](int si, FrameSequence frames, const PackDefinitions::Light& light) {
-                              int id = PackDefinitions::spriteId(packId, si);
-                              icons_.insert_or_assign(id, IconAnimation(id, std::move(frames), light.sourceId,
-                                                                        light.color));
-                            });
-}
-
-SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber,
-                                   PackDefinitionSet& definitions) {
-  SheetReader::Options options;
-  options.inset = PackDefinitions::kTexelInset;
-  options.resolve = [&](const std::string& file) {
-    const auto& found = findIconFile(definitions, baseFolder_, file, packNumber);
-    if (!found) {
-      throw PackDefinitionError::missingSheet(file, packNumber, baseFolder_);
-    }
-    return SheetReader::Sheet{found->filePath(), *found, 1.0f};
-  };
-  return SheetReader::read(assets_, document, options);
+SheetImages IconLoader::loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions) {
+  return sheets_.loadSheets(document, packNumber, definitions);
 }
 
 namespace {

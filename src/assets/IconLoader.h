@@ -9,6 +9,7 @@
 #include "assets/PackDefinitions.h"
 #include "assets/PackDocument.h"
 #include "assets/SheetImages.h"
+#include "assets/SheetSectionReader.h"
 #include "assets/SpriteFrame.h"
 #include "framework/graphics/AssetManager.h"
 
@@ -51,10 +52,7 @@ class IconLoader {
                                                            const std::string& fileName, int packNumber);
 
  private:
-  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
-
-  fw::AssetManager& assets_;
-  std::string baseFolder_;
+  SheetSectionReader sheets_;
   std::map<int, IconAnimation> icons_;
 };
 

@@ -7,6 +7,7 @@
 #include "assets/ItemAnimation.h"
 #include "assets/PackDocument.h"
 #include "assets/SheetImages.h"
+#include "assets/SheetSectionReader.h"
 #include "assets/SpriteFrame.h"
 #include "framework/graphics/AssetManager.h"
 
@@ -33,10 +34,7 @@ class ItemLoader {
   SheetImages loadSheets(const PackDocument& document, int packNumber, PackDefinitionSet& definitions);
 
  private:
-  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
-
-  fw::AssetManager& assets_;
-  std::string baseFolder_;
+  SheetSectionReader sheets_;
   std::map<int, ItemAnimation> items_;
 };
 

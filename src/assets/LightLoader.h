@@ -8,6 +8,7 @@
 #include "assets/PackDefinitions.h"
 #include "assets/PackDocument.h"
 #include "assets/SheetImages.h"
+#include "assets/SheetSectionReader.h"
 #include "assets/SpriteFrame.h"
 #include "framework/graphics/AssetManager.h"
 
@@ -40,10 +41,7 @@ class LightLoader {
   }
 
  private:
-  void readFile(const PackDocument& document, PackDefinitionSet& definitions);
-
-  fw::AssetManager& assets_;
-  std::string baseFolder_;
+  SheetSectionReader sheets_;
   std::map<int, LightSource> lights_;
 };
 
