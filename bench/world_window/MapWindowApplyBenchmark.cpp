@@ -38,7 +38,7 @@ void BM_FullWindowHandOverAndApply(benchmark::State& state) {
   velmar::MapWindowSlot slot;
   for (auto _ : state) {
     MapWindow copy = decoded;  // what the decoder hands over
-    slot.offer(std::move(copy), static_cast<size_t>(kWidth * kHeight / 2));
+    slot.offer(std::move(copy), view);
     auto applied = updater.apply(slot.take(), view);
     benchmark::DoNotOptimize(applied);
   }
@@ -50,8 +50,9 @@ void BM_CopyTileMapAlone(benchmark::State& state) {
   velmar::WorldState world;
   velmar::WorldMapUpdater updater(world);
   velmar::MapWindowSlot slot;
-  slot.offer(fullWindow(), 0);
-  updater.apply(slot.take(), velmar::ViewWindow(TilePosition(100, 100, 7), kWidth, kHeight));
+  const velmar::ViewWindow view(TilePosition(100, 100, 7), kWidth, kHeight);
+  slot.offer(fullWindow(), view);
+  updater.apply(slot.take(), view);
   const velmar::WorldTileMap& tiles = world.tileMap();
   for (auto _ : state) {
     velmar::WorldTileMap copy = tiles;

@@ -24,15 +24,15 @@ namespace velmar {
 // ---------------------------------------------------------------- map streaming
 
 void GameScreen::onMapReplaced(MapWindow tiles) {
-  const size_t viewCells = static_cast<size_t>(std::max(1, settings_.getViewWidthTiles())) *
-                           static_cast<size_t>(std::max(1, settings_.getViewHeightTiles()));
-  if (mapSlot_.offer(std::move(tiles), viewCells / 2)) post([](GameScreen& s) { s.applyPendingMapWindow(); });
+  if (mapSlot_.offer(std::move(tiles), view())) post([](GameScreen& s) { s.applyPendingMapWindow(); });
 }
 
 void GameScreen::applyPendingMapWindow() {
   WorldMapUpdater::Applied applied;
   try {
-    applied = mapUpdater_->apply(mapSlot_.take(), view());
+    // The view read after the take: never older than the newest strip taken.
+    PendingMapWindow pending = mapSlot_.take();
+    applied = mapUpdater_->apply(std::move(pending), view());
   } catch (...) {
     std::throw_with_nested(std::runtime_error("applying a map window failed"));
   }

@@ -6,9 +6,13 @@
 #include "assets/Assets.h"
 #include "assets/LocalMapCache.h"
 #include "core/ViewWindow.h"
+#include "world/AreaAroundView.h"
 #include "world/WorldState.h"
 
 namespace velmar {
+
+static_assert(PendingMapWindow::kKeepMargin >= WorldMapUpdater::kPruneMargin,
+              "the pending fold must keep every cell the prune keeps");
 
 WorldMapUpdater::Applied WorldMapUpdater::apply(PendingMapWindow window, const ViewWindow& view) {
   Applied result;
@@ -22,8 +26,12 @@ WorldMapUpdater::Applied WorldMapUpdater::apply(PendingMapWindow window, const V
     result.teleported = isJump(*full, view);
     put(*full);
   }
-  for (const MapWindow& strip : window.strips()) put(strip);
-  pruneIfLarge(view);
+  for (auto& [position, tile] : window.releaseCells()) tiles.insert_or_assign(position, std::move(tile));
+  if (window.trimmed()) {
+    prune(view);
+  } else {
+    pruneIfLarge(view);
+  }
   return result;
 }
 
@@ -31,11 +39,7 @@ void WorldMapUpdater::put(const MapWindow& window) {
   WorldTileMap& tiles = world_.tileMap();
   const std::vector<MapTile>& cells = window.tiles();
   for (size_t i = 0; i < cells.size(); ++i) {
-    // A window's tiles carry their view cell; the map's carry their map position.
-    TilePosition position = window.positionAt(i);
-    MapTile tile(position.getX(), position.getY(), position.getFloor());
-    for (size_t k = 0; k < cells[i].idCount(); ++k) tile.addTileId(cells[i].idAt(k));
-    tiles.insert_or_assign(position, std::move(tile));
+    tiles.insert_or_assign(window.positionAt(i), PendingMapWindow::placedTile(window, i));
   }
 }
 
@@ -56,20 +60,16 @@ bool WorldMapUpdater::isJump(const MapWindow& window, const ViewWindow& view) co
 }
 
 void WorldMapUpdater::pruneIfLarge(const ViewWindow& view) {
-  WorldTileMap& tiles = world_.tileMap();
   const size_t t = static_cast<size_t>(std::max(1, view.width())) * static_cast<size_t>(std::max(1, view.height()));
-  if (tiles.size() <= t + t / 2) return;
-  const TilePosition& p = view.player();
-  const int64_t left = static_cast<int64_t>(p.getX()) - view.leftTiles() - kPruneMargin;
-  const int64_t right = static_cast<int64_t>(p.getX()) + view.rightTiles() + kPruneMargin;
-  const int64_t top = static_cast<int64_t>(p.getY()) - view.upTiles() - kPruneMargin;
-  const int64_t bottom = static_cast<int64_t>(p.getY()) + view.downTiles() + kPruneMargin;
-  auto outside = [&](const TilePosition& c) {
-    return c.getFloor() != p.getFloor() || c.getX() < left || c.getX() > right || c.getY() < top || c.getY() > bottom;
-  };
-  std::erase_if(tiles, [&](const auto& entry) { return outside(entry.first); });
-  std::erase_if(world_.groundItems(), [&](const auto& entry) { return outside(entry.first); });
-  std::erase_if(world_.groundItemTiers(), [&](const auto& entry) { return outside(entry.first); });
+  if (world_.tileMap().size() > t + t / 2) prune(view);
+}
+
+void WorldMapUpdater::prune(const ViewWindow& view) {
+  const AreaAroundView kept(view, kPruneMargin);
+  auto outside = [&](const auto& entry) { return !kept.contains(entry.first); };
+  std::erase_if(world_.tileMap(), outside);
+  std::erase_if(world_.groundItems(), outside);
+  std::erase_if(world_.groundItemTiers(), outside);
 }
 
 void WorldMapUpdater::storeCell(int x, int y, int floor, const std::vector<int>& ids) {

@@ -29,11 +29,14 @@ class WorldMapUpdater {
   explicit WorldMapUpdater(WorldState& world) : world_(world) {}
 
   // The full window first (clearing the cell maps, then the teleport test
-  // on it alone), then the strips after it, then one prune.
+  // on it alone), then the strips' cells after it, then one prune (a
+  // trimmed fold always prunes: the whole fold would have been too large).
   Applied apply(PendingMapWindow window, const ViewWindow& view);
   // Cuts the three cell maps back to the view plus the margin, on the
   // player's floor, once the tile map holds more than 1.5 views.
   void pruneIfLarge(const ViewWindow& view);
+  // The same cut, whatever the size.
+  void prune(const ViewWindow& view);
   // Puts (or, for no ids, removes) one cell; the cache keeps it as well.
   void storeCell(int x, int y, int floor, const std::vector<int>& ids);
   // Empties the tile map and refills it from the cache around the cell.

@@ -25,13 +25,11 @@ int groundAt(const WorldState& world, int x, int y, int floor) {
   return it == world.tileMap().end() ? -1 : it->second.getFirstId();
 }
 
-constexpr size_t kFull = 29 * 21 / 2;
-
 class MapWindowTest : public ::testing::Test {
  protected:
-  PendingMapWindow pending(std::vector<std::pair<MapWindow, bool>> windows) {
+  PendingMapWindow pending(std::vector<MapWindow> windows) {
     MapWindowSlot slot;
-    for (auto& [cells, full] : windows) slot.offer(std::move(cells), full ? 0 : SIZE_MAX);
+    for (MapWindow& cells : windows) slot.offer(std::move(cells), view);
     return slot.take();
   }
 
@@ -42,24 +40,24 @@ class MapWindowTest : public ::testing::Test {
 
 TEST_F(MapWindowTest, BurstsCostOneTaskAndTheNewestFullWindowWins) {
   MapWindowSlot slot;
-  EXPECT_TRUE(slot.offer(rectangle(100, 100, 7, 29, 21, 1), kFull));
-  EXPECT_FALSE(slot.offer(rectangle(100, 100, 7, 29, 21, 2), kFull));
-  EXPECT_FALSE(slot.offer(rectangle(100, 100, 7, 29, 21, 3), kFull));
+  EXPECT_TRUE(slot.offer(rectangle(100, 100, 7, 29, 21, 1), view));
+  EXPECT_FALSE(slot.offer(rectangle(100, 100, 7, 29, 21, 2), view));
+  EXPECT_FALSE(slot.offer(rectangle(100, 100, 7, 29, 21, 3), view));
   updater.apply(slot.take(), view);
   EXPECT_EQ(groundAt(world, 100, 100, 7), 3);
   EXPECT_EQ(world.tileMap().size(), 609u);
   EXPECT_EQ(world.tileMap().at(TilePosition(86, 90, 7)).getX(), 86);
   // Taken: the next window queues a task of its own.
-  EXPECT_TRUE(slot.offer(column(115, 100, 7, 21, 4), kFull));
-  EXPECT_FALSE(slot.offer({}, kFull));
+  EXPECT_TRUE(slot.offer(column(115, 100, 7, 21, 4), view));
+  EXPECT_FALSE(slot.offer({}, view));
 }
 
 TEST_F(MapWindowTest, StripsBeforeAFrameAreAllKept) {
-  updater.apply(pending({{rectangle(100, 100, 7, 29, 21, 1), true}}), view);
+  updater.apply(pending({rectangle(100, 100, 7, 29, 21, 1)}), view);
   // Two shifts right: the columns x = 115 and x = 116 enter.
   MapWindowSlot slot;
-  EXPECT_TRUE(slot.offer(column(115, 100, 7, 21, 2), kFull));
-  EXPECT_FALSE(slot.offer(column(116, 100, 7, 21, 3), kFull));
+  EXPECT_TRUE(slot.offer(column(115, 100, 7, 21, 2), view));
+  EXPECT_FALSE(slot.offer(column(116, 100, 7, 21, 3), view));
   updater.apply(slot.take(), view);
   EXPECT_EQ(groundAt(world, 115, 95, 7), 2);
   EXPECT_EQ(groundAt(world, 116, 95, 7), 3);
@@ -68,10 +66,10 @@ TEST_F(MapWindowTest, StripsBeforeAFrameAreAllKept) {
 
 TEST_F(MapWindowTest, AStripAfterAFullWindowIsAddedAndNewerCellsWin) {
   MapWindowSlot slot;
-  slot.offer(column(115, 100, 7, 21, 2), kFull);                  // dropped by the full window after it
-  slot.offer(rectangle(100, 100, 7, 29, 21, 1), kFull);
-  slot.offer(column(114, 100, 7, 21, 5), kFull);                  // overwrites the full window's column
-  slot.offer(column(114, 100, 7, 3, 6), kFull);                   // newer still, three cells
+  slot.offer(column(115, 100, 7, 21, 2), view);                  // dropped by the full window after it
+  slot.offer(rectangle(100, 100, 7, 29, 21, 1), view);
+  slot.offer(column(114, 100, 7, 21, 5), view);                  // overwrites the full window's column
+  slot.offer(column(114, 100, 7, 3, 6), view);                   // newer still, three cells
   updater.apply(slot.take(), view);
   EXPECT_EQ(groundAt(world, 115, 100, 7), -1);
   EXPECT_EQ(groundAt(world, 114, 100, 7), 6);
@@ -89,7 +87,7 @@ TEST_F(MapWindowTest, OnlyAWindowOverHalfTheViewIsFull) {
     state.tileMap().insert_or_assign(TilePosition(0, 0, 7), MapTile(0, 0, 7));
     state.groundItems()[TilePosition(101, 101, 7)] = 9;
     MapWindowSlot slot;
-    slot.offer(rectangle(100, 100, 7, 29, 21, 1, k.cells), kFull);
+    slot.offer(rectangle(100, 100, 7, 29, 21, 1, k.cells), view);
     up.apply(slot.take(), view);
     EXPECT_EQ(state.tileMap().count(TilePosition(0, 0, 7)) == 0, k.clears) << k.cells;
     EXPECT_EQ(state.groundItems().empty(), k.clears) << k.cells;
@@ -106,11 +104,11 @@ TEST_F(MapWindowTest, AFullWindowFarAwayOrOnAnotherFloorIsAJump) {
     WorldState state;
     WorldMapUpdater up(state);
     MapWindowSlot slot;
-    slot.offer(rectangle(k.cx, k.cy, k.floor, 29, 21, 1), kFull);
+    slot.offer(rectangle(k.cx, k.cy, k.floor, 29, 21, 1), view);
     EXPECT_EQ(up.apply(slot.take(), view).teleported, k.jump) << k.cx << "," << k.cy << "," << k.floor;
   }
   MapWindowSlot slot;
-  slot.offer(column(140, 100, 7, 21, 1), kFull);
+  slot.offer(column(140, 100, 7, 21, 1), view);
   EXPECT_FALSE(updater.apply(slot.take(), view).teleported);  // a strip never tests
 }
 
@@ -156,7 +154,7 @@ TEST_F(MapWindowTest, SingleCellsAndTheCacheFreePaths) {
 }
 
 TEST_F(MapWindowTest, AnEmptyWindowChangesNothing) {
-  updater.apply(pending({{rectangle(100, 100, 7, 29, 21, 1), true}}), view);
+  updater.apply(pending({rectangle(100, 100, 7, 29, 21, 1)}), view);
   EXPECT_FALSE(updater.apply(PendingMapWindow(), view).changed);
   EXPECT_EQ(world.tileMap().size(), 609u);
 }
