@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HudLoopback.h"
+#include "core/ViewWindow.h"
 #include "hud/ChatPanel.h"
 #include "net/MapStreamDecoder.h"
 
@@ -110,6 +113,54 @@ TEST_F(HostileMapStream, WhatHostileMapMessagesLeaveBehindStaysWithinTheViewsSiz
   size_t viewIds = 0;
   for (const auto& [cell, tile] : client->dispatcher().mapDecoder().viewTiles()) viewIds += tile.idCount();
   EXPECT_LE(viewIds, 2 * kViewCells * MapStreamDecoder::kMaxTileIds);
+}
+
+TEST_F(HostileMapStream, AFloodOfStripsLeavesTheViewWhatTheServerSent) {
+  connection->send(mapgen::payloadOf({msg(100).bytes(encoder->window(window(3)))}));
+  std::vector<Bytes> pending;
+  size_t pendingBytes = 0, strips = 0;
+  auto shift = [&](int opcode) {
+    std::vector<std::vector<int>> cells(opcode == 102 || opcode == 104 ? 21 : 29);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      cells[i] = {1 + static_cast<int>((strips * 31 + i * 7) % 1399)};
+      if (i % 4 == 0) cells[i].push_back(1 + static_cast<int>((strips + i) % 1399));
+    }
+    ++strips;
+    pending.push_back(msg(opcode).bytes(encoder->tiles(cells)));
+    pendingBytes += pending.back().size();
+    if (pendingBytes > 40'000) {
+      connection->send(mapgen::payloadOf(pending));
+      pending.clear();
+      pendingBytes = 0;
+    }
+  };
+  // 20 000 strips without a frame in between: far away, nearly back, and
+  // one step down to a cell not passed before.
+  for (int step = 0; step < 10'000; ++step) shift(102);
+  for (int step = 0; step < 9'999; ++step) shift(104);
+  shift(103);
+  if (!pending.empty()) connection->send(mapgen::payloadOf(pending));
+  // No frame until the reader has decoded them all: they wait for one apply.
+  const TilePosition end(101, 101, 7);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (settings.getPlayerPosition() != end && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(settings.getPlayerPosition(), end);
+  ASSERT_TRUE(globalLineShown("after the flood"));
+
+  const TileMap sent = client->dispatcher().mapDecoder().viewTiles();
+  const ViewWindow view = ViewWindow::fromSettings(settings);
+  size_t inView = 0;
+  for (const auto& [cell, tile] : sent) {
+    if (!view.isInView(cell)) continue;
+    ++inView;
+    auto shown = world().tileMap().find(cell);
+    ASSERT_NE(shown, world().tileMap().end()) << cell.getX() << "," << cell.getY();
+    EXPECT_EQ(shown->second.getTileIds(), tile.getTileIds()) << cell.getX() << "," << cell.getY();
+  }
+  EXPECT_EQ(inView, kViewCells);
+  EXPECT_LE(world().tileMap().size(), kViewCells + kViewCells / 2);
 }
 
 }  // namespace
