@@ -38,12 +38,13 @@ class PendingMapWindow {
   // made it do.
   bool trimmed() const { return trimmed_; }
 
-  // The most strip cells the fold holds after a strip of this view.
-  static size_t cellLimit(const ViewWindow& view);
   // The tile at index i of a window, at its map position.
   static MapTile placedTile(const MapWindow& window, size_t index);
 
  private:
+  // The most strip cells the fold holds after a strip of this view.
+  static size_t cellLimit(const ViewWindow& view);
+
   std::optional<MapWindow> full_;
   WorldTileMap cells_;
   bool trimmed_ = false;

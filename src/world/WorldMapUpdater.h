@@ -35,8 +35,6 @@ class WorldMapUpdater {
   // Cuts the three cell maps back to the view plus the margin, on the
   // player's floor, once the tile map holds more than 1.5 views.
   void pruneIfLarge(const ViewWindow& view);
-  // The same cut, whatever the size.
-  void prune(const ViewWindow& view);
   // Puts (or, for no ids, removes) one cell; the cache keeps it as well.
   void storeCell(int x, int y, int floor, const std::vector<int>& ids);
   // Empties the tile map and refills it from the cache around the cell.
@@ -45,6 +43,8 @@ class WorldMapUpdater {
   void fillMissingAround(int x, int y, int floor, const ViewWindow& view);
 
  private:
+  // The cut of pruneIfLarge, whatever the size.
+  void prune(const ViewWindow& view);
   bool isJump(const MapWindow& window, const ViewWindow& view) const;
   void put(const MapWindow& window);
   void loadCellFromCache(int x, int y, int floor);
