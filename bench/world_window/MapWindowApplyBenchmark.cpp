@@ -91,7 +91,8 @@ void BM_ApplyAfterStripFlood(benchmark::State& state) {
   }
   state.counters["held_cells"] = static_cast<double>(held);
 }
-BENCHMARK(BM_ApplyAfterStripFlood)->Arg(10)->Arg(1000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+// Each round offers the whole walk untimed: a few rounds suffice.
+BENCHMARK(BM_ApplyAfterStripFlood)->Arg(10)->Arg(1000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
