@@ -70,23 +70,65 @@ void UiFonts::applyLanguageFont(const std::optional<std::string>& code) {
   if (uiFontListener_) uiFontListener_();
 }
 
+UiFonts::Script UiFonts::scriptOf(std::optional<std::string_view> text) {
+  if (!text) return Script::Default;
+  size_t pos = 0;
+  while (pos < text->size()) {
+    uint32_t cp = fw::nextCodePoint(*text, pos);
+    if (cp >= 0x0E00 && cp <= 0x0E7F) return Script::Thai;
+    if (cp >= 0x0E80 && cp <= 0x0EFF) return Script::Lao;
+  }
+  return Script::Default;
+}
+
 std::shared_ptr<fw::BitmapFont> UiFonts::fontFor(std::optional<std::string_view> text) const {
   std::shared_ptr<fw::BitmapFont> chosen = defaultFont_;
-  if (text && !text->empty()) {
-    size_t pos = 0;
-    while (pos < text->size()) {
-      uint32_t cp = fw::nextCodePoint(*text, pos);
-      if (cp >= 0x0E00 && cp <= 0x0E7F) {
-        chosen = thaiFont_ ? thaiFont_ : defaultFont_;
-        break;
-      }
-      if (cp >= 0x0E80 && cp <= 0x0EFF) {
-        chosen = laoFont_ ? laoFont_ : defaultFont_;
-        break;
-      }
-    }
+  switch (scriptOf(text)) {
+    case Script::Thai:
+      if (thaiFont_) chosen = thaiFont_;
+      break;
+    case Script::Lao:
+      if (laoFont_) chosen = laoFont_;
+      break;
+    case Script::Default:
+      break;
   }
   return chosen ? chosen : uiFont_;
+}
+
+std::shared_ptr<fw::BitmapFont> UiFonts::fontAtScale(std::optional<std::string_view> text, float scale) {
+  const int base = pixelSize();
+  const double wanted = std::round(static_cast<double>(base) * static_cast<double>(scale));
+  if (!(wanted >= 1 && wanted <= 1024)) return nullptr;
+  const int size = static_cast<int>(wanted);
+  Script script = scriptOf(text);
+  // The script's font as fontFor picks it: a missing Thai or Lao font means the default one.
+  if ((script == Script::Thai && !thaiFont_) || (script == Script::Lao && !laoFont_)) script = Script::Default;
+  fw::FreeTypeFontGenerator* generator = script == Script::Thai  ? thaiGenerator_.get()
+                                         : script == Script::Lao ? laoGenerator_.get()
+                                                                 : defaultGenerator_.get();
+  if (!generator || !defaultFont_) return nullptr;
+  if (size == base) return fontFor(text);
+  std::shared_ptr<fw::BitmapFont>& font = sizedFonts_[{script, size}];
+  if (!font) {
+    const fw::FreeTypeFontGenerator* fallback = script == Script::Default ? nullptr : defaultGenerator_.get();
+    font = newFont(*generator, size, defaultFont_->getMinFilter(), fallback);
+  }
+  return font;
+}
+
+void UiFonts::applyTextScale(fw::Label& label, float scale) {
+  std::shared_ptr<fw::BitmapFont> font = fontAtScale(label.getText(), scale);
+  if (!font) {
+    label.setFontScale(scale);
+    return;
+  }
+  if (label.getStyle().font != font) {
+    fw::LabelStyle style = label.getStyle();
+    style.font = font;
+    label.setStyle(style);
+  }
+  label.setFontScale(1.0f);
 }
 
 void UiFonts::setLabelText(fw::Label* label, std::optional<std::string_view> text) const {
@@ -114,6 +156,8 @@ void UiFonts::disposeAll(const std::function<void(const char*, const std::functi
   releaseFont("BitmapFont", defaultFont_);
   releaseFont("BitmapFont", thaiFont_);
   releaseFont("BitmapFont", laoFont_);
+  for (auto& [key, font] : sizedFonts_) releaseFont("BitmapFont", font);
+  sizedFonts_.clear();
   for (auto* generator : {&defaultGenerator_, &thaiGenerator_, &laoGenerator_}) {
     if (*generator) {
       fw::FreeTypeFontGenerator* raw = generator->get();
@@ -125,6 +169,11 @@ void UiFonts::disposeAll(const std::function<void(const char*, const std::functi
 
 void UiFonts::setFonts(std::shared_ptr<fw::BitmapFont> defaultFont, std::shared_ptr<fw::BitmapFont> thaiFont,
                        std::shared_ptr<fw::BitmapFont> laoFont) {
+  // The generators made other fonts: sized ones would not match these.
+  sizedFonts_.clear();
+  defaultGenerator_.reset();
+  thaiGenerator_.reset();
+  laoGenerator_.reset();
   defaultFont_ = std::move(defaultFont);
   thaiFont_ = std::move(thaiFont);
   laoFont_ = std::move(laoFont);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,17 @@ class UiFonts {
   // Sets the text and, when needed, a copy of the label's style with that font.
   void setLabelText(fw::Label* label, std::optional<std::string_view> text) const;
 
+  // The font for the text's script rasterised at `scale` times the UI size
+  // (rounded to whole pixels), made on first use and kept; the font of
+  // fontFor when that is the UI size. Null when the fonts were not made from
+  // files here or the size is out of range. Text shrunk from the UI size with
+  // nearest filtering loses columns of its glyphs and runs its words together.
+  std::shared_ptr<fw::BitmapFont> fontAtScale(std::optional<std::string_view> text, float scale);
+  // Draws the label's text at `scale` times the UI size: with a copy of its
+  // style holding the font made at that size, or, when none can be made, by
+  // scaling the label's own font.
+  void applyTextScale(fw::Label& label, float scale);
+
   const std::shared_ptr<fw::BitmapFont>& getUiFont() const { return uiFont_; }
   const std::shared_ptr<fw::BitmapFont>& getDefaultFont() const { return defaultFont_; }
   const std::shared_ptr<fw::BitmapFont>& getThaiFont() const { return thaiFont_; }
@@ -63,11 +75,14 @@ class UiFonts {
   // a font shared by two slots is released once.
   void disposeAll(const std::function<void(const char* what, const std::function<void()>& release)>& release);
 
-  // For tests: fonts made elsewhere.
+  // For tests: fonts made elsewhere (no generators, so no sized fonts).
   void setFonts(std::shared_ptr<fw::BitmapFont> defaultFont, std::shared_ptr<fw::BitmapFont> thaiFont,
                 std::shared_ptr<fw::BitmapFont> laoFont);
 
  private:
+  enum class Script { Default, Thai, Lao };
+  static Script scriptOf(std::optional<std::string_view> text);
+
   std::shared_ptr<fw::BitmapFont> uiFont_;
   std::shared_ptr<fw::BitmapFont> defaultFont_;
   std::shared_ptr<fw::BitmapFont> thaiFont_;
@@ -75,6 +90,8 @@ class UiFonts {
   std::unique_ptr<fw::FreeTypeFontGenerator> defaultGenerator_;
   std::unique_ptr<fw::FreeTypeFontGenerator> thaiGenerator_;
   std::unique_ptr<fw::FreeTypeFontGenerator> laoGenerator_;
+  // Fonts of fontAtScale by script and pixel size.
+  std::map<std::pair<Script, int>, std::shared_ptr<fw::BitmapFont>> sizedFonts_;
   std::function<void()> uiFontListener_;
   std::function<float()> density_;
 };

@@ -3,6 +3,7 @@
 #include <unicode/unistr.h>
 
 #include "assets/Assets.h"
+#include "assets/UiFonts.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "core/KeyboardAutoHide.h"
@@ -334,7 +335,9 @@ std::shared_ptr<fw::Table> MainMenuScreen::buildNewsPanel(bool withHeader) {
   inner->add(bodyLabel).growX().left().top();
   inner->row();
   auto signature = std::make_shared<fw::Label>(kLoreSignature, UiStyles::mutedTextStyle);
-  signature->setFontScale(portrait ? 0.9f : 0.7f);
+  signature->setName("signature");
+  // In a font made at the small size: the UI font shrunk runs the words together.
+  Assets::fonts().applyTextScale(*signature, portrait ? 0.9f : 0.7f);
   inner->add(signature).right().padTop(8);
   auto pane = std::make_shared<fw::ScrollPane>(inner);
   pane->setScrollingDisabled(true, false);

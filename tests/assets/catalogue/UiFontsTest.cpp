@@ -2,7 +2,10 @@
 
 #include "CatalogueFixture.h"
 #include "assets/UiFonts.h"
+#include "framework/core/Application.h"
+#include "framework/core/FileHandle.h"
 #include "framework/graphics/BitmapFont.h"
+#include "framework/graphics/FreeTypeFontGenerator.h"
 #include "framework/scene/Label.h"
 
 namespace velmar::test {
@@ -133,6 +136,62 @@ TEST_F(UiFontsTest, SetLabelTextSwitchesTheFontOnlyWhenTheScriptNeedsIt) {
   EXPECT_EQ(label.getStyle().font, fonts_.getDefaultFont());
 
   fonts_.setLabelText(nullptr, std::string("ignored"));  // no label: nothing happens
+}
+
+// Small text gets glyphs rasterised at its own size, not the UI font's
+// shrunk (which loses columns of every glyph and narrows the spaces).
+TEST_F(UiFontsTest, TextDrawnSmallerGetsAFontRasterisedAtThatSize) {
+  const std::string latin = "from the margins";
+  std::shared_ptr<fw::BitmapFont> small = fonts_.fontAtScale(latin, 0.7f);
+  ASSERT_TRUE(small);
+  fw::FreeTypeFontGenerator file(fw::Application::current().getFiles().internal(UiFonts::kDefaultFile));
+  fw::FontParameters eleven;
+  eleven.size = 11;  // 16 x 0.7, rounded
+  std::shared_ptr<fw::BitmapFont> reference = file.generateFont(eleven);
+  EXPECT_EQ(small->getSpaceXadvance(), reference->getSpaceXadvance());
+  EXPECT_EQ(small->getLineHeight(), reference->getLineHeight());
+  for (uint32_t c : {U'm', U'g', U'W'}) {
+    EXPECT_EQ(small->getGlyph(c)->width, reference->getGlyph(c)->width) << c;
+    EXPECT_EQ(small->getGlyph(c)->xadvance, reference->getGlyph(c)->xadvance) << c;
+  }
+  EXPECT_EQ(small->getMinFilter(), fonts_.getDefaultFont()->getMinFilter());
+  EXPECT_EQ(fonts_.fontAtScale(std::string("other words"), 0.7f), small) << "made once per size";
+  EXPECT_EQ(fonts_.fontAtScale(latin, 1.0f), fonts_.getDefaultFont());
+
+  // Thai text at that size: its letters from the Thai file, Latin ones as the default font's.
+  std::shared_ptr<fw::BitmapFont> thai = fonts_.fontAtScale(std::string("\u0E2A\u0E27"), 0.7f);
+  ASSERT_TRUE(thai);
+  EXPECT_NE(thai, small);
+  EXPECT_GT(thai->getGlyph(0x0E01)->width, 0);
+  EXPECT_EQ(thai->getGlyph(U'A')->xadvance, small->getGlyph(U'A')->xadvance);
+
+  // A label takes the small font at scale 1, keeping the rest of its style.
+  fw::Label label(latin, fw::LabelStyle(fonts_.getDefaultFont(), fw::Color(1, 0, 0, 1)));
+  fonts_.applyTextScale(label, 0.7f);
+  EXPECT_EQ(label.getStyle().font, small);
+  EXPECT_EQ(label.getStyle().fontColor, fw::Color(1, 0, 0, 1));
+  EXPECT_EQ(label.getFontScaleX(), 1.0f);
+
+  std::vector<std::string> released;
+  fonts_.disposeAll([&](const char* what, const std::function<void()>& release) {
+    released.emplace_back(what);
+    release();
+  });
+  EXPECT_EQ(std::count(released.begin(), released.end(), "BitmapFont"), 5) << "three fonts and two small ones";
+}
+
+TEST_F(UiFontsTest, FontsMadeElsewhereAreScaledForSmallText) {
+  // No generators here: the label's font is drawn scaled, as before.
+  fonts_.setFonts(fonts_.getDefaultFont(), fonts_.getThaiFont(), fonts_.getLaoFont());
+  EXPECT_FALSE(fonts_.fontAtScale(std::string("words"), 0.7f));
+  fw::Label label("words", fw::LabelStyle(fonts_.getDefaultFont(), fw::Color(1, 1, 1, 1)));
+  fonts_.applyTextScale(label, 0.7f);
+  EXPECT_EQ(label.getStyle().font, fonts_.getDefaultFont());
+  EXPECT_EQ(label.getFontScaleX(), 0.7f);
+  // Nor is a size below one pixel made.
+  UiFonts built;
+  built.buildFonts();
+  EXPECT_FALSE(built.fontAtScale(std::string("words"), 0.01f));
 }
 
 TEST_F(UiFontsTest, DisposeReleasesASharedFontOnce) {

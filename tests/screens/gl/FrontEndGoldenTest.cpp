@@ -31,11 +31,7 @@ namespace {
 constexpr int kTolerance = 8;
 
 // One context for the binary: the skin's textures are made once per process.
-GlTestContext& gl() {
-  static GlTestContext* context = new GlTestContext(1024, 1024);
-  context->makeCurrent();
-  return *context;
-}
+GlTestContext& gl() { return GlTestContext::shared(); }
 
 using Make = std::function<std::shared_ptr<fw::Screen>(ClientGame& game)>;
 
