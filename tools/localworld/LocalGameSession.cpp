@@ -26,11 +26,41 @@ LocalReply replyTo(test::FakeGameConnection& connection) {
   return [&connection](const std::vector<uint8_t>& message) { connection.send(message); };
 }
 
+// Who stands in the world besides the player: two sheep that pace along the
+// meadow north of the crossing (LocalFlock moves them) and the townsfolk.
+struct Wanderer {
+  int id;
+  const char* name;
+  int x;
+  int y;
+  int kind;  // what a tap on it means to the client: 1 a player, 2 a monster, 3 an NPC
+  const LocalOutfit* outfit;  // a layered figure, or none: the sheep's own sprite
+};
+constexpr int kPlayerKind = 1;
+constexpr int kMonsterKind = 2;
+constexpr int kNpcKind = 3;
+const Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind, nullptr}, {3, "Bramble", 104, 103, kMonsterKind, nullptr}};
+// Who stands still by the crossing: the elder to talk to (an NPC, so a tap
+// on her opens the talk) and the pedlar to trade with (a player, so private
+// messages reach him).
+const Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind, &LocalNpc::kOutfit},
+                               {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
+                                LocalTradePartner::kY, kPlayerKind, &LocalTradePartner::kOutfit}};
+
+std::vector<LocalFlock::Sheep> flockOf(const Wanderer* begin, const Wanderer* end) {
+  std::vector<LocalFlock::Sheep> sheep;
+  for (const Wanderer* w = begin; w != end; ++w) sheep.push_back({w->id, w->x, w->y});
+  return sheep;
+}
+
 }  // namespace
 
 LocalGameSession::LocalGameSession(const LocalMap& map, const mapgen::GeneratedDictionary& dictionary,
                                    AccountBook& accounts)
-    : map_(map), dictionary_(dictionary), accounts_(accounts) {}
+    : map_(map),
+      dictionary_(dictionary),
+      accounts_(accounts),
+      flock_(flockOf(std::begin(kWanderers), std::end(kWanderers))) {}
 
 LocalGameSession::Credentials LocalGameSession::readCredentials(const std::vector<uint8_t>& payload, size_t& offset) {
   PacketReader reader(payload, 1);
@@ -189,30 +219,6 @@ void LocalGameSession::enterWorld(test::FakeGameConnection& connection) {
   placeWanderers(connection);
 }
 
-namespace {
-
-// Two sheep that pace along the meadow north of the crossing, a step with
-// each of the player's.
-struct Wanderer {
-  int id;
-  const char* name;
-  int x;
-  int y;
-  int kind;  // what a tap on it means to the client: 1 a player, 2 a monster, 3 an NPC
-  const LocalOutfit* outfit;  // a layered figure, or none: the sheep's own sprite
-};
-constexpr int kPlayerKind = 1;
-constexpr int kMonsterKind = 2;
-constexpr int kNpcKind = 3;
-const Wanderer kWanderers[] = {{2, "Woolly", 97, 98, kMonsterKind, nullptr}, {3, "Bramble", 104, 103, kMonsterKind, nullptr}};
-// Who stands still by the crossing: the elder to talk to (an NPC, so a tap
-// on her opens the talk) and the pedlar to trade with (a player, so private
-// messages reach him).
-const Wanderer kTownsfolk[] = {{LocalNpc::kCreatureId, LocalNpc::kName, LocalNpc::kX, LocalNpc::kY, kNpcKind, &LocalNpc::kOutfit},
-                               {LocalTradePartner::kCreatureId, LocalTradePartner::kName, LocalTradePartner::kX,
-                                LocalTradePartner::kY, kPlayerKind, &LocalTradePartner::kOutfit}};
-
-}  // namespace
 
 void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
   const TilePosition player = steps_->player();
@@ -237,21 +243,25 @@ void LocalGameSession::placeWanderers(test::FakeGameConnection& connection) {
 }
 
 void LocalGameSession::moveWanderers(test::FakeGameConnection& connection) {
-  // Right then left, so they stay on the grass they were put on.
-  const int step = wanderTurn_++ % 2 == 0 ? 122 : 124;
-  for (const Wanderer& w : kWanderers) connection.send(message(step).u8(w.id));
+  // After the player's step: a sheep never walks onto the player, the
+  // townsfolk or the other sheep.
+  const TilePosition player = steps_->player();
+  auto taken = [this, &player](int x, int y) {
+    return !map_.isWalkable(x, y) || (player.getX() == x && player.getY() == y) || townsfolkAt(x, y) != 0;
+  };
+  for (const auto& [id, step] : flock_.pace(taken)) connection.send(message(step).u8(id));
 }
 
-int LocalGameSession::creatureAt(int x, int y) const {
-  // After an odd number of moves the sheep stand one tile east of where they were put.
-  const int sheepShift = wanderTurn_ % 2;
-  for (const Wanderer& w : kWanderers) {
-    if (w.x + sheepShift == x && w.y == y) return w.id;
-  }
+int LocalGameSession::townsfolkAt(int x, int y) {
   for (const Wanderer& w : kTownsfolk) {
     if (w.x == x && w.y == y) return w.id;
   }
   return 0;
+}
+
+int LocalGameSession::creatureAt(int x, int y) const {
+  if (const int sheep = flock_.sheepAt(x, y); sheep != 0) return sheep;
+  return townsfolkAt(x, y);
 }
 
 bool LocalGameSession::isFree(int x, int y) const { return map_.isWalkable(x, y) && creatureAt(x, y) == 0; }

@@ -8,6 +8,7 @@
 #include "AccountBook.h"
 #include "LocalCraftingBench.h"
 #include "LocalDepot.h"
+#include "LocalFlock.h"
 #include "LocalMap.h"
 #include "LocalNpc.h"
 #include "LocalOutfitShop.h"
@@ -79,6 +80,7 @@ class LocalGameSession {
   static void say(test::FakeGameConnection& connection, int creatureId, const std::string& text);
   // The id of whoever stands on a world position, 0 for nobody.
   int creatureAt(int x, int y) const;
+  static int townsfolkAt(int x, int y);
   // Walkable and nobody standing there: where the player may step.
   bool isFree(int x, int y) const;
   void placeWanderers(test::FakeGameConnection& connection);
@@ -94,7 +96,7 @@ class LocalGameSession {
   // Walks the player over the map; its encoder codes every map part of the
   // connection, so the coded ranking stays the client's.
   std::unique_ptr<test::StepResponder> steps_;
-  int wanderTurn_ = 0;
+  LocalFlock flock_;
 
   LocalPlayerKit kit_;
   LocalDepot depot_{kit_};

@@ -45,7 +45,11 @@ class CountingWorld : public nettest::RecordingWorld {
     std::lock_guard<std::mutex> lock(mutex);
     appeared.emplace_back(id, name);
   }
-  void onCreatureStep(int, int) override { ++creatureSteps; }
+  void onCreatureStep(int id, int direction) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    steps.emplace_back(id, direction);
+    ++creatureSteps;
+  }
   void onTileEffect(int index, int effect) override {
     std::lock_guard<std::mutex> lock(mutex);
     tileEffects.emplace_back(index, effect);
@@ -65,6 +69,7 @@ class CountingWorld : public nettest::RecordingWorld {
   std::vector<std::vector<int>> outfits;
   std::vector<std::pair<int, int>> tileEffects;  // view index, effect
   std::vector<std::pair<int, int>> auras;        // creature, aura
+  std::vector<std::pair<int, int>> steps;        // creature, direction (1 right, 3 left)
   std::atomic<int> creatureSteps{0};
 };
 
