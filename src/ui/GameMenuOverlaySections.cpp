@@ -15,6 +15,7 @@
 #include "framework/scene/TextArea.h"
 #include "framework/scene/TextButton.h"
 #include "framework/scene/TextField.h"
+#include "framework/scene/Value.h"
 #include "net/GameMenuSpec.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/InputCtrlEnterListener.h"
@@ -139,7 +140,11 @@ void GameMenuOverlay::buildSections(const GameMenuSpec& spec, std::shared_ptr<fw
   if (!upperLines.empty()) {
     auto block = scrollingBlock(lineTable(upperLines, regularOr(4, 6), false));
     if (hasRows) {
-      panel->add(block).growX().height(l.upperTextHeight());
+      // As tall as its lines up to the cap (beyond it they scroll): a fixed
+      // cap would leave a few lines in an empty box and squeeze the rows out.
+      const float cap = l.upperTextHeight();
+      panel->add(block).growX().height(
+          fw::Value::of([cap](const fw::Actor* a) { return std::min(cap, fw::Value::prefHeight().get(a)); }));
     } else {
       panel->add(block).grow();
     }

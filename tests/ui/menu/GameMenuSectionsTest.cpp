@@ -279,5 +279,69 @@ TEST_F(GameMenuSectionsTest, SlidesInFromTheRightEdgeWithTheOpeningSound) {
   EXPECT_FLOAT_EQ(GameMenuOverlay::panel->getY(), (720 - 648) / 2.0f);
 }
 
+// Where an actor lies on the stage.
+struct StageRect {
+  float left, bottom, right, top;
+  bool inside(const StageRect& outer) const {
+    constexpr float kSlack = 0.5f;
+    return left >= outer.left - kSlack && bottom >= outer.bottom - kSlack && right <= outer.right + kSlack &&
+           top <= outer.top + kSlack;
+  }
+};
+StageRect rectOf(const fw::Actor& actor) {
+  const fw::Vector2 low = actor.localToStageCoordinates(fw::Vector2(0, 0));
+  const fw::Vector2 high = actor.localToStageCoordinates(fw::Vector2(actor.getWidth(), actor.getHeight()));
+  return {low.x, low.y, high.x, high.y};
+}
+
+// A server dialogue with a text line, a note field, captions, a description
+// and three rows: the line takes its own height, not a fixed share of the
+// panel, so the rows below it all show, from the top of their pane.
+TEST(GameMenuRowPane, ADialogueWithATextLineShowsEveryRowFromThePaneTop) {
+  struct Screen {
+    const char* name;
+    fw::ApplicationType type;
+    int width, height;
+  };
+  // Stage sizes of real screens (the viewport's units, not pixels).
+  const Screen screens[] = {
+      {"desktop default window", fw::ApplicationType::Desktop, 1468, 918},
+      {"desktop window of 600 x 400 pixels", fw::ApplicationType::Desktop, 960, 640},
+      {"phone portrait", fw::ApplicationType::iOS, 1125, 2436},
+      {"tablet landscape", fw::ApplicationType::iOS, 1638, 1228},
+  };
+  const char* const ways[] = {"North", "East", "South"};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    MenuStage menu(screen.type, screen.width, screen.height);
+    GameMenuBuilder builder(nullptr);
+    builder.setTitle("Signpost").addTextLine("Roads of the meadow", 0);
+    builder.setInputField("Leave a note", 0, 40, false, false, "", nullptr);
+    builder.setHeader("Way", "Sight", "").setDescription("Pick a road to hear where it leads.");
+    for (int id = 1; id <= 3; ++id) builder.addIconTextRow(id, 0, ways[id - 1], "far", "", 6, id, nullptr);
+    builder.setOnBack([] {});
+    menu.show(builder.build());
+    menu.settle();
+    menu.stage().draw();
+
+    const StageRect stage{0, 0, menu.stage().getWidth(), menu.stage().getHeight()};
+    const StageRect panel = rectOf(*GameMenuOverlay::panel);
+    const StageRect pane = rectOf(*GameMenuOverlay::rowListScroll);
+    EXPECT_TRUE(panel.inside(stage));
+    for (const char* way : ways) {
+      fw::Table* row = rowOf(GameMenuOverlay::panel.get(), way);
+      ASSERT_NE(row, nullptr) << way;
+      const StageRect r = rectOf(*row);
+      EXPECT_GT(r.top - r.bottom, 0) << way;
+      EXPECT_TRUE(r.inside(pane)) << way << " spans " << r.bottom << ".." << r.top << " in a pane of " << pane.bottom
+                                  << ".." << pane.top;
+    }
+    EXPECT_NEAR(rectOf(*rowOf(GameMenuOverlay::panel.get(), "North")).top, pane.top, 0.5f) << "rows start at the top";
+    fw::Label* submit = labelOf(GameMenuOverlay::panel.get(), "Ok");
+    ASSERT_NE(submit, nullptr);
+    EXPECT_TRUE(rectOf(*submit).inside(panel)) << "the note's button stays in the panel";
+  }
+}
+
 }  // namespace
 }  // namespace velmar::menutest
