@@ -216,7 +216,11 @@ void GameMenuOverlay::show(fw::Stage& target, std::shared_ptr<const GameMenuSpec
 
   panel->pack();
   const float width = layout.panelWidthFor(*spec, panel->getPrefWidth());
-  const float height = layout.panelHeightFor(*spec, panel->getPrefHeight());
+  // Sections of fixed height that together pass the limit would spill out
+  // of the panel (and off a short screen): the panel grows to hold them, up
+  // to the stage's height.
+  const float height =
+      std::max(layout.panelHeightFor(*spec, panel->getPrefHeight()), std::min(panel->getMinHeight(), stageHeight));
   panel->setSize(width, height);
   panel->invalidateHierarchy();
   panel->validate();

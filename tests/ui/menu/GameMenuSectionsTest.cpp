@@ -295,8 +295,20 @@ StageRect rectOf(const fw::Actor& actor) {
 }
 
 // A server dialogue with a text line, a note field, captions, a description
-// and three rows: the line takes its own height, not a fixed share of the
-// panel, so the rows below it all show, from the top of their pane.
+// and three rows.
+const char* const kWays[] = {"North", "East", "South"};
+std::shared_ptr<const GameMenuSpec> signpostDialogue() {
+  GameMenuBuilder builder(nullptr);
+  builder.setTitle("Signpost").addTextLine("Roads of the meadow", 0);
+  builder.setInputField("Leave a note", 0, 40, false, false, "", nullptr);
+  builder.setHeader("Way", "Sight", "").setDescription("Pick a road to hear where it leads.");
+  for (int id = 1; id <= 3; ++id) builder.addIconTextRow(id, 0, kWays[id - 1], "far", "", 6, id, nullptr);
+  builder.setOnBack([] {});
+  return builder.build();
+}
+
+// The line takes its own height, not a fixed share of the panel, so the
+// rows below it all show, from the top of their pane.
 TEST(GameMenuRowPane, ADialogueWithATextLineShowsEveryRowFromThePaneTop) {
   struct Screen {
     const char* name;
@@ -310,17 +322,10 @@ TEST(GameMenuRowPane, ADialogueWithATextLineShowsEveryRowFromThePaneTop) {
       {"phone portrait", fw::ApplicationType::iOS, 1125, 2436},
       {"tablet landscape", fw::ApplicationType::iOS, 1638, 1228},
   };
-  const char* const ways[] = {"North", "East", "South"};
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     MenuStage menu(screen.type, screen.width, screen.height);
-    GameMenuBuilder builder(nullptr);
-    builder.setTitle("Signpost").addTextLine("Roads of the meadow", 0);
-    builder.setInputField("Leave a note", 0, 40, false, false, "", nullptr);
-    builder.setHeader("Way", "Sight", "").setDescription("Pick a road to hear where it leads.");
-    for (int id = 1; id <= 3; ++id) builder.addIconTextRow(id, 0, ways[id - 1], "far", "", 6, id, nullptr);
-    builder.setOnBack([] {});
-    menu.show(builder.build());
+    menu.show(signpostDialogue());
     menu.settle();
     menu.stage().draw();
 
@@ -328,7 +333,7 @@ TEST(GameMenuRowPane, ADialogueWithATextLineShowsEveryRowFromThePaneTop) {
     const StageRect panel = rectOf(*GameMenuOverlay::panel);
     const StageRect pane = rectOf(*GameMenuOverlay::rowListScroll);
     EXPECT_TRUE(panel.inside(stage));
-    for (const char* way : ways) {
+    for (const char* way : kWays) {
       fw::Table* row = rowOf(GameMenuOverlay::panel.get(), way);
       ASSERT_NE(row, nullptr) << way;
       const StageRect r = rectOf(*row);
@@ -338,9 +343,26 @@ TEST(GameMenuRowPane, ADialogueWithATextLineShowsEveryRowFromThePaneTop) {
     }
     EXPECT_NEAR(rectOf(*rowOf(GameMenuOverlay::panel.get(), "North")).top, pane.top, 0.5f) << "rows start at the top";
     fw::Label* submit = labelOf(GameMenuOverlay::panel.get(), "Ok");
-    ASSERT_NE(submit, nullptr);
-    EXPECT_TRUE(rectOf(*submit).inside(panel)) << "the note's button stays in the panel";
+    ASSERT_TRUE(submit && submit->getParent());
+    EXPECT_TRUE(rectOf(*submit->getParent()).inside(panel)) << "the note's button stays in the panel";
   }
+}
+
+// On a small phone held sideways the fixed sections alone pass the height
+// limit: the panel grows to hold them (up to the stage) rather than letting
+// the note's button spill out below it.
+TEST(GameMenuRowPane, SectionsPastTheHeightLimitStayInsideThePanel) {
+  MenuStage menu(fw::ApplicationType::iOS, 909, 512);
+  menu.show(signpostDialogue());
+  menu.settle();
+  menu.stage().draw();
+  const StageRect panel = rectOf(*GameMenuOverlay::panel);
+  EXPECT_TRUE(panel.inside({0, 0, 909, 512}));
+  fw::Label* submit = labelOf(GameMenuOverlay::panel.get(), "Ok");
+  ASSERT_TRUE(submit && submit->getParent());
+  const StageRect button = rectOf(*submit->getParent());
+  EXPECT_TRUE(button.inside(panel)) << "the button spans " << button.bottom << ".." << button.top
+                                    << " in a panel of " << panel.bottom << ".." << panel.top;
 }
 
 }  // namespace

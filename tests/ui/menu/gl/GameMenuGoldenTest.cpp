@@ -38,6 +38,20 @@ std::shared_ptr<const GameMenuSpec> gridMenu() {
   return b.build();
 }
 
+// A server dialogue with every section around three rows: a text line, a
+// note field, column captions, a description and a back action.
+std::shared_ptr<const GameMenuSpec> signpostMenu() {
+  GameMenuBuilder b(nullptr);
+  b.setTitle("Signpost").addTextLine("Roads of the meadow", 0);
+  b.setInputField("Leave a note", 0, 40, false, false, "", nullptr);
+  b.setHeader("Way", "Sight", "").setDescription("Pick a road to hear where it leads.");
+  const char* ways[] = {"North", "East", "South"};
+  const char* sights[] = {"the huts", "the pond", "the old barn"};
+  for (int i = 0; i < 3; ++i) b.addIconTextRow(i + 1, 0, ways[i], sights[i], "", 6, 10 + i, nullptr);
+  b.setOnBack([] {});
+  return b.build();
+}
+
 std::shared_ptr<const GameMenuSpec> confirmDialog() {
   return GameMenuBuilder(nullptr).setTitle("Leave the world?").setConfirmButtons("Yes", "No", nullptr, nullptr).build();
 }
@@ -81,6 +95,8 @@ void expectGoldens(const std::string& menu, const std::shared_ptr<const GameMenu
 TEST(GameMenuGolden, ServerMenuWithHeaderThreeColumnsAndIconRows) { expectGoldens("columns", shopMenu()); }
 
 TEST(GameMenuGolden, GridWithAStrip) { expectGoldens("grid", gridMenu()); }
+
+TEST(GameMenuGolden, DialogueWithATextLineANoteFieldAndThreeRows) { expectGoldens("dialogue", signpostMenu()); }
 
 TEST(GameMenuGolden, ConfirmDialog) { expectGoldens("confirm", confirmDialog()); }
 
