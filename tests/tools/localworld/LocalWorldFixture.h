@@ -160,6 +160,28 @@ class LocalWorldTest : public logintest::LoginFixture {
       return std::find(ops.begin(), ops.end(), opcode) != ops.end();
     });
   }
+
+  struct Step {
+    int direction;
+    int x;  // where the player stands after it
+    int y;
+  };
+  // Sends the steps one at a time, each answered (taken or refused) before the next.
+  void walk(const std::vector<Step>& steps) {
+    const int floor = world->map().floor();
+    int sent = 0;
+    for (const Step& s : steps) {
+      game->sendStep(s.direction);
+      ++sent;
+      const TilePosition expected(s.x, s.y, floor);
+      ASSERT_TRUE(inFrames([&] {
+        auto ops = world->receivedGameOpcodes();
+        return std::count_if(ops.begin(), ops.end(), [](int op) { return op >= 100 && op <= 103; }) == sent &&
+               environment->getPlayerPosition() == expected;
+      })) << "step " << sent << " ends at " << environment->getPlayerPosition().getX() << ","
+          << environment->getPlayerPosition().getY();
+    }
+  }
 };
 
 }  // namespace velmar::localworld

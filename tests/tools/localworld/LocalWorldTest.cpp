@@ -151,29 +151,11 @@ TEST_F(LocalWorldTest, AStepOntoATileWhereSomeoneStandsIsRefused) {
   ASSERT_TRUE(inFrames([&] {
     return worldEvents.mapReplaced.load() > 0;
   }));
-  const int floor = world->map().floor();
   EXPECT_TRUE(world->map().isWalkable(LocalNpc::kX, LocalNpc::kY)) << "the ground alone would let the player on";
   EXPECT_TRUE(world->map().isWalkable(LocalTradePartner::kX, LocalTradePartner::kY));
-  struct Step {
-    int direction;
-    int x;  // where the player stands after it
-    int y;
-  };
-  const Step steps[] = {{100, 100, 99}, {103, 99, 99}, {103, 99, 99},  // onto the elder: refused
-                        {101, 100, 99}, {101, 101, 99}, {101, 102, 99}, {101, 102, 99},  // onto the pedlar
-                        {103, 101, 99}};
-  int sent = 0;
-  for (const Step& s : steps) {
-    game->sendStep(s.direction);
-    ++sent;
-    const TilePosition expected(s.x, s.y, floor);
-    ASSERT_TRUE(inFrames([&] {
-      auto ops = world->receivedGameOpcodes();
-      return std::count_if(ops.begin(), ops.end(), [](int op) { return op >= 100 && op <= 103; }) == sent &&
-             environment->getPlayerPosition() == expected;
-    })) << "step " << sent << " ends at " << environment->getPlayerPosition().getX() << ","
-        << environment->getPlayerPosition().getY();
-  }
+  walk({{100, 100, 99}, {103, 99, 99}, {103, 99, 99},  // onto the elder: refused
+        {101, 100, 99}, {101, 101, 99}, {101, 102, 99}, {101, 102, 99},  // onto the pedlar
+        {103, 101, 99}});
 }
 
 // The other direction: a sheep whose next tile holds the player waits.
@@ -182,33 +164,16 @@ TEST_F(LocalWorldTest, ASheepWaitsRatherThanStepOntoThePlayer) {
   ASSERT_TRUE(inFrames([&] {
     return worldEvents.mapReplaced.load() > 0;
   }));
-  const int floor = world->map().floor();
   constexpr int kWoolly = 2;
   constexpr int kRight = 1;
   constexpr int kLeft = 3;
   // Woolly paces between 97,98 and 98,98, a step with each of the player's.
-  struct Step {
-    int direction;
-    int x;  // where the player stands after it
-    int y;
-  };
-  const Step steps[] = {{100, 100, 99}, {100, 100, 98}, {103, 99, 98},
-                        {103, 99, 98},  // onto Woolly in the east: refused
-                        {103, 98, 98},  // Woolly, at home, now has the player ahead
-                        {103, 98, 98},  // onto Woolly at home: refused
-                        {101, 99, 98}};
-  int sent = 0;
-  for (const Step& s : steps) {
-    game->sendStep(s.direction);
-    ++sent;
-    const TilePosition expected(s.x, s.y, floor);
-    ASSERT_TRUE(inFrames([&] {
-      auto ops = world->receivedGameOpcodes();
-      return std::count_if(ops.begin(), ops.end(), [](int op) { return op >= 100 && op <= 103; }) == sent &&
-             environment->getPlayerPosition() == expected;
-    })) << "step " << sent << " ends at " << environment->getPlayerPosition().getX() << ","
-        << environment->getPlayerPosition().getY();
-  }
+  walk({{100, 100, 99}, {100, 100, 98}, {103, 99, 98},
+        {103, 99, 98},  // onto Woolly in the east: refused
+        {103, 98, 98},  // Woolly, at home, now has the player ahead
+        {103, 98, 98},  // onto Woolly at home: refused
+        {101, 99, 98}});
+  if (HasFatalFailure()) return;
   // Bramble, far off, paces on every turn; Woolly skips the two with the player ahead.
   ASSERT_TRUE(inFrames([&] { return worldEvents.creatureSteps.load() >= 7 + 5; }));
   for (int i = 0; i < 10; ++i) app.frame();
