@@ -6,12 +6,14 @@
 namespace fw {
 
 // Which frames the desktop loop hands to GL. Once two frames in a row have
-// put the same pixels on screen, the next ones are only probed: drawn into
-// a signature, not submitted, their buffers not swapped. The first probe
-// that signs differently hands the following frame to GL again, so a
-// change made by the game's clocks or the network shows one frame late;
-// any event (input, the window shown or resized) makes the next frame a
-// submitted one, so what input changes shows at once.
+// signed the same, the later one drawn, the next ones are only probed:
+// drawn into a signature, not submitted, their buffers not swapped. The
+// first probe that signs differently hands the following frame to GL
+// again, so a change made by the game's clocks or the network shows one
+// frame late; when that frame signs as the probe did (a step of an
+// animation, not a motion), probing resumes at once. Any event (input,
+// the window shown or resized) makes the next frame a submitted one, so
+// what input changes shows at once.
 class RedrawPolicy {
  public:
   bool submitsNextFrame() const { return invalidated_ || !steady_; }
@@ -24,7 +26,8 @@ class RedrawPolicy {
   void invalidate() { invalidated_ = true; }
 
  private:
-  std::optional<uint64_t> shown_;  // what the last submitted frame signed
+  std::optional<uint64_t> shown_;   // what the last submitted frame signed
+  std::optional<uint64_t> probed_;  // what the probe just before it signed
   bool steady_ = false;
   bool invalidated_ = true;
 };
