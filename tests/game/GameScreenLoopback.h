@@ -117,9 +117,12 @@ inline fw::Actor* touchableWithText(fw::Actor* actor, const std::string& text) {
 class GameScreenLoopback : public ::testing::Test {
  protected:
   // A window of 1440 x 900 makes the desktop view 29 x 21 tiles; a test
-  // may ask for another application type and size.
-  GameScreenLoopback(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1440, int height = 900)
-      : appType_(type), appWidth_(width), appHeight_(height) {
+  // may ask for another application type and size, and for no recording
+  // batch (a null one: the screen draws with GL).
+  GameScreenLoopback(fw::ApplicationType type = fw::ApplicationType::Desktop, int width = 1440, int height = 900,
+                     std::shared_ptr<fw::Batch> batch = std::make_shared<fw::RecordingBatch>(8000))
+      : game(settings, optionsFor(std::move(batch), &groundFlags)), appType_(type), appWidth_(width),
+        appHeight_(height) {
     settings.setPlayerPosition(100, 100, 7);
     settings.setCharacterName("Tester");
     NetConfig config;
@@ -201,7 +204,7 @@ class GameScreenLoopback : public ::testing::Test {
   }();
   // A test that wants the real HUD sets this before entering the world.
   GameHudFactory realHud;
-  LoopbackGame game{settings, optionsFor(std::make_shared<fw::RecordingBatch>(8000), &groundFlags)};
+  LoopbackGame game;
   fw::ApplicationType appType_;
   int appWidth_;
   int appHeight_;

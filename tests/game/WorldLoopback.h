@@ -33,7 +33,8 @@ class WorldLoopback : protected ManualTime, public GameScreenLoopback {
   using World = packgen::WorldPackWriter;
   using Draw = fw::RecordingBatch::Draw;
 
-  WorldLoopback() {
+  explicit WorldLoopback(std::shared_ptr<fw::Batch> batch = std::make_shared<fw::RecordingBatch>(8000))
+      : GameScreenLoopback(fw::ApplicationType::Desktop, 1440, 900, std::move(batch)) {
     // The world pack's ids are far above the loopback dictionary's.
     generated = mapgen::DictionaryGenerator::generate(World::kGround + 16);
     dictionary = std::make_shared<TileDictionary>(generated.fileBytes);
