@@ -118,7 +118,7 @@ void WindowDriver::run(Options options, const Script& script) {
   config.localRoot = options.localRoot;
   config.maxFrames = options.maxFrames;
   // Screenshots read back whichever frame the script has just looked at.
-  config.skipUnchangedFrames = false;
+  config.skipUnchangedFrames = options.skipUnchangedFrames;
   fw::SdlApplication* running = nullptr;
   config.afterFrame = [&](int frame) {
     driver.width_ = running ? running->getWidth() : options.width;

@@ -46,6 +46,9 @@ class WindowDriver {
     int height = 720;
     // The loop stops after this many frames even if the script never ends.
     int maxFrames = 6000;
+    // Frames that would look the same as the one shown are not drawn, as
+    // in the program. Off by default: screenshots read back any frame.
+    bool skipUnchangedFrames = false;
     // Set in the process environment while the client runs (as a launcher
     // would hand them over), the earlier values put back afterwards.
     std::vector<std::pair<std::string, std::string>> environment;
