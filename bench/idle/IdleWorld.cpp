@@ -1,8 +1,12 @@
-// The client standing in the local world, nothing moving: it logs in with
-// the demo account (the world runs in this process on loopback, idle while
-// the player stands), waits for the screen to settle, then stands for
-// SECONDS (default 10) and prints the CPU the whole process used meanwhile
-// (user + system) and the frames it ran. Run by idle_cpu.sh.
+// The client standing in the local world: it logs in with the demo account
+// (the world runs in this process on loopback, idle while the player
+// stands), waits for the screen to settle, then stands for SECONDS (default
+// 10) and prints the CPU the whole process used meanwhile (user + system)
+// and the frames it drew. Every view of the local world holds water, a fire
+// or the elder's glow, which step their frames several times a second; with
+// --still they are taken out of the client's view first, so that nothing
+// in it moves. Run by idle_cpu.sh:
+//   idle_world [SECONDS] [--still]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -10,8 +14,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "assets/TileLoader.h"
 #include "e2e/LocalWorldSession.h"
 #include "e2e/WindowDriver.h"
+#include "game/GameScreen.h"
+#include "world/Creature.h"
+#include "world/WorldState.h"
 
 namespace {
 
@@ -33,10 +45,33 @@ double cpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Takes every animated sprite off the tiles the client holds and the
+// glow off every creature. The loop is paused while the script runs.
+void stillView(velmar::GameScreen& screen) {
+  std::shared_ptr<velmar::TileLoader> tiles = velmar::Assets::getTileLoader();
+  velmar::WorldState& world = screen.world();
+  if (tiles) {
+    std::vector<velmar::MapTile> still;
+    for (const auto& [position, tile] : world.tileMap()) {
+      velmar::MapTile kept(tile.getX(), tile.getY(), tile.getFloor());
+      for (size_t i = 0; i < tile.idCount(); ++i) {
+        const velmar::TileSprite* sprite = tiles->getTileSprite(tile.idAt(i));
+        if (sprite == nullptr || !sprite->isAnimated()) kept.addTileId(tile.idAt(i));
+      }
+      still.push_back(kept);
+    }
+    for (const velmar::MapTile& tile : still) {
+      world.tileMap().insert_or_assign(velmar::TilePosition(tile.getX(), tile.getY(), tile.getFloor()), tile);
+    }
+  }
+  for (const auto& [id, creature] : world.creatures()) creature->setAuraId(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  const bool still = argc > 2 && std::strcmp(argv[2], "--still") == 0;
   constexpr int kFramesPerSecond = 60;
   velmar::e2e::LocalWorldSession session;
   velmar::e2e::WindowDriver::Options options = session.options();
@@ -47,6 +82,10 @@ int main(int argc, char** argv) {
     if (!session.logInDemo(driver, "idle")) return;
     inWorld = true;
     driver.waitFrames(3 * kFramesPerSecond);
+    if (still) {
+      if (auto* screen = driver.currentScreenAs<velmar::GameScreen>()) stillView(*screen);
+      driver.waitFrames(kFramesPerSecond);
+    }
     const uint64_t framesBefore = framesSwapped();
     const double cpuBefore = cpuSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();

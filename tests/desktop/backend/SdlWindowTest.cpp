@@ -302,7 +302,7 @@ TEST(SdlWindow, FramesThatWouldShowWhatIsOnScreenAreNotDrawnAgain) {
     uint32_t lastColour;
   };
   const Case cases[] = {
-      {"a change seen by a probe", 12, 6, 0, true, "SSppppSSpppS", 0x00FF00FF},
+      {"a change seen by a probe, drawn once", 12, 6, 0, true, "SSppppSppppS", 0x00FF00FF},
       {"an event", 8, 0, 4, true, "SSppSppS", 0xFF0000FF},
       {"every frame drawn when asked", 5, 3, 0, false, "SSSSS", 0x00FF00FF},
   };
