@@ -34,6 +34,8 @@
 #include "world/Creature.h"
 #include "world/WorldState.h"
 #include "worldmap/MemorySpriteFlags.h"
+#include "worldmap/StepResponder.h"
+#include "render/PlayerAvatar.h"
 #include <gtest/gtest.h>
 
 namespace velmar::gametest {
@@ -176,6 +178,30 @@ class GameScreenLoopback : public ::testing::Test {
     connection->send(mapgen::payloadOf({msg(13).bytes(encoder->tiles(initialTiles)).u8(0).u8(0).u8(0)}));
     if (!waitFor([&] { return game.screens.size() == before + 1 && game.current() != nullptr; })) return nullptr;
     return connection;
+  }
+
+  // Enters the world of a step responder's server and sends the step
+  // duration, the player's position and the whole view window; true once
+  // they are taken in and ready() holds too. The connection is set before
+  // ready() is first asked.
+  bool enterRespondersWorld(test::FakeGameServer& on, test::StepResponder& responder, int stepMillis,
+                            std::shared_ptr<test::FakeGameConnection>& connection,
+                            const std::function<bool()>& ready) {
+    connection = enterWorld(on, {{}});
+    if (!connection) return false;
+    GameScreen* screen = game.current();
+    // The figure counts as dressed: no retries asking for the character
+    // information, whose request (31) marks a refusal taken in.
+    screen->world().player().outfitReceived = true;
+    connection->send(mapgen::payloadOf({msg(1).u16(stepMillis)}));
+    connection->send(responder.positionMessage());
+    connection->send(responder.windowMessage());
+    const TilePosition start = responder.player();
+    return waitFor([&] {
+      auto found = screen->world().tileMap().find(start);
+      return screen->avatar().getStepDuration() == stepMillis && found != screen->world().tileMap().end() &&
+             !found->second.getTileIds().empty() && ready();
+    });
   }
 
   std::vector<std::vector<int>> window(int seed) const {

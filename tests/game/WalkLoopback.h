@@ -22,21 +22,12 @@ class WalkLoopback : public GameScreenLoopback {
   // they are taken in and the test's own condition holds too.
   bool enterWalkingWorld(test::FakeGameServer& on, test::StepResponder& responder, int stepMillis,
                          const std::function<bool()>& ready) {
-    connection = enterWorld(on, {{}});
-    if (!connection) return false;
-    screen = game.current();
-    // The figure counts as dressed: no retries asking for the character
-    // information, whose request (31) marks a refusal taken in.
-    screen->world().player().outfitReceived = true;
-    connection->send(mapgen::payloadOf({msg(1).u16(stepMillis)}));
-    connection->send(responder.positionMessage());
-    connection->send(responder.windowMessage());
-    const TilePosition start = responder.player();
-    return waitFor([&] {
-      auto found = screen->world().tileMap().find(start);
-      return screen->avatar().getStepDuration() == stepMillis && found != screen->world().tileMap().end() &&
-             !found->second.getTileIds().empty() && ready();
+    const bool entered = enterRespondersWorld(on, responder, stepMillis, connection, [&] {
+      screen = game.current();
+      return ready();
     });
+    screen = game.current();
+    return entered;
   }
 
   fw::ManualClock clock;

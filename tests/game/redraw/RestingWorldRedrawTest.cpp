@@ -91,20 +91,12 @@ class RestingWorldRedraw : protected GlWindow, public WorldLoopback {
   }
 
   bool enterMeadow() {
-    connection = enterWorld(walkServer, {{}});
-    if (!connection) return false;
+    const bool entered = enterRespondersWorld(walkServer, responder, kStepMillis, connection, [&] {
+      auto lamp = game.current()->world().tileMap().find(TilePosition(106, 103, 7));
+      return lamp != game.current()->world().tileMap().end() && lamp->second.getTileIds().size() == 2;
+    });
+    if (!entered) return false;
     screen = game.current();
-    screen->world().player().outfitReceived = true;
-    connection->send(mapgen::payloadOf({msg(1).u16(kStepMillis)}));
-    connection->send(responder.positionMessage());
-    connection->send(responder.windowMessage());
-    if (!waitFor([&] {
-          auto found = screen->world().tileMap().find(TilePosition(106, 103, 7));
-          return screen->avatar().getStepDuration() == kStepMillis && found != screen->world().tileMap().end() &&
-                 found->second.getTileIds().size() == 2;
-        })) {
-      return false;
-    }
     // Past the warm-up and the slow frames of the start.
     for (int i = 0; i < 17; ++i) app.frame(2.5f);
     return true;
