@@ -212,10 +212,11 @@ TEST_F(RestingWorldRedraw, AMinuteOfPlayShowsWhatEveryFrameWouldHaveShown) {
   // Three steps east, the key held.
   input([](fw::Input& in) { in.keyDown(fw::Keys::D); });
   int glidingFrames = 0;
-  play(1200, [&] { glidingFrames += screen->isGliding(); });
+  const Tally walking = play(1200, [&] { glidingFrames += screen->isGliding(); });
   input([](fw::Input& in) { in.keyUp(fw::Keys::D); });
   Tally walked = play(2000);
   EXPECT_GT(glidingFrames, 10);
+  EXPECT_EQ(walking.drawn, walking.frames) << "walking";
   EXPECT_GT(walked.skipped, 20) << "standing again once the step has ended";
 
   // A creature walks past, north of the player.
