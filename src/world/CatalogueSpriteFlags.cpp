@@ -13,6 +13,8 @@ std::optional<SpriteFlags> CatalogueSpriteFlags::flagsOf(int32_t spriteId) const
   return SpriteFlags{sprite->hasUpFlag(), sprite->hasShFlag(), sprite->hasFoFlag()};
 }
 
+std::shared_ptr<const void> CatalogueSpriteFlags::source() const { return Assets::getTileLoader(); }
+
 const CatalogueSpriteFlags& CatalogueSpriteFlags::instance() {
   static const CatalogueSpriteFlags catalogue;
   return catalogue;

@@ -9,6 +9,8 @@ namespace velmar {
 class CatalogueSpriteFlags : public SpriteFlagLookup {
  public:
   std::optional<SpriteFlags> flagsOf(int32_t spriteId) const override;
+  // The tile loader: reloaded packs come with a new one.
+  std::shared_ptr<const void> source() const override;
   // The one the walking rules use unless given another.
   static const CatalogueSpriteFlags& instance();
 };

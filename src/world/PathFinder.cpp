@@ -21,6 +21,13 @@ bool PathFinder::enters(const PathQuery::Step& step, const TilePosition& next, c
 std::optional<Path> PathFinder::searchPath(const TilePosition& start, const TilePosition& goal, bool avoidUsable,
                                            bool avoidMonsters, bool avoidFo) const {
   if (start == goal) return std::nullopt;
+  // Where the query keeps the steps as a grid, each neighbour is an array
+  // read; otherwise the world is asked step by step.
+  const StepGrid* grid = query_.stepGrid(start.getFloor());
+  if (grid && grid->covers(start)) {
+    gridSearch_.run(*grid, query_, start, goal, avoidUsable, avoidMonsters, avoidFo, kExpansionLimit);
+    return routeTo(gridSearch_, goal, avoidUsable, avoidMonsters, avoidFo);
+  }
   ReachedTiles& search = reached_;
   search.begin(start);
   int counter = 0;
@@ -38,6 +45,12 @@ std::optional<Path> PathFinder::searchPath(const TilePosition& start, const Tile
       search.reach(next, direction, hereDepth + 1);
     }
   }
+  return routeTo(search, goal, avoidUsable, avoidMonsters, avoidFo);
+}
+
+template <typename Search>
+std::optional<Path> PathFinder::routeTo(const Search& search, const TilePosition& goal, bool avoidUsable,
+                                        bool avoidMonsters, bool avoidFo) const {
   if (search.wasReached(goal)) return search.pathTo(goal);
 
   // The goal itself was not reached: end beside it, on the reached tile
@@ -46,7 +59,7 @@ std::optional<Path> PathFinder::searchPath(const TilePosition& start, const Tile
   int32_t endDepth = 0;
   for (int8_t direction : Directions::DIRECTIONS) {
     TilePosition side = Directions::neighbourPosition(goal, Directions::oppositeDirection(direction));
-    const ReachedTiles::Reached* reached = search.find(side);
+    auto reached = search.find(side);
     if (!reached) continue;
     if (avoidUsable && query_.isUsable(side)) continue;
     if (avoidMonsters && query_.isMonsterOn(side)) continue;

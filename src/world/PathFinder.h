@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/TilePosition.h"
+#include "world/GridSearch.h"
 #include "world/PathQuery.h"
 #include "world/ReachedTiles.h"
 
@@ -66,11 +67,17 @@ class PathFinder {
   // the usable and fo rules.
   bool enters(const PathQuery::Step& step, const TilePosition& next, const TilePosition& goal, bool avoidUsable,
               bool avoidMonsters, bool avoidFo) const;
+  // The route of a finished search to the goal, or to the reached tile
+  // beside it with the fewest steps (tried below, left, above, right).
+  template <typename Search>
+  std::optional<Path> routeTo(const Search& search, const TilePosition& goal, bool avoidUsable, bool avoidMonsters,
+                              bool avoidFo) const;
 
   const PathQuery& query_;
   // Scratch of the current search, reused so a warm search allocates
   // nothing but its route.
   mutable ReachedTiles reached_;
+  mutable GridSearch gridSearch_;
 };
 
 }  // namespace velmar

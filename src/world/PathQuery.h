@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "core/Directions.h"
 #include "core/TilePosition.h"
+#include "world/StepGrid.h"
 
 namespace velmar {
 
@@ -16,6 +19,11 @@ class PathQuery {
   // Some sprite of the tile is usable (a shop or depot entrance).
   virtual bool isUsable(const TilePosition& position) const = 0;
   virtual bool isMonsterOn(const TilePosition& position) const = 0;
+  // As MonsterLocator::listMonsterTiles.
+  virtual bool listMonsterTiles(std::vector<TilePosition>& tiles) const {
+    (void)tiles;
+    return false;
+  }
   // The step from `from` in the direction meets an fo sprite.
   virtual bool hasFoAhead(const TilePosition& from, int direction) const = 0;
 
@@ -32,6 +40,13 @@ class PathQuery {
     TilePosition next = Directions::neighbourPosition(from, direction);
     if (!canStep(from, direction) || !hasTile(next)) return {};
     return {true, isUsable(next), hasFoAhead(from, direction)};
+  }
+  // What step answers for the steps into the floor's tiles, as a grid, when
+  // the query keeps one (a step's answer there depends on its destination
+  // alone); null: the searches ask step by step.
+  virtual const StepGrid* stepGrid(int32_t floor) const {
+    (void)floor;
+    return nullptr;
   }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace velmar {
@@ -18,6 +19,10 @@ class SpriteFlagLookup {
  public:
   virtual ~SpriteFlagLookup() = default;
   virtual std::optional<SpriteFlags> flagsOf(int32_t spriteId) const = 0;
+  // What the flags are read from at the moment: while it stays the same
+  // object, flagsOf keeps its answers, so what is derived from them may be
+  // kept. Null for a lookup that never changes.
+  virtual std::shared_ptr<const void> source() const { return nullptr; }
 };
 
 }  // namespace velmar

@@ -36,6 +36,21 @@ Creature* TileOccupancy::findMonsterOn(const TilePosition& position) const {
   return nullptr;
 }
 
+bool TileOccupancy::listMonsterTiles(std::vector<TilePosition>& tiles) const {
+  int64_t nowMillis = now();
+  for (const auto& [id, creature] : world_.creatures()) {
+    if (!creature || !creature->isVisible() || !isMonsterKind(creature->getKind())) continue;
+    // Where occupiesTile counts it: its own tile, and the destination of a
+    // step still running.
+    tiles.push_back(creature->getPosition());
+    auto busy = world_.busyUntil().find(id);
+    if (busy == world_.busyUntil().end() || nowMillis >= busy->second) continue;
+    auto destination = world_.stepDestinations().find(id);
+    if (destination != world_.stepDestinations().end()) tiles.push_back(destination->second);
+  }
+  return true;
+}
+
 Creature* TileOccupancy::creatureOnTile(const TilePosition& position) const {
   int64_t nowMillis = now();
   Creature* best = nullptr;

@@ -31,6 +31,9 @@ class TileOccupancy : public MonsterLocator {
   // The first visible monster on the tile, in id order; none when there is none.
   Creature* findMonsterOn(const TilePosition& position) const;
   bool isMonsterOn(const TilePosition& position) const override { return findMonsterOn(position) != nullptr; }
+  // The tiles of the visible monsters and the destinations of their
+  // running steps: one pass over the creatures for a whole route search.
+  bool listMonsterTiles(std::vector<TilePosition>& tiles) const override;
   // The creature a tap or a step on the tile means: an NPC at once, else a
   // monster, else anyone; ties go to the lower id.
   Creature* creatureOnTile(const TilePosition& position) const;

@@ -1,10 +1,12 @@
 #include "world/WalkabilityChecker.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "core/Directions.h"
 #include "framework/core/Log.h"
+#include "world/WorldState.h"
 
 namespace velmar {
 
@@ -29,6 +31,9 @@ constexpr std::array<ExceptionArea, 5> kExceptionAreas{{
 WalkabilityChecker::WalkabilityChecker(const WorldTileMap& tileMap, const SpriteFlagLookup& flags)
     : tileMap_(tileMap), flags_(flags) {}
 
+WalkabilityChecker::WalkabilityChecker(const WorldState& world, const SpriteFlagLookup& flags)
+    : tileMap_(world.tileMap()), flags_(flags), world_(&world) {}
+
 bool WalkabilityChecker::isExcepted(const TilePosition& position, int32_t spriteId) {
   if (position.getFloor() != kExceptionFloor || spriteId == 0) return false;
   for (const ExceptionArea& area : kExceptionAreas) {
@@ -49,8 +54,10 @@ WalkabilityChecker::StepView WalkabilityChecker::stepView(const TilePosition& fr
   TilePosition target = Directions::neighbourPosition(from, direction);
   auto found = tileMap_.find(target);
   if (found == tileMap_.end()) return {};
-  const MapTile& tile = found->second;
+  return viewOf(target, found->second);
+}
 
+WalkabilityChecker::StepView WalkabilityChecker::viewOf(const TilePosition& target, const MapTile& tile) const {
   // One pass over the ids gives what the rules ask in turn: a usable or fo
   // sprite opens the tile whatever else lies there; otherwise any blocking
   // sprite that is not excepted here closes it.
@@ -77,6 +84,48 @@ WalkabilityChecker::StepView WalkabilityChecker::stepView(const TilePosition& fr
   }
   reportUnknownGround(ground);
   return view;
+}
+
+const StepGrid* WalkabilityChecker::stepGrid(int32_t floor) const {
+  if (!world_) return nullptr;
+  std::shared_ptr<const void> source = flags_.source();
+  const bool current = gridBuilt_ && gridRevision_ == world_->tileMapRevision() && gridFloor_ == floor &&
+                       gridSourceAddress_ == source.get() && (!source || !gridSource_.expired());
+  if (!current) buildGrid(floor, source);
+  return gridUsable_ ? &grid_ : nullptr;
+}
+
+void WalkabilityChecker::buildGrid(int32_t floor, const std::shared_ptr<const void>& source) const {
+  gridBuilt_ = true;
+  gridRevision_ = world_->tileMapRevision();
+  gridFloor_ = floor;
+  gridSource_ = source;
+  gridSourceAddress_ = source.get();
+
+  bool any = false;
+  int32_t minX = 0, minY = 0, maxX = 0, maxY = 0;
+  for (const auto& [position, tile] : tileMap_) {
+    if (position.getFloor() != floor) continue;
+    if (!any) {
+      minX = maxX = position.getX();
+      minY = maxY = position.getY();
+      any = true;
+      continue;
+    }
+    minX = std::min(minX, position.getX());
+    maxX = std::max(maxX, position.getX());
+    minY = std::min(minY, position.getY());
+    maxY = std::max(maxY, position.getY());
+  }
+  gridUsable_ = any && grid_.reset(floor, minX, minY, maxX, maxY);
+  if (!gridUsable_) return;
+  for (const auto& [position, tile] : tileMap_) {
+    if (position.getFloor() != floor) continue;
+    StepView view = viewOf(position, tile);
+    if (!view.open) continue;
+    grid_.set(position, static_cast<uint8_t>(StepGrid::kOpen | (view.usable ? StepGrid::kUsable : 0) |
+                                             (view.fo ? StepGrid::kFo : 0)));
+  }
 }
 
 bool WalkabilityChecker::isBlocked(const TilePosition& position) const {

@@ -19,6 +19,7 @@ class WalkabilityPathQuery : public PathQuery {
   }
   bool isUsable(const TilePosition& position) const override { return walkability_.hasUsableSprite(position); }
   bool isMonsterOn(const TilePosition& position) const override { return monsters_.isMonsterOn(position); }
+  bool listMonsterTiles(std::vector<TilePosition>& tiles) const override { return monsters_.listMonsterTiles(tiles); }
   bool hasFoAhead(const TilePosition& from, int direction) const override {
     return walkability_.hasFoSpriteAhead(from, direction);
   }
@@ -26,6 +27,7 @@ class WalkabilityPathQuery : public PathQuery {
     WalkabilityChecker::StepView view = walkability_.stepView(from, direction);
     return {view.open, view.usable, view.fo};
   }
+  const StepGrid* stepGrid(int32_t floor) const override { return walkability_.stepGrid(floor); }
 
  private:
   const WalkabilityChecker& walkability_;

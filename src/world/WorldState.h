@@ -35,8 +35,15 @@ class WorldState {
   WorldState(const WorldState&) = delete;
   WorldState& operator=(const WorldState&) = delete;
 
-  WorldTileMap& tileMap() { return tileMap_; }
+  // Handing the map out for change moves its revision on, so what is
+  // derived from it (the walkability grid) is built again before its next
+  // use. Take the map anew for each change rather than keeping the reference.
+  WorldTileMap& tileMap() {
+    ++tileMapRevision_;
+    return tileMap_;
+  }
   const WorldTileMap& tileMap() const { return tileMap_; }
+  uint64_t tileMapRevision() const { return tileMapRevision_; }
   CellValueMap& groundItems() { return groundItems_; }
   const CellValueMap& groundItems() const { return groundItems_; }
   CellValueMap& groundItemTiers() { return groundItemTiers_; }
@@ -97,6 +104,7 @@ class WorldState {
  private:
   const CreatureAnimationLookup* animations_;
   WorldTileMap tileMap_;
+  uint64_t tileMapRevision_ = 0;
   CellValueMap groundItems_;
   CellValueMap groundItemTiers_;
   TileEffectMap tileEffects_;

@@ -93,6 +93,10 @@ class MonsterTiles : public MonsterLocator {
   void add(const TilePosition& position) { tiles_.insert(position); }
   void remove(const TilePosition& position) { tiles_.erase(position); }
   bool isMonsterOn(const TilePosition& position) const override { return tiles_.count(position) != 0; }
+  bool listMonsterTiles(std::vector<TilePosition>& tiles) const override {
+    tiles.insert(tiles.end(), tiles_.begin(), tiles_.end());
+    return true;
+  }
 
  private:
   std::set<TilePosition> tiles_;
