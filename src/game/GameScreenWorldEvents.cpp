@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "assets/Assets.h"
 #include "core/ClientSettings.h"
@@ -51,7 +52,7 @@ void GameScreen::applyPendingMapWindow() {
 }
 
 void GameScreen::exploreAroundPlayer() {
-  if (hud_) hud_->exploreAroundPlayer(world_->tileMap());
+  if (hud_) hud_->exploreAroundPlayer(std::as_const(*world_).tileMap());
 }
 
 void GameScreen::setTileIds(int x, int y, int floor, const std::vector<int>& ids) {

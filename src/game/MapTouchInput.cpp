@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "core/ClientSettings.h"
 #include "framework/core/Application.h"
@@ -73,7 +74,7 @@ bool MapTouchInput::touchDown(int screenX, int screenY, int pointer, int button)
     std::optional<Path> route = movement.paths().findPath(player, tile, true);
     const bool reachable = route && PathFinder::pathEnd(player, *route) == tile;
     const bool hasItem = screen_.world().groundItems().count(tile) != 0;
-    const bool known = screen_.world().tileMap().count(tile) != 0;
+    const bool known = std::as_const(screen_.world()).tileMap().count(tile) != 0;
     if (reachable || hasItem || known) screen_.openTileMenu(tile, reachable, hasItem, known);
     return true;
   }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "assets/Assets.h"
 #include "core/ClientSettings.h"
@@ -38,7 +39,7 @@ const char* flag(bool value) { return value ? "true" : "false"; }
 
 Movement::Movement(MovementContext context)
     : context_(std::move(context)),
-      walkability_(context_.world.tileMap(),
+      walkability_(std::as_const(context_.world),
                    context_.spriteFlags ? *context_.spriteFlags : CatalogueSpriteFlags::instance()),
       occupancy_(context_.world, [this] { return nowMillis(); }),
       query_(walkability_, occupancy_),
@@ -221,7 +222,7 @@ void Movement::requestStep(int direction) {
                                  " occupied=" + flag(occupancy_.isMonsterOn(to)) +
                                  " usable=" + flag(walkability_.hasUsableAhead(from, direction)) +
                                  " hasTile=" + flag(walkability_.hasTile(to)) +
-                                 " tileMapSize=" + std::to_string(context_.world.tileMap().size()));
+                                 " tileMapSize=" + std::to_string(std::as_const(context_.world).tileMap().size()));
     if (isInputBlocked()) {
       stopStepGlide();
       return;

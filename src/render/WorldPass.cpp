@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "assets/Assets.h"
 #include "assets/EffectLoader.h"
@@ -128,7 +129,7 @@ void WorldPass::drawGround(fw::Batch& batch, const Window& window, bool dlOnly) 
   std::shared_ptr<TileLoader> tiles = Assets::getTileLoader();
   if (!tiles) return;
   const float ts = static_cast<float>(scene_.settings.getTileSize());
-  const WorldTileMap& map = scene_.world.tileMap();
+  const WorldTileMap& map = std::as_const(scene_.world).tileMap();
   for (int y = window.top; y <= window.bottom; ++y) {
     for (int x = window.left; x <= window.right; ++x) {
       auto cell = map.find(TilePosition(x, y, window.floor));
@@ -218,7 +219,7 @@ void WorldPass::drawLights(fw::Batch& batch, const Window& window, float ts) {
   std::shared_ptr<LightLoader> lights = Assets::getLightLoader();
   std::shared_ptr<TileLoader> tiles = Assets::getTileLoader();
   const ScreenEffects& effects = scene_.world.screenEffects();
-  const WorldTileMap& map = scene_.world.tileMap();
+  const WorldTileMap& map = std::as_const(scene_.world).tileMap();
   if (lights && tiles) {
     for (int y = window.top; y <= window.bottom; ++y) {
       for (int x = window.left; x <= window.right; ++x) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 
 #include "core/Directions.h"
 #include "world/PathFinder.h"
 #include "world/WalkabilityPathQuery.h"
+#include "world/WorldState.h"
 #include "worldmap/AsciiMap.h"
 
 namespace velmar {
@@ -174,6 +176,132 @@ TEST(PathFinder, ReusedFinderAnswersAsAFreshOne) {
   // Five corridors end to end and the four gaps between them.
   EXPECT_EQ(across->size(), 4u * 297 + 296 + 4 * 2);
   EXPECT_EQ(PathFinder::pathEnd(TilePosition(298, 3, 7), *across), TilePosition(2, 11, 7));
+}
+
+// Monsters that can only be asked tile by tile.
+class UnlistedMonsters : public MonsterLocator {
+ public:
+  explicit UnlistedMonsters(const MonsterLocator& inner) : inner_(inner) {}
+  bool isMonsterOn(const TilePosition& p) const override { return inner_.isMonsterOn(p); }
+
+ private:
+  const MonsterLocator& inner_;
+};
+
+// One map searched three ways: tile by tile over the bare tile map, and over
+// the step grid of a world state with the monsters listed or asked.
+struct GridAndTileSearches {
+  explicit GridAndTileSearches(AsciiWorld built) : world(std::move(built)) { world.fill(state); }
+  AsciiWorld world;
+  WorldState state;
+  test::MonsterTiles monsters{world};
+  UnlistedMonsters unlisted{monsters};
+  WalkabilityChecker bareWalkability{world.tiles, world.flags};
+  WalkabilityChecker gridWalkability{std::as_const(state), world.flags};
+  WalkabilityPathQuery bareQuery{bareWalkability, monsters};
+  WalkabilityPathQuery listedQuery{gridWalkability, monsters};
+  WalkabilityPathQuery askedQuery{gridWalkability, unlisted};
+  PathFinder tileByTile{bareQuery};
+  PathFinder listed{listedQuery};
+  PathFinder asked{askedQuery};
+};
+
+TEST(PathFinder, StepGridSearchesAnswerAsTileByTileOnes) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    char start, goal;
+  } cases[] = {
+      {"straight line", {"@..g"}, '@', 'g'},
+      {"tie around an obstacle", {"...", "@#g", "..."}, '@', 'g'},
+      {"usable and fo on the way", {"....", "@UFg", "...."}, '@', 'g'},
+      {"a usable goal", {"@.U"}, '@', 'U'},
+      {"an fo goal", {"@.F"}, '@', 'F'},
+      {"monster on the goal", {"@..M."}, '@', 'M'},
+      {"monster on the goal, already beside it", {"@M"}, '@', 'M'},
+      {"monster in a corridor", {"@M.g"}, '@', 'g'},
+      {"monster on the start", {"M..g"}, 'M', 'g'},
+      {"walled-in goal", {"@.#g#"}, '@', 'g'},
+      {"missing tiles", {"@. g"}, '@', 'g'},
+      {"unknown ground", {"@?g", "..."}, '@', 'g'},
+      {"start on a hole in the map", {"..g", ". .", "..."}, ' ', 'g'},
+      {"goal on the map's edge, beyond it nothing", {"@...", "...g"}, '@', 'g'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridAndTileSearches s(AsciiMapBuilder(c.rows).build());
+    // ' ': the hole at (101, 101), which the map holds no tile for.
+    const TilePosition start = c.start == ' ' ? TilePosition(101, 101, 7) : s.world.at(c.start);
+    const TilePosition onMap = s.world.at(c.goal);
+    for (const TilePosition& goal : {onMap, TilePosition(onMap.getX(), onMap.getY(), 8)}) {
+      for (int flags = 0; flags < 8; ++flags) {
+        const bool usable = flags & 1, monsters = flags & 2, fo = flags & 4;
+        SCOPED_TRACE(::testing::Message() << "floor " << goal.getFloor() << " usable " << usable << " monsters "
+                                          << monsters << " fo " << fo);
+        const std::optional<Path> expected = s.tileByTile.searchPath(start, goal, usable, monsters, fo);
+        EXPECT_EQ(s.listed.searchPath(start, goal, usable, monsters, fo), expected);
+        EXPECT_EQ(s.asked.searchPath(start, goal, usable, monsters, fo), expected);
+      }
+    }
+  }
+}
+
+// The bound counts dequeued tiles the same way over the grid: along the
+// corridor the tile at step k is reached by the k-th dequeue.
+TEST(PathFinder, StepGridSearchKeepsTheExpansionLimit) {
+  GridAndTileSearches s(AsciiMapBuilder(AsciiMapBuilder::serpentine(102, 120)).origin(0, 0, 7).build());
+  const TilePosition start(1, 1, 7);
+  std::vector<TilePosition> corridor{start};
+  std::set<TilePosition> seen{start};
+  while (corridor.size() < 5005) {
+    const TilePosition at = corridor.back();
+    for (int8_t d : Directions::DIRECTIONS) {
+      TilePosition n = Directions::neighbourPosition(at, d);
+      if (!seen.count(n) && s.bareWalkability.canStep(at, d)) {
+        corridor.push_back(n);
+        seen.insert(n);
+        break;
+      }
+    }
+    ASSERT_NE(corridor.back(), at);
+  }
+  struct Case {
+    size_t goalIndex;
+    std::optional<size_t> routeLength;
+  } cases[] = {{4999, 4999}, {5000, 5000}, {5001, 5000}, {5002, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.goalIndex);
+    std::optional<Path> path = s.listed.searchPath(start, corridor[c.goalIndex], true, true, false);
+    ASSERT_EQ(path.has_value(), c.routeLength.has_value());
+    if (path) {
+      EXPECT_EQ(path->size(), *c.routeLength);
+      EXPECT_EQ(PathFinder::pathEnd(start, *path), corridor[*c.routeLength]);
+    }
+    EXPECT_EQ(path, s.tileByTile.searchPath(start, corridor[c.goalIndex], true, true, false));
+  }
+}
+
+// Searches from one finder over one world: each sees the map and the
+// monsters as they are at its call.
+TEST(PathFinder, StepGridSearchFollowsTheWorldBetweenSearches) {
+  GridAndTileSearches s(AsciiMapBuilder({
+                                            "....",
+                                            "@..g",
+                                        })
+                            .build());
+  const TilePosition start = s.world.at('@'), goal = s.world.at('g');
+  ASSERT_EQ(s.listed.searchPath(start, goal, true, true, false), (Path{R, R, R}));
+
+  // A wall through the world's map: around it, above.
+  s.state.tileMap().at(TilePosition(101, 101, 7)).addTileId(AsciiMapBuilder::kWall);
+  EXPECT_EQ(s.listed.searchPath(start, goal, true, true, false), (Path{U, R, R, R, D}));
+  // A monster steps onto the way above: no route left.
+  s.monsters.add(TilePosition(102, 100, 7));
+  EXPECT_EQ(s.listed.searchPath(start, goal, true, true, false), std::nullopt);
+  s.monsters.remove(TilePosition(102, 100, 7));
+  // The wall's sprite stops blocking: straight on again.
+  s.world.flags.define(AsciiMapBuilder::kWall, {});
+  EXPECT_EQ(s.listed.searchPath(start, goal, true, true, false), (Path{R, R, R}));
 }
 
 TEST(PathFinder, BoundedSearch) {

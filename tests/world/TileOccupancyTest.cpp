@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "world/Creature.h"
 #include "world/TileOccupancy.h"
 #include "world/WorldState.h"
@@ -38,6 +40,34 @@ TEST(TileOccupancy, AMonsterMidStepHoldsBothTilesUntilItsStepEnds) {
   o.state.findCreature(o.idOf('M'))->update(1.0f);
   EXPECT_FALSE(o.occupancy.isMonsterOn(a));
   EXPECT_TRUE(o.occupancy.isMonsterOn(b));
+}
+
+// The listed tiles are exactly those isMonsterOn holds for, at each moment
+// of a monster's step: its own tile, the running step's destination, and
+// nothing of NPCs, players or invisible monsters.
+TEST(TileOccupancy, ListedMonsterTilesAreTheTilesMonstersAreOn) {
+  Occupants o({
+      "M..N",
+      "K.P.",
+      "Q..M",
+  });
+  o.state.stepCreature(o.idOf('M'), 1, 10'000, 64);
+  o.state.stepCreature(o.idOf('P'), 1, 10'000, 64);
+  o.state.findCreature(o.world.creatures.back().id)->setVisible(false);  // the second M
+  for (int64_t at : {10'000, 10'819, 10'820}) {
+    SCOPED_TRACE(at);
+    o.now = at;
+    std::set<TilePosition> on;
+    for (int32_t y = 99; y <= 103; ++y) {
+      for (int32_t x = 99; x <= 104; ++x) {
+        if (o.occupancy.isMonsterOn(TilePosition(x, y, 7))) on.insert(TilePosition(x, y, 7));
+      }
+    }
+    std::vector<TilePosition> listed;
+    ASSERT_TRUE(o.occupancy.listMonsterTiles(listed));
+    EXPECT_EQ(std::set<TilePosition>(listed.begin(), listed.end()), on);
+    EXPECT_FALSE(on.empty());
+  }
 }
 
 TEST(TileOccupancy, WhatATapOnASharedTileMeans) {

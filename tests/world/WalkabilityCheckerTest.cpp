@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/Directions.h"
 #include "framework/core/Log.h"
 #include "world/WalkabilityChecker.h"
+#include "world/WorldState.h"
 #include "worldmap/AsciiMap.h"
 
 namespace velmar {
@@ -107,6 +111,121 @@ TEST(WalkabilityChecker, ExceptionAreasLiftTheirSpritesOnFloorSevenOnly) {
     // The line of sight knows no exceptions.
     EXPECT_TRUE(checker.isBlocked(target));
   }
+}
+
+// The step grid's byte for a tile: what stepView says of a step into it,
+// 0 when the tile is outside the grid.
+uint8_t gridBits(const StepGrid& grid, const TilePosition& tile) {
+  int64_t index = grid.indexOf(tile);
+  return index < 0 ? 0 : grid.at(index);
+}
+
+uint8_t viewBits(const WalkabilityChecker& checker, const TilePosition& tile) {
+  WalkabilityChecker::StepView view = checker.stepView(Directions::neighbourPosition(tile, kDown), kUp);
+  if (!view.open) return 0;
+  return static_cast<uint8_t>(StepGrid::kOpen | (view.usable ? StepGrid::kUsable : 0) |
+                              (view.fo ? StepGrid::kFo : 0));
+}
+
+// A map in a world state, with a checker over it that keeps a step grid.
+struct GridWorld {
+  explicit GridWorld(std::vector<std::string> rows) : world(AsciiMapBuilder(std::move(rows)).build()) {
+    world.fill(state);
+  }
+  AsciiWorld world;
+  WorldState state;
+  WalkabilityChecker checker{std::as_const(state), world.flags};
+};
+
+TEST(WalkabilityChecker, StepGridSaysWhatStepViewSays) {
+  // Every kind of tile, holes in the map and rows of different lengths;
+  // each tile of the map and two beyond its edges is compared.
+  const std::vector<std::vector<std::string>> maps = {
+      {"#U#", "F@?", " . "},
+      {".", "", "....#", " #U F?"},
+      {"@"},
+  };
+  for (const std::vector<std::string>& rows : maps) {
+    SCOPED_TRACE(::testing::PrintToString(rows));
+    GridWorld w(rows);
+    const StepGrid* grid = w.checker.stepGrid(7);
+    ASSERT_NE(grid, nullptr);
+    for (int32_t y = 98; y < 100 + static_cast<int32_t>(rows.size()) + 2; ++y) {
+      for (int32_t x = 98; x < 108; ++x) {
+        TilePosition tile(x, y, 7);
+        SCOPED_TRACE(::testing::Message() << x << "," << y);
+        EXPECT_EQ(gridBits(*grid, tile), viewBits(w.checker, tile));
+      }
+    }
+    EXPECT_FALSE(grid->covers(TilePosition(100, 100, 8))) << "another floor";
+  }
+}
+
+TEST(WalkabilityChecker, StepGridIsBuiltAgainAfterAChange) {
+  const TilePosition middle(101, 100, 7);
+  const TilePosition far(140, 90, 7);
+  struct Case {
+    const char* what;
+    std::function<void(GridWorld&)> change;
+    TilePosition tile;
+    uint8_t bits;
+  } cases[] = {
+      {"a wall laid on a tile", [&](GridWorld& w) { w.state.tileMap().at(middle).addTileId(AsciiMapBuilder::kWall); },
+       middle, 0},
+      {"a tile taken away", [&](GridWorld& w) { w.state.tileMap().erase(middle); }, middle, 0},
+      {"a tile replaced by a door",
+       [&](GridWorld& w) {
+         MapTile door(middle.getX(), middle.getY(), 7);
+         door.addTileId(AsciiMapBuilder::kGround);
+         door.addTileId(AsciiMapBuilder::kUsable);
+         w.state.tileMap().insert_or_assign(middle, door);
+       },
+       middle, StepGrid::kOpen | StepGrid::kUsable},
+      {"a tile beyond the old window",
+       [&](GridWorld& w) {
+         MapTile tile(far.getX(), far.getY(), 7);
+         tile.addTileId(AsciiMapBuilder::kGround);
+         w.state.tileMap().insert_or_assign(far, tile);
+       },
+       far, StepGrid::kOpen},
+      {"the ground sprite blocks from now on",
+       [&](GridWorld& w) { w.world.flags.define(AsciiMapBuilder::kGround, {.up = true}); }, middle, 0},
+      {"the ground sprite is forgotten", [&](GridWorld& w) { w.world.flags.forget(AsciiMapBuilder::kGround); },
+       middle, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridWorld w({"@.."});
+    const StepGrid* before = w.checker.stepGrid(7);
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(gridBits(*before, middle), StepGrid::kOpen);
+    c.change(w);
+    const StepGrid* after = w.checker.stepGrid(7);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(gridBits(*after, c.tile), c.bits);
+    EXPECT_EQ(gridBits(*after, c.tile), viewBits(w.checker, c.tile));
+  }
+}
+
+TEST(WalkabilityChecker, StepGridOnlyWhereOneWindowServes) {
+  // A bare tile map tells no changes: no grid is kept over it.
+  AsciiWorld bare = AsciiMapBuilder({"@.."}).build();
+  WalkabilityChecker overMap(bare.tiles, bare.flags);
+  EXPECT_EQ(overMap.stepGrid(7), nullptr);
+
+  GridWorld w({"@.."});
+  ASSERT_NE(w.checker.stepGrid(7), nullptr);
+  EXPECT_EQ(w.checker.stepGrid(6), nullptr) << "no tiles on that floor";
+  ASSERT_NE(w.checker.stepGrid(7), nullptr) << "the floor asked again";
+  // Two tiles of one floor so far apart that one window would exceed the
+  // bound: none, and none again until the map changes.
+  MapTile remote(100 + 5000, 100 + 5000, 7);
+  remote.addTileId(AsciiMapBuilder::kGround);
+  w.state.tileMap().insert_or_assign(TilePosition(5100, 5100, 7), remote);
+  EXPECT_EQ(w.checker.stepGrid(7), nullptr);
+  EXPECT_EQ(w.checker.stepGrid(7), nullptr);
+  w.state.tileMap().erase(TilePosition(5100, 5100, 7));
+  EXPECT_NE(w.checker.stepGrid(7), nullptr);
 }
 
 TEST(WalkabilityChecker, UnknownGroundIsLoggedOnceAndReportsStopAfterTheLimit) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "alloc/AllocationCounter.h"
 #include "world/PathFinder.h"
 #include "world/WalkabilityPathQuery.h"
+#include "world/WorldState.h"
 #include "worldmap/AsciiMap.h"
 
 namespace velmar {
@@ -23,6 +25,17 @@ TEST(PathSearchAllocation, WarmSearchesAllocateOnlyTheRoute) {
   TilePosition walled(60, 39, 7);  // in the outer wall: searched to the bound
   ASSERT_TRUE(finder.searchPath(start, far, true, true, true));
   ASSERT_FALSE(finder.searchPath(start, walled, true, true, true));
+  // The same map in a world state: searched over its step grid, with a
+  // monster listed, once the grid is built.
+  WorldState state;
+  world.fill(state);
+  test::MonsterTiles sheep;
+  sheep.add(TilePosition(30, 35, 7));  // in a corridor beyond the far goal
+  WalkabilityChecker gridWalkability(std::as_const(state), world.flags);
+  WalkabilityPathQuery gridQuery(gridWalkability, sheep);
+  PathFinder gridFinder(gridQuery);
+  ASSERT_TRUE(gridFinder.searchPath(start, far, true, true, true));
+  ASSERT_FALSE(gridFinder.searchPath(start, walled, true, true, true));
 
   struct Case {
     const char* what;
@@ -35,6 +48,10 @@ TEST(PathSearchAllocation, WarmSearchesAllocateOnlyTheRoute) {
        [&] { return finder.searchPathBounded(start, far, 10, true, true, true).has_value(); }, 1},
       {"from elsewhere in the window",
        [&] { return finder.searchPath(TilePosition(100, 11, 7), far, true, true, true).has_value(); }, 1},
+      {"a long route over the step grid",
+       [&] { return gridFinder.searchPath(start, far, true, true, true).has_value(); }, 1},
+      {"an unreachable goal over the step grid",
+       [&] { return gridFinder.searchPath(start, walled, true, true, true).has_value(); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
