@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/ThreadCpuTime.h"
 #include "framework/core/FileHandle.h"
 #include "framework/graphics/Color.h"
 #include "hud/ExplorationMap.h"
@@ -108,6 +109,29 @@ void BM_SaveRecords(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(file.write(explored()));
 }
 
+// The baseline of loading: the same bytes read with a plain stream.
+void plainRead(const std::filesystem::path& path, size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> back(size);
+  in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
+  benchmark::DoNotOptimize(back.data());
+}
+
+std::filesystem::path plainFile(const std::vector<uint8_t>& bytes) {
+  const std::filesystem::path path = folder().path / "plain-read.dat";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+// CPU time of this thread per run, so a busy machine does not skew the ratio.
+template <typename Run>
+double secondsFor(Run run, int times) {
+  const int64_t begin = velmar::bench::threadCpuNanos();
+  for (int i = 0; i < times; ++i) run();
+  return static_cast<double>(velmar::bench::threadCpuNanos() - begin) * 1e-9 / times;
+}
+
 void BM_LoadRecords(benchmark::State& state) {
   MinimapFile file(fw::FileHandle((folder().path / "map").string(), fw::FileType::Absolute, {}), "Bencher");
   file.write(explored());
@@ -116,22 +140,18 @@ void BM_LoadRecords(benchmark::State& state) {
     file.load(loaded);
     benchmark::DoNotOptimize(loaded.size());
   }
+  // Both timed again side by side, so the ratio compares one run's figures.
+  const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
+  const std::filesystem::path plain = plainFile(bytes);
+  const double load = secondsFor([&] { file.load(loaded); }, 20);
+  const double read = secondsFor([&] { plainRead(plain, bytes.size()); }, 20);
+  state.counters["ratio_to_plain_read"] = load / read;
 }
 
-// The baseline of loading: the same bytes read with a plain stream.
 void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
   const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
-  const std::filesystem::path path = folder().path / "plain-read.dat";
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  for (auto _ : state) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> back(bytes.size());
-    in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
-    benchmark::DoNotOptimize(back.data());
-  }
+  const std::filesystem::path path = plainFile(bytes);
+  for (auto _ : state) plainRead(path, bytes.size());
 }
 
 // The baseline of both: the same bytes written and read with plain streams.

@@ -139,23 +139,51 @@ bool ExplorationMap::record(const TilePosition& position, int index) {
 size_t ExplorationMap::recordAll(const Entry* entries, size_t count) {
   if (count == 0) return 0;
   growFor(entries_.size() + count);
-  entries_.reserve(entries_.size() + count);
+  const size_t first = entries_.size();
+  entries_.insert(entries_.end(), entries, entries + count);
+  return indexFrom(first);
+}
+
+void ExplorationMap::growTableFor(size_t count) {
+  size_t size = slots_.empty() ? 64 : slots_.size();
+  while (count * 2 > size) size *= 2;
+  if (size != slots_.size()) slots_.assign(size, Slot{});
+}
+
+size_t ExplorationMap::indexFrom(size_t first) {
+  const size_t count = entries_.size();
+  if (first == count) return 0;
   // Each position lands in a random slot of a table larger than the caches:
   // the slots of the next few are fetched while this one is placed.
   constexpr size_t kAhead = 16;
   const size_t mask = slots_.size() - 1;
   std::array<uint32_t, kAhead> hashes{};
   auto fetch = [&](size_t n) {
-    hashes[n % kAhead] = hashOf(entries[n].position);
+    hashes[n % kAhead] = hashOf(entries_[n].position);
     __builtin_prefetch(&slots_[hashes[n % kAhead] & mask], 1);
   };
-  for (size_t n = 0; n < count && n < kAhead; ++n) fetch(n);
-  size_t recorded = 0;
-  for (size_t n = 0; n < count; ++n) {
+  for (size_t n = first; n < count && n < first + kAhead; ++n) fetch(n);
+  // Kept entries move down over dropped ones; an entry ahead is read
+  // before anything is written over it.
+  size_t kept = first;
+  for (size_t n = first; n < count; ++n) {
     const uint32_t hash = hashes[n % kAhead];
     if (n + kAhead < count) fetch(n + kAhead);
-    if (insert(entries[n].position, entries[n].index, hash)) ++recorded;
+    const Entry entry = entries_[n];
+    size_t i = hash & mask;
+    bool known = false;
+    for (; slots_[i].entry != 0; i = (i + 1) & mask) {
+      if (slots_[i].hash == hash && entries_[slots_[i].entry - 1].position == entry.position) {
+        known = true;
+        break;
+      }
+    }
+    if (known) continue;
+    slots_[i] = Slot{hash, static_cast<uint32_t>(kept + 1)};
+    entries_[kept++] = entry;
   }
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(kept), entries_.end());
+  const size_t recorded = kept - first;
   if (recorded > 0) ++generation_;
   return recorded;
 }

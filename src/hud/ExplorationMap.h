@@ -50,6 +50,17 @@ class ExplorationMap {
   bool record(const TilePosition& position, int index);
   // record for each in order (a file read back); returns how many were new.
   size_t recordAll(const Entry* entries, size_t count);
+  // clear, then record each of the count entries entryAt(0), entryAt(1), ...
+  // in order, straight into the storage the map keeps; returns how many
+  // there are (repeats keep the first).
+  template <typename EntryAt>
+  size_t replaceAll(size_t count, EntryAt entryAt) {
+    clear();
+    entries_.reserve(count);
+    for (size_t i = 0; i < count; ++i) entries_.push_back(entryAt(i));
+    growTableFor(entries_.size());
+    return indexFrom(0);
+  }
   void clear();
   size_t size() const { return entries_.size(); }
   const Entries& entries() const { return entries_; }
@@ -75,6 +86,12 @@ class ExplorationMap {
   size_t find(const TilePosition& position) const;
   // Keeps the table at most half full for count entries.
   void growFor(size_t count);
+  // The same for a table about to be filled afresh: cleared, nothing placed.
+  void growTableFor(size_t count);
+  // Indexes entries_ from `first` on, dropping each whose position the map
+  // already holds (before it or earlier in the batch) and closing the gaps;
+  // the table has room for them all. Returns how many were kept.
+  size_t indexFrom(size_t first);
   void place(uint32_t hash, uint32_t entryNumber);
   // Into a table with room for one more.
   bool insert(const TilePosition& position, int index, uint32_t hash);

@@ -116,18 +116,6 @@ std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_
   return records;
 }
 
-std::optional<ExplorationMap::Entries> MinimapFile::decodeEntries(const uint8_t* data, size_t size) {
-  const std::optional<Layout> layout = layoutOf(data, size);
-  if (!layout) return std::nullopt;
-  ExplorationMap::Entries entries;
-  entries.reserve(layout->count);
-  for (size_t i = 0; i < layout->count; ++i) {
-    const Record r = recordAt(data + layout->first + i * kRecordSize);
-    entries.push_back({TilePosition(r.x, r.y, r.floor), r.index});
-  }
-  return entries;
-}
-
 std::vector<uint8_t> MinimapFile::encode(const ExplorationMap& map) {
   std::vector<uint8_t> out;
   out.reserve(6 + kRecordSize * map.size());
@@ -178,10 +166,14 @@ MinimapFile::LoadResult MinimapFile::load(ExplorationMap& map) const {
     return LoadResult::ReadFailed;
   }
   if (bytes->size() <= 1) return LoadResult::NoFile;
-  std::optional<ExplorationMap::Entries> entries = decodeEntries(bytes->data(), bytes->size());
-  if (!entries) return LoadResult::Ignored;
-  map.clear();
-  map.recordAll(entries->data(), entries->size());
+  const std::optional<Layout> layout = layoutOf(bytes->data(), bytes->size());
+  if (!layout) return LoadResult::Ignored;
+  // Decoded straight into the map's own storage.
+  const uint8_t* first = bytes->data() + layout->first;
+  map.replaceAll(layout->count, [first](size_t i) {
+    const Record r = recordAt(first + i * kRecordSize);
+    return ExplorationMap::Entry{TilePosition(r.x, r.y, r.floor), r.index};
+  });
   return LoadResult::Loaded;
 }
 

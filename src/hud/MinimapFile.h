@@ -55,8 +55,6 @@ class MinimapFile {
   // byte or none, a marker without its count). Counts beyond the bytes
   // present shrink to the whole records there are.
   static std::optional<std::vector<Record>> decode(const uint8_t* data, size_t size);
-  // The same, as map entries.
-  static std::optional<ExplorationMap::Entries> decodeEntries(const uint8_t* data, size_t size);
   static std::vector<uint8_t> encode(const ExplorationMap& map);
 
   // folder: the map folder in local storage.

@@ -206,6 +206,44 @@ TEST(MinimapPainterTest, TheFloorCacheIsCopiedAgainOnlyWhenTheMapGrewOrTheFloorC
   EXPECT_TRUE(cache.refresh(map, 8));
 }
 
+// A file read back replaces the map in one go: what was there goes, the
+// first of repeated positions is kept (in file order), and the map goes on
+// answering and recording as one built entry by entry.
+TEST(ExplorationMapTest, AFileReadBackReplacesTheMapAndKeepsTheFirstOfRepeats) {
+  ExplorationMap map(colourOf);
+  ASSERT_TRUE(map.record(TilePosition(-5, -5, 1), 9));
+  ExplorationMap::Entries file;
+  // More than the first table holds; every third entry repeats one well
+  // before it with another index, some repeat a repeat.
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 2) {
+      file.push_back({file[static_cast<size_t>(i / 2)].position, 100 + i % 7});
+    } else {
+      file.push_back({TilePosition(i % 50, i / 50, i % 2), i % 12});
+    }
+  }
+  std::map<TilePosition, int> firsts;
+  ExplorationMap::Entries kept;
+  for (const ExplorationMap::Entry& e : file) {
+    if (firsts.emplace(e.position, e.index).second) kept.push_back(e);
+  }
+  const uint64_t before = map.generation();
+  EXPECT_EQ(map.replaceAll(file.size(), [&](size_t i) { return file[i]; }), kept.size());
+  EXPECT_GT(map.generation(), before);
+  EXPECT_EQ(map.entries(), kept);
+  EXPECT_FALSE(map.contains(-5, -5, 1)) << "what was there before is gone";
+  for (const auto& [position, index] : firsts) {
+    EXPECT_EQ(map.indexAt(position.getX(), position.getY(), position.getFloor()), index);
+  }
+  EXPECT_FALSE(map.record(kept.back().position, 3));
+  EXPECT_TRUE(map.record(TilePosition(60, 60, 0), 3));
+  EXPECT_EQ(map.size(), kept.size() + 1);
+
+  EXPECT_EQ(map.replaceAll(0, [&](size_t i) { return file[i]; }), 0u);
+  EXPECT_EQ(map.size(), 0u);
+  EXPECT_FALSE(map.contains(60, 60, 0));
+}
+
 // The index behind the map grows, clears and takes a whole file at once;
 // what it answers must stay what a plain map of positions would answer.
 TEST(ExplorationMapTest, LookupsAgreeWithAPlainMapThroughGrowthClearAndABulkLoad) {

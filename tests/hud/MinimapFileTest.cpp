@@ -131,6 +131,8 @@ TEST_F(MinimapFileTest, LoadingToleratesShortAndInconsistentFiles) {
   appendRecord(oldLayout, 8, 9, 7, 3);
   std::vector<uint8_t> oldLayoutOverstated = oldLayout;
   oldLayoutOverstated[0] = 40;
+  std::vector<uint8_t> repeated = markedFile(4, 3);
+  appendRecord(repeated, 101, 200, 7, 9);  // the second record's position again
   std::vector<uint8_t> trailing = markedFile(3, 3);
   trailing.push_back(9);
   trailing.push_back(9);
@@ -140,6 +142,7 @@ TEST_F(MinimapFileTest, LoadingToleratesShortAndInconsistentFiles) {
       {"negative count", markedFile(-7, 4), MinimapFile::LoadResult::Loaded, 4},
       {"count 0 before records", markedFile(0, 4), MinimapFile::LoadResult::Loaded, 0},
       {"a cut record at the end", trailing, MinimapFile::LoadResult::Loaded, 3},
+      {"a position twice", repeated, MinimapFile::LoadResult::Loaded, 3},
       {"marker and 2 bytes", bytesOf({0xFF, 0xFF, 3, 0}), MinimapFile::LoadResult::Ignored, 0},
       {"old layout", oldLayout, MinimapFile::LoadResult::Loaded, 2},
       {"old layout overstating its count", oldLayoutOverstated, MinimapFile::LoadResult::Loaded, 2},
