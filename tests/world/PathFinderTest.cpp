@@ -101,6 +101,13 @@ TEST(PathFinder, ExpansionLimitAlongACorridor) {
   test::MonsterTiles none;
   WalkabilityChecker walkability(world.tiles, world.flags);
   WalkabilityPathQuery inner(walkability, none);
+  // The same map in a world state, searched over its step grid: the bound
+  // counts the same there.
+  WorldState state;
+  world.fill(state);
+  WalkabilityChecker gridWalkability(std::as_const(state), world.flags);
+  WalkabilityPathQuery gridQuery(gridWalkability, none);
+  PathFinder overGrid(gridQuery);
   // The corridor, in route order from (1, 1).
   std::vector<TilePosition> corridor{TilePosition(1, 1, 7)};
   {
@@ -138,6 +145,7 @@ TEST(PathFinder, ExpansionLimitAlongACorridor) {
       EXPECT_EQ(path->size(), *c.routeLength);
       EXPECT_EQ(PathFinder::pathEnd(corridor[0], *path), corridor[*c.routeLength]);
     }
+    EXPECT_EQ(overGrid.searchPath(corridor[0], corridor[c.goalIndex], true, true, false), path);
   }
   // An unreachable goal: exactly the bound expanded, then none.
   CountingQuery counting(inner);
@@ -243,41 +251,6 @@ TEST(PathFinder, StepGridSearchesAnswerAsTileByTileOnes) {
         EXPECT_EQ(s.asked.searchPath(start, goal, usable, monsters, fo), expected);
       }
     }
-  }
-}
-
-// The bound counts dequeued tiles the same way over the grid: along the
-// corridor the tile at step k is reached by the k-th dequeue.
-TEST(PathFinder, StepGridSearchKeepsTheExpansionLimit) {
-  GridAndTileSearches s(AsciiMapBuilder(AsciiMapBuilder::serpentine(102, 120)).origin(0, 0, 7).build());
-  const TilePosition start(1, 1, 7);
-  std::vector<TilePosition> corridor{start};
-  std::set<TilePosition> seen{start};
-  while (corridor.size() < 5005) {
-    const TilePosition at = corridor.back();
-    for (int8_t d : Directions::DIRECTIONS) {
-      TilePosition n = Directions::neighbourPosition(at, d);
-      if (!seen.count(n) && s.bareWalkability.canStep(at, d)) {
-        corridor.push_back(n);
-        seen.insert(n);
-        break;
-      }
-    }
-    ASSERT_NE(corridor.back(), at);
-  }
-  struct Case {
-    size_t goalIndex;
-    std::optional<size_t> routeLength;
-  } cases[] = {{4999, 4999}, {5000, 5000}, {5001, 5000}, {5002, std::nullopt}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.goalIndex);
-    std::optional<Path> path = s.listed.searchPath(start, corridor[c.goalIndex], true, true, false);
-    ASSERT_EQ(path.has_value(), c.routeLength.has_value());
-    if (path) {
-      EXPECT_EQ(path->size(), *c.routeLength);
-      EXPECT_EQ(PathFinder::pathEnd(start, *path), corridor[*c.routeLength]);
-    }
-    EXPECT_EQ(path, s.tileByTile.searchPath(start, corridor[c.goalIndex], true, true, false));
   }
 }
 
