@@ -19,7 +19,7 @@ class StepGrid {
   static constexpr uint8_t kFo = 4;      // the step meets an fo sprite
   // Windows larger than this are not built (a map stretched over far
   // places); the searches then ask tile by tile.
-  static constexpr int64_t kMaxCells = int64_t{1} << 22;
+  static constexpr int64_t kMaxCells = int64_t{1} << 20;
 
   // Empties the grid and sizes it for the tiles from (minX, minY) to (maxX,
   // maxY) of the floor, all closed. False, and nothing kept, when the
