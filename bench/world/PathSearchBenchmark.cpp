@@ -155,6 +155,17 @@ void flatSearch(benchmark::State& state, const TilePosition& goal) {
   state.counters["route_steps"] = m.flat(kStart, goal);
 }
 
+// Each search right after the map was handed out for change: the step grid
+// of all 40 000 tiles is built again first (the game's map holds a view
+// window and its margin, a few thousand tiles at most).
+void BM_SearchPathSerpentineAfterAMapChange(benchmark::State& state) {
+  Maze& m = maze();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&m.state.tileMap());
+    benchmark::DoNotOptimize(m.finder.searchPath(kStart, kFarGoal, true, true, true));
+  }
+}
+
 void BM_SearchPathSerpentine(benchmark::State& state) { searchPath(state, kFarGoal); }
 void BM_FlatBfsSerpentine(benchmark::State& state) { flatSearch(state, kFarGoal); }
 void BM_SearchPathUnreachable(benchmark::State& state) { searchPath(state, kUnreachable); }
@@ -162,6 +173,7 @@ void BM_FlatBfsUnreachable(benchmark::State& state) { flatSearch(state, kUnreach
 
 BENCHMARK(BM_SearchPathSerpentine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBfsSerpentine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchPathSerpentineAfterAMapChange)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchPathUnreachable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlatBfsUnreachable)->Unit(benchmark::kMicrosecond);
 

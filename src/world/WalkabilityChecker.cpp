@@ -54,10 +54,12 @@ WalkabilityChecker::StepView WalkabilityChecker::stepView(const TilePosition& fr
   TilePosition target = Directions::neighbourPosition(from, direction);
   auto found = tileMap_.find(target);
   if (found == tileMap_.end()) return {};
-  return viewOf(target, found->second);
+  return viewOf(target, found->second, [this](int32_t id) { return flags_.flagsOf(id); });
 }
 
-WalkabilityChecker::StepView WalkabilityChecker::viewOf(const TilePosition& target, const MapTile& tile) const {
+template <typename FlagsOf>
+WalkabilityChecker::StepView WalkabilityChecker::viewOf(const TilePosition& target, const MapTile& tile,
+                                                        FlagsOf flagsOf) const {
   // One pass over the ids gives what the rules ask in turn: a usable or fo
   // sprite opens the tile whatever else lies there; otherwise any blocking
   // sprite that is not excepted here closes it.
@@ -65,7 +67,7 @@ WalkabilityChecker::StepView WalkabilityChecker::viewOf(const TilePosition& targ
   bool blocks = false;
   for (size_t i = 0; i < tile.idCount(); ++i) {
     int32_t id = tile.idAt(i);
-    std::optional<SpriteFlags> flags = flags_.flagsOf(id);
+    std::optional<SpriteFlags> flags = flagsOf(id);
     if (!flags) continue;
     view.usable = view.usable || flags->sh;
     view.fo = view.fo || flags->fo;
@@ -78,7 +80,7 @@ WalkabilityChecker::StepView WalkabilityChecker::viewOf(const TilePosition& targ
   if (blocks) return view;
 
   int32_t ground = tile.getLayerTopId(0);
-  if (ground == -1 || flags_.flagsOf(ground)) {
+  if (ground == -1 || flagsOf(ground)) {
     view.open = true;
     return view;
   }
@@ -119,9 +121,27 @@ void WalkabilityChecker::buildGrid(int32_t floor, const std::shared_ptr<const vo
   }
   gridUsable_ = any && grid_.reset(floor, minX, minY, maxX, maxY);
   if (!gridUsable_) return;
+
+  // A map holds few distinct sprites: each id's flags are asked once per
+  // build, then read from the memo.
+  constexpr int32_t kMemoIds = 1 << 16;
+  constexpr uint8_t kAsked = 1, kKnown = 2, kUp = 4, kSh = 8, kFo = 16;
+  flagMemo_.assign(kMemoIds, 0);
+  auto flagsOf = [this](int32_t id) -> std::optional<SpriteFlags> {
+    if (id < 0 || id >= kMemoIds) return flags_.flagsOf(id);
+    uint8_t& memo = flagMemo_[static_cast<size_t>(id)];
+    if (!(memo & kAsked)) {
+      std::optional<SpriteFlags> flags = flags_.flagsOf(id);
+      memo = flags ? static_cast<uint8_t>(kAsked | kKnown | (flags->up ? kUp : 0) | (flags->sh ? kSh : 0) |
+                                          (flags->fo ? kFo : 0))
+                   : kAsked;
+    }
+    if (!(memo & kKnown)) return std::nullopt;
+    return SpriteFlags{(memo & kUp) != 0, (memo & kSh) != 0, (memo & kFo) != 0};
+  };
   for (const auto& [position, tile] : tileMap_) {
     if (position.getFloor() != floor) continue;
-    StepView view = viewOf(position, tile);
+    StepView view = viewOf(position, tile, flagsOf);
     if (!view.open) continue;
     grid_.set(position, static_cast<uint8_t>(StepGrid::kOpen | (view.usable ? StepGrid::kUsable : 0) |
                                              (view.fo ? StepGrid::kFo : 0)));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 #include "core/TilePosition.h"
 #include "world/WorldMaps.h"
@@ -64,8 +65,10 @@ class WalkabilityChecker {
 
  private:
   bool anyFlag(const TilePosition& position, bool SpriteFlags::*flag) const;
-  // What a step into the tile (at target) meets.
-  StepView viewOf(const TilePosition& target, const MapTile& tile) const;
+  // What a step into the tile (at target) meets, with the sprites' flags
+  // from flagsOf (int32_t id -> std::optional<SpriteFlags>).
+  template <typename FlagsOf>
+  StepView viewOf(const TilePosition& target, const MapTile& tile, FlagsOf flagsOf) const;
   void buildGrid(int32_t floor, const std::shared_ptr<const void>& source) const;
   void reportUnknownGround(int32_t groundId) const;
 
@@ -84,6 +87,8 @@ class WalkabilityChecker {
   // Watched, not kept alive: an expired source is a changed one.
   mutable std::weak_ptr<const void> gridSource_;
   mutable const void* gridSourceAddress_ = nullptr;
+  // While a grid is built: the flags of each 16-bit sprite id, asked once.
+  mutable std::vector<uint8_t> flagMemo_;
 };
 
 }  // namespace velmar

@@ -159,6 +159,24 @@ TEST(WalkabilityChecker, StepGridSaysWhatStepViewSays) {
     }
     EXPECT_FALSE(grid->covers(TilePosition(100, 100, 8))) << "another floor";
   }
+
+  // Sprite ids beyond 16 bits and the 16-bit -1 (sprite 65535).
+  GridWorld w({"...."});
+  w.world.flags.define(70000, {.up = true}).define(-1, {.sh = true});
+  const std::vector<std::vector<int32_t>> idLists = {{-1}, {70000}, {1, 70000}, {1, -1}, {70001}};
+  for (size_t i = 0; i < idLists.size(); ++i) {
+    const TilePosition tile(100 + static_cast<int32_t>(i), 101, 7);
+    MapTile mapTile(tile.getX(), tile.getY(), 7);
+    for (int32_t id : idLists[i]) mapTile.addTileId(id);
+    w.state.tileMap().insert_or_assign(tile, mapTile);
+  }
+  const StepGrid* grid = w.checker.stepGrid(7);
+  ASSERT_NE(grid, nullptr);
+  for (size_t i = 0; i < idLists.size(); ++i) {
+    SCOPED_TRACE(::testing::PrintToString(idLists[i]));
+    const TilePosition tile(100 + static_cast<int32_t>(i), 101, 7);
+    EXPECT_EQ(gridBits(*grid, tile), viewBits(w.checker, tile));
+  }
 }
 
 TEST(WalkabilityChecker, StepGridIsBuiltAgainAfterAChange) {
