@@ -39,17 +39,21 @@ Label::Label(std::string_view text, LabelStyle style) : text_(text) {
 void Label::setStyle(LabelStyle style) {
   if (!style.font) throw std::invalid_argument("Label style without a font");
   style_ = std::move(style);
+  contentChanged();
   invalidateHierarchy();
 }
 
 void Label::setText(std::string_view text) {
   if (text_ == text) return;
   text_ = std::string(text);
+  contentChanged();
   invalidateHierarchy();
 }
 
 void Label::setWrap(bool wrap) {
+  if (wrap_ == wrap) return;
   wrap_ = wrap;
+  contentChanged();
   invalidateHierarchy();
 }
 
@@ -62,12 +66,14 @@ void Label::setAlignment(int labelAlign, int lineAlign) {
   } else {
     lineAlign_ = Align::center;
   }
+  contentChanged();
   invalidate();
 }
 
 void Label::setMarkup(bool markup) {
   if (layout_.markup == markup) return;
   layout_.markup = markup;
+  contentChanged();
   invalidateHierarchy();
 }
 
@@ -77,19 +83,23 @@ void Label::setEllipsis(bool ellipsis) {
   } else {
     ellipsis_.reset();
   }
+  contentChanged();
   invalidateHierarchy();
 }
 
 void Label::setEllipsis(std::string ellipsis) {
   ellipsis_ = std::move(ellipsis);
+  contentChanged();
   invalidateHierarchy();
 }
 
 void Label::setFontScale(float scaleX, float scaleY) {
   if (!(scaleX != 0 && scaleY != 0)) throw std::invalid_argument("Label font scale of 0");
+  if (fontScaleChanged_ && fontScaleX_ == scaleX && fontScaleY_ == scaleY) return;
   fontScaleChanged_ = true;
   fontScaleX_ = scaleX;
   fontScaleY_ = scaleY;
+  contentChanged();
   invalidateHierarchy();
 }
 
@@ -98,10 +108,19 @@ void Label::invalidate() {
   Widget::invalidate();
 }
 
+Label::LayoutInputs Label::inputsNow(float width, float height) const {
+  const BitmapFont& font = *style_.font;
+  return LayoutInputs{content_, &font, font.getScaleX(), font.getScaleY(), font.getData().markupEnabled, width, height};
+}
+
 void Label::computePrefSize() {
   prefSizeInvalid_ = false;
   BitmapFont& font = *style_.font;
   FontScaleScope scope(*this);
+  // Only a wrapped text's measure depends on the label's width.
+  const LayoutInputs inputs = inputsNow(wrap_ && !ellipsis_ ? getWidth() : -1, -1);
+  if (measured_ == inputs) return;
+  measured_ = inputs;
   GlyphLayout measure;
   measure.markup = layout_.markup;
   if (wrap_ && !ellipsis_) {
@@ -149,6 +168,9 @@ void Label::layout() {
       invalidateHierarchy();
     }
   }
+  const LayoutInputs inputs = inputsNow(getWidth(), getHeight());
+  if (laidOut_ == inputs) return;
+  laidOut_ = inputs;
 
   float width = getWidth(), height = getHeight();
   float x = 0, y = 0;
@@ -187,7 +209,11 @@ void Label::layout() {
   }
   y += textHeight;
 
-  layout_.setText(font, text_, Color(1, 1, 1, 1), textWidth, lineAlign_, wrap, truncate);
+  // Left-aligned lines that fitted the label's width break at the same
+  // places when wrapped at their own width: the layout above is the one
+  // wanted. (A word wider than the label could join another line there.)
+  const bool laidOutAlready = wrap && Align::isLeft(lineAlign_) && textWidth <= width;
+  if (!laidOutAlready) layout_.setText(font, text_, Color(1, 1, 1, 1), textWidth, lineAlign_, wrap, truncate);
   textX_ = x;
   textY_ = y;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,8 +65,25 @@ class Label : public Widget {
   // Applies the label's font scale to the shared font while alive.
   class FontScaleScope;
 
+  // What a measure or a layout was made from: the same inputs give the same
+  // glyphs, so a label laid out again at the same size keeps its layout.
+  struct LayoutInputs {
+    uint64_t content = 0;
+    const BitmapFont* font = nullptr;
+    float scaleX = 0, scaleY = 0;
+    bool fontMarkup = false;
+    float width = -1, height = -1;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs inputsNow(float width, float height) const;
+  // A setter changed what the text looks like.
+  void contentChanged() { ++content_; }
+
   LabelStyle style_;
   std::string text_;
+  uint64_t content_ = 0;
+  std::optional<LayoutInputs> measured_;
+  std::optional<LayoutInputs> laidOut_;
   GlyphLayout layout_;
   float prefWidth_ = 0, prefHeight_ = 0;
   bool prefSizeInvalid_ = true;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "SceneTestSupport.h"
 #include "framework/graphics/Align.h"
 #include "framework/graphics/BaseDrawable.h"
@@ -116,6 +120,101 @@ TEST_F(LabelTest, AStyleIsACopy) {
   Label small("ab", style), large("ab", big);
   EXPECT_FLOAT_EQ(large.getPrefWidth(), 2 * small.getPrefWidth());
   EXPECT_THROW(Label("x", LabelStyle()), std::invalid_argument);
+}
+
+// Where a layout puts each glyph: lines, their starts and pen positions.
+std::vector<std::vector<float>> placements(const GlyphLayout& layout) {
+  std::vector<std::vector<float>> out;
+  for (const GlyphLayout::GlyphRun& run : layout.runs) {
+    std::vector<float> line{run.x, run.y, run.width};
+    line.insert(line.end(), run.xpositions.begin(), run.xpositions.end());
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+// A label laid out once and then changed shows what a label made with the
+// final inputs shows: a layout kept from before never outlives a change of
+// text, size, alignment, scale (its own or the shared font's) or markup.
+TEST_F(LabelTest, ALabelLaidOutAgainShowsWhatAFreshOneWould) {
+  struct Case {
+    const char* what;
+    std::function<void(Label&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"new text", [](Label& l) { l.setText("xyz uvw"); }},
+      {"narrower", [](Label& l) { l.setSize(30, 60); }},
+      {"wider and back", [](Label& l) {
+         l.setSize(200, 60);
+         l.validate();
+         l.setSize(50, 60);
+       }},
+      {"centred", [](Label& l) { l.setAlignment(Align::center); }},
+      {"own scale", [](Label& l) { l.setFontScale(2); }},
+      {"no wrap", [](Label& l) { l.setWrap(false); }},
+      {"markup", [](Label& l) { l.setMarkup(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto make = [&] {
+      auto label = std::make_unique<Label>("aaa [RED]bb[] cc", style);
+      label->setWrap(true);
+      label->setSize(50, 60);
+      return label;
+    };
+    std::unique_ptr<Label> changed = make();
+    changed->validate();
+    c.change(*changed);
+    changed->validate();
+    std::unique_ptr<Label> fresh = make();
+    c.change(*fresh);
+    fresh->validate();
+    EXPECT_EQ(placements(changed->getGlyphLayout()), placements(fresh->getGlyphLayout()));
+    EXPECT_FLOAT_EQ(changed->getPrefHeight(), fresh->getPrefHeight());
+  }
+}
+
+TEST_F(LabelTest, AScaleSetOnTheSharedFontReachesALabelLaidOutBefore) {
+  Label label("ab cd", style);
+  label.setWrap(true);
+  label.setSize(100, 40);
+  label.validate();
+  const float before = label.getGlyphLayout().width;
+  const float prefHeight = label.getPrefHeight();
+  font->getData().setScale(2);
+  label.invalidate();
+  label.validate();
+  EXPECT_FLOAT_EQ(label.getGlyphLayout().width, 2 * before);
+  EXPECT_GT(label.getPrefHeight(), prefHeight);
+  font->getData().setScale(1);
+}
+
+// A wrapped label places its lines within the text's own width; a word
+// wider than the label must not let the next words join its line.
+TEST_F(LabelTest, WrappedLinesAreThoseOfTheTextWrappedAtItsOwnWidth) {
+  struct Case {
+    const char* text;
+    float width;
+    int align;
+  };
+  const Case cases[] = {
+      {"aaa bbb ccc", 40, Align::left},      {"aaaaaaa b c", 20, Align::left},
+      {"aaa bbb ccc", 40, Align::center},    {"aaaaaaa b c", 20, Align::right},
+      {"one\ntwo three", 45, Align::left},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Label label(c.text, style);
+    label.setWrap(true);
+    label.setAlignment(Align::left, c.align);
+    label.setSize(c.width, 80);
+    label.validate();
+    GlyphLayout first;
+    first.setText(*font, c.text, Color(1, 1, 1, 1), c.width, c.align, true);
+    GlyphLayout expected;
+    expected.setText(*font, c.text, Color(1, 1, 1, 1), first.width, c.align, true);
+    EXPECT_EQ(placements(label.getGlyphLayout()), placements(expected));
+  }
 }
 
 TEST(ImageTest, ScalingAndAlignPlaceTheDrawable) {
