@@ -189,11 +189,11 @@ void GlyphLayout::setText(BitmapFont& f, std::string_view text) {
   setText(f, text, f.getColor(), 0, Align::left, false);
 }
 
-void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& color, float targetWidth, int halign,
-                          bool wrap, std::optional<std::string_view> truncate) {
-  reset();
-  font = &f;
-  const BitmapFont::Data& data = f.getData();
+namespace {
+
+// The text's lines of glyphs, each wrapped or cut to the width as asked.
+std::vector<std::vector<Item>> lineItems(BitmapFont& f, std::string_view text, const Color& color, float targetWidth,
+                                         bool wrap, std::optional<std::string_view> truncate, bool markup) {
   if (truncate) wrap = false;
   std::vector<std::vector<Item>> lines;
   for (auto& line : readLines(f, text, color, markup)) {
@@ -205,6 +205,27 @@ void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& col
       lines.push_back(std::move(line));
     }
   }
+  return lines;
+}
+
+}  // namespace
+
+GlyphLayout::Extent GlyphLayout::measure(BitmapFont& f, std::string_view text, float targetWidth, bool wrap,
+                                         bool markup) {
+  std::vector<std::vector<Item>> lines = lineItems(f, text, Color(1, 1, 1, 1), targetWidth, wrap, std::nullopt, markup);
+  Extent extent;
+  for (auto& line : lines) extent.width = std::max(extent.width, place(f, std::move(line)).width);
+  const BitmapFont::Data& data = f.getData();
+  extent.height = data.getCapHeight() + static_cast<float>(lines.size() - 1) * data.getLineHeight();
+  return extent;
+}
+
+void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& color, float targetWidth, int halign,
+                          bool wrap, std::optional<std::string_view> truncate) {
+  reset();
+  font = &f;
+  const BitmapFont::Data& data = f.getData();
+  std::vector<std::vector<Item>> lines = lineItems(f, text, color, targetWidth, wrap, truncate, markup);
 
   float lineHeight = data.getLineHeight();
   for (size_t index = 0; index < lines.size(); ++index) {

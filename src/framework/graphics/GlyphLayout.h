@@ -36,6 +36,13 @@ class GlyphLayout {
                std::optional<std::string_view> truncate = std::nullopt);
   void reset();
 
+  // The width and height setText would give, without the runs.
+  struct Extent {
+    float width = 0;
+    float height = 0;
+  };
+  static Extent measure(BitmapFont& font, std::string_view text, float targetWidth, bool wrap, bool markup);
+
   // Reads colour markup even when the font has it off: one text can take
   // markup without every other text of the shared font doing so. Kept
   // across reset().

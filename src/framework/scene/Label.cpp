@@ -121,16 +121,15 @@ void Label::computePrefSize() {
   const LayoutInputs inputs = inputsNow(wrap_ && !ellipsis_ ? getWidth() : -1, -1);
   if (measured_ == inputs) return;
   measured_ = inputs;
-  GlyphLayout measure;
-  measure.markup = layout_.markup;
+  GlyphLayout::Extent measure;
   if (wrap_ && !ellipsis_) {
     float width = getWidth();
     if (const auto& bg = style_.background) {
       width = std::max(width, bg->getMinWidth()) - bg->getLeftWidth() - bg->getRightWidth();
     }
-    measure.setText(font, text_, Color(1, 1, 1, 1), width, Align::left, true);
+    measure = GlyphLayout::measure(font, text_, width, true, layout_.markup);
   } else {
-    measure.setText(font, text_);
+    measure = GlyphLayout::measure(font, text_, 0, false, layout_.markup);
   }
   prefWidth_ = measure.width;
   // Room for descenders below and as much above.

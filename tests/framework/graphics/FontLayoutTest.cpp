@@ -79,6 +79,37 @@ TEST_F(FontLayoutTest, WrapsAtSpacesAndAligns) {
   EXPECT_LE(layout.width, target);
 }
 
+// Measuring without the runs gives the size the layout itself has: labels
+// take their preferred size from it.
+TEST_F(FontLayoutTest, AMeasureIsTheSizeOfTheLayout) {
+  struct Case {
+    const char* text;
+    float width;
+    bool wrap;
+    bool markup;
+  };
+  const Case cases[] = {
+      {"AVATAR To", 0, false, false},
+      {"two\nlines, the second longer", 0, false, false},
+      {"wrapped at spaces and aligned", 70, true, false},
+      {"Averylongwordthatmustbebroken here", 50, true, false},
+      {"\n\nempty lines\n", 80, true, false},
+      {"[RED]red[] and [#00ff00]green[] words", 60, true, true},
+      {"[RED]kept as text", 0, false, false},
+      {"tab\there", 0, false, false},
+      {"", 40, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GlyphLayout layout;
+    layout.markup = c.markup;
+    layout.setText(*font, c.text, Color(1, 1, 1, 1), c.width, Align::left, c.wrap);
+    const GlyphLayout::Extent extent = GlyphLayout::measure(*font, c.text, c.width, c.wrap, c.markup);
+    EXPECT_FLOAT_EQ(extent.width, layout.width);
+    EXPECT_FLOAT_EQ(extent.height, layout.height);
+  }
+}
+
 TEST_F(FontLayoutTest, TruncateAppendsTheEllipsisWithinTheWidth) {
   GlyphLayout full(*font, "A long line of text that will not fit");
   float target = full.width / 2;
