@@ -46,6 +46,8 @@ bool readTag(std::string_view text, size_t& pos, std::vector<Color>& stack) {
 std::vector<std::vector<Item>> readLines(BitmapFont& font, std::string_view text, const Color& color,
                                          bool markupWanted) {
   std::vector<std::vector<Item>> lines(1);
+  // Most texts are one line: its glyphs go in without regrowing.
+  lines.back().reserve(text.size());
   std::vector<Color> stack{color};
   bool markup = markupWanted || font.getData().markupEnabled;
   size_t pos = 0;
@@ -244,6 +246,11 @@ void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& col
         run.x = offset + line.x[i];
         run.y = baseline;
         run.color = line.items[i].color;
+        // A line's first run most often holds the whole line.
+        if (i == 0) {
+          run.glyphs.reserve(line.items.size());
+          run.xpositions.reserve(line.items.size());
+        }
       }
       GlyphRun& run = runs.back();
       run.glyphs.push_back(line.items[i].glyph);
