@@ -80,10 +80,22 @@ function(velmar_add_library name)
 endfunction()
 
 # velmar_add_test(<name> [LABELS <labels...>] DEPS <targets...>)
-# One GoogleTest binary of every .cpp in the calling folder (not its sub-folders).
+# One GoogleTest binary of every .cpp in the calling folder and its sub-folders,
+# except a sub-folder with a CMakeLists.txt of its own (a binary of its own).
 function(velmar_add_test name)
   cmake_parse_arguments(ARG "" "" "DEPS;LABELS;PROPERTIES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE nested_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
+  list(REMOVE_ITEM nested_lists ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt)
+  foreach(nested ${nested_lists})
+    cmake_path(GET nested PARENT_PATH nested_dir)
+    foreach(source ${sources})
+      cmake_path(IS_PREFIX nested_dir ${source} inside)
+      if(inside)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
+  endforeach()
   if(NOT sources)
     # A test folder whose sources are not written yet still configures.
     set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

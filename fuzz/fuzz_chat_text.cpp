@@ -12,7 +12,7 @@
 #include "framework/graphics/Align.h"
 #include "framework/graphics/BitmapFont.h"
 #include "framework/graphics/GlyphLayout.h"
-#include "hud/ChatText.h"
+#include "hud/chat/ChatText.h"
 #include "world/Creature.h"
 
 namespace {

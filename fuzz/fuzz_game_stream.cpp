@@ -24,13 +24,13 @@
 #include "FuzzSupport.h"
 #include "ServerSessionCipher.h"
 #include "TestGameSettings.h"
-#include "net/DisconnectListener.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
-#include "net/IoError.h"
-#include "net/NetConfig.h"
-#include "net/PacketReader.h"
-#include "net/StreamSocket.h"
+#include "net/game/DisconnectListener.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameClientHost.h"
+#include "net/game/NetConfig.h"
+#include "net/socket/IoError.h"
+#include "net/socket/StreamSocket.h"
+#include "net/wire/PacketReader.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "framework/core/HeadlessApplication.h"
 #include "FuzzSupport.h"
 #include "framework/core/Log.h"
-#include "net/LoginClient.h"
-#include "net/LoginClientHost.h"
-#include "net/LoginClientSettings.h"
+#include "net/login/LoginClient.h"
+#include "net/login/LoginClientHost.h"
+#include "net/login/LoginClientSettings.h"
 
 namespace {
 

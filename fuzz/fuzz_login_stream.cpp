@@ -20,11 +20,11 @@
 #include "LoopbackListener.h"
 #include "TestLoginSettings.h"
 #include "assets/PackStore.h"
-#include "net/LoginClient.h"
-#include "net/LoginClientHost.h"
-#include "net/LoginProgressListener.h"
-#include "net/RegionRouter.h"
-#include "net/RelayConfig.h"
+#include "net/login/LoginClient.h"
+#include "net/login/LoginClientHost.h"
+#include "net/login/LoginProgressListener.h"
+#include "net/relay/RegionRouter.h"
+#include "net/relay/RelayConfig.h"
 
 namespace {
 

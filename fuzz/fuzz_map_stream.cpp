@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "FuzzDictionary.h"
-#include "net/MapStreamDecoder.h"
-#include "net/PacketReader.h"
-#include "net/PositionMapAssembler.h"
-#include "net/PositionMapDecoder.h"
+#include "net/map/MapStreamDecoder.h"
+#include "net/wire/PacketReader.h"
+#include "net/map/PositionMapAssembler.h"
+#include "net/map/PositionMapDecoder.h"
 #include "assets/TileDictionary.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "hud/ExplorationMap.h"
-#include "hud/MinimapFile.h"
+#include "hud/map/ExplorationMap.h"
+#include "hud/map/MinimapFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzzsupport::FuzzApplication world("minimap");

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "net/PacketErrors.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketErrors.h"
+#include "net/wire/PacketReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "framework/core/HeadlessApplication.h"
-#include "hud/ChatHistory.h"
-#include "hud/ChatText.h"
+#include "hud/chat/ChatHistory.h"
+#include "hud/chat/ChatText.h"
 #include "world/WorldState.h"
 
 namespace {

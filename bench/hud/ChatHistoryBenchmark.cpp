@@ -16,7 +16,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "glyphs/BoxGlyphSource.h"
-#include "hud/ChatPanel.h"
+#include "hud/chat/ChatPanel.h"
 #include "render/PlayerAvatar.h"
 #include "world/WorldState.h"
 

@@ -14,11 +14,11 @@
 #include "../support/ThreadCpuTime.h"
 #include "framework/core/FileHandle.h"
 #include "framework/graphics/Color.h"
-#include "hud/ExplorationMap.h"
-#include "hud/MinimapFile.h"
-#include "hud/MinimapPainter.h"
-#include "hud/MinimapPalette.h"
-#include "hud/WorldMapFloorCache.h"
+#include "hud/map/ExplorationMap.h"
+#include "hud/map/MinimapFile.h"
+#include "hud/map/MinimapPainter.h"
+#include "hud/map/MinimapPalette.h"
+#include "hud/map/WorldMapFloorCache.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 
 #include "framework/core/Log.h"
 #include "assets/ChaChaCipher.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
-#include "net/GameClientSettings.h"
-#include "net/ProtocolSecrets.h"
-#include "net/SessionCipher.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameClientHost.h"
+#include "net/game/GameClientSettings.h"
+#include "net/crypto/ProtocolSecrets.h"
+#include "net/crypto/SessionCipher.h"
 #include "ReferenceChaCha.h"
 #include "TestGameSettings.h"
 

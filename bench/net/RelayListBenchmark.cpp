@@ -5,7 +5,7 @@
 #include <string>
 
 #include "framework/core/TextUtil.h"
-#include "net/RelayList.h"
+#include "net/relay/RelayList.h"
 
 namespace {
 

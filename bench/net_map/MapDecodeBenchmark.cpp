@@ -12,10 +12,10 @@
 #include "mapgen/DictionaryGenerator.h"
 #include "mapgen/MapStreamEncoder.h"
 #include "mapgen/ServerMessages.h"
-#include "net/MapStreamDecoder.h"
-#include "net/PacketReader.h"
+#include "net/map/MapStreamDecoder.h"
+#include "net/wire/PacketReader.h"
 #include "assets/TileDictionary.h"
-#include "net/ViewGeometry.h"
+#include "net/map/ViewGeometry.h"
 
 namespace {
 

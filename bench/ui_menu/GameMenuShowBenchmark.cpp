@@ -19,7 +19,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "glyphs/BoxGlyphSource.h"
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/UiAssets.h"
 

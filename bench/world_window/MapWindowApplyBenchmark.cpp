@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/ViewWindow.h"
-#include "net/MapWindow.h"
+#include "net/map/MapWindow.h"
 #include "world/MapWindowSlot.h"
 #include "world/WorldMapUpdater.h"
 #include "world/WorldState.h"

@@ -9,7 +9,7 @@
 #include "framework/core/Game.h"
 #include "game/GameLeaveHost.h"
 #include "game/GameScreenOptions.h"
-#include "hud/HudHost.h"
+#include "hud/frame/HudHost.h"
 #include "screens/FrontEndHost.h"
 #include "screens/LoginWorkers.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "net/GameClientHost.h"
-#include "net/LoginClientHost.h"
+#include "net/game/GameClientHost.h"
+#include "net/login/LoginClientHost.h"
 
 namespace velmar {
 

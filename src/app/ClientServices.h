@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-#include "net/ServerConfig.h"
+#include "net/login/ServerConfig.h"
 
 namespace velmar {
 

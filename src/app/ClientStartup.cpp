@@ -7,7 +7,7 @@
 #include "app/CrashReporter.h"
 #include "app/CrashScreenStyle.h"
 #include "app/WorldDrawingHooks.h"
-#include "hud/TouchHudStatics.h"
+#include "hud/touch/TouchHudStatics.h"
 #include "render/RenderStatics.h"
 #include "screens/MainMenuScreen.h"
 #include "ui/UiToolkit.h"

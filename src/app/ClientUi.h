@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/ClientUiPort.h"
+#include "net/windows/ClientUiPort.h"
 
 namespace velmar {
 

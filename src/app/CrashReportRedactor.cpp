@@ -6,8 +6,8 @@
 #include "core/ClientConfig.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
-#include "net/GameClient.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
+#include "net/game/GameClient.h"
 
 namespace velmar {
 

@@ -20,7 +20,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 #include "framework/core/Thread.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 
 namespace velmar {
 

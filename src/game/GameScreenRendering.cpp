@@ -24,7 +24,7 @@
 #include "framework/scene/TextField.h"
 #include "game/Movement.h"
 #include "game/NavigationGuide.h"
-#include "hud/ItemDiscoveredPopup.h"
+#include "hud/frame/ItemDiscoveredPopup.h"
 #include "ui/GameMenuOverlay.h"
 #include "render/CreaturePass.h"
 #include "render/FloatingTextLayer.h"

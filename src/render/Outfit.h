@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "net/CreatureIconSpec.h"
+#include "net/menus/CreatureIconSpec.h"
 
 namespace velmar {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "net/LoginProgressListener.h"
+#include "net/login/LoginProgressListener.h"
 #include "screens/FrontEndScreen.h"
 
 namespace fw {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "net/LoginProgressListener.h"
+#include "net/login/LoginProgressListener.h"
 
 namespace velmar {
 

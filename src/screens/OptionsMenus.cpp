@@ -13,7 +13,7 @@
 #include "framework/core/DesktopFacilities.h"
 #include "framework/graphics/Align.h"
 #include "framework/scene/InputEvent.h"
-#include "net/RegionRouter.h"
+#include "net/relay/RegionRouter.h"
 #include "screens/ConfirmDialogScreen.h"
 #include "screens/FrontEndHost.h"
 #include "screens/KeyBindCaptureOverlay.h"

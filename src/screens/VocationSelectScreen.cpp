@@ -19,7 +19,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
-#include "net/LoginClient.h"
+#include "net/login/LoginClient.h"
 #include "screens/BackKeyListener.h"
 #include "screens/ChangeActionListener.h"
 #include "screens/CreateCharacterScreen.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 
 namespace velmar {
 

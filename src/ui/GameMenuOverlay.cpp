@@ -22,8 +22,8 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/Table.h"
 #include "ui/AnimatedIconImage.h"
-#include "net/CreatureIconSpec.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/CreatureIconSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/RichText.h"
 #include "ui/UiAssets.h"
 

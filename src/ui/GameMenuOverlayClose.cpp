@@ -13,7 +13,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "framework/scene/TextField.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/MenuKeyListener.h"
 #include "ui/UiAssets.h"

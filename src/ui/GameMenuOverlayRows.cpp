@@ -13,7 +13,7 @@
 #include "framework/scene/Slider.h"
 #include "framework/scene/Stack.h"
 #include "framework/scene/Table.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/ClientUtilsUi.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/MenuRowClickListener.h"

@@ -16,7 +16,7 @@
 #include "framework/scene/TextButton.h"
 #include "framework/scene/TextField.h"
 #include "framework/scene/Value.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/InputCtrlEnterListener.h"
 #include "ui/InputEnterListener.h"

@@ -1,7 +1,7 @@
 #include "ui/InputEnterListener.h"
 
 #include "framework/core/Keys.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar {

@@ -1,6 +1,6 @@
 #include "ui/MenuBackClickListener.h"
 
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar {

@@ -5,7 +5,7 @@
 #include "assets/Assets.h"
 #include "framework/scene/Label.h"
 #include "framework/scene/Slider.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 
 namespace velmar {
 

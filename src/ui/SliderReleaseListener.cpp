@@ -1,6 +1,6 @@
 #include "ui/SliderReleaseListener.h"
 
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 
 namespace velmar {
 

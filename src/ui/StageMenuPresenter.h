@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "net/GameMenuPresenter.h"
+#include "net/menus/GameMenuPresenter.h"
 
 namespace fw {
 class Stage;

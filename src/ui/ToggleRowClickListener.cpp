@@ -1,7 +1,7 @@
 #include "ui/ToggleRowClickListener.h"
 
 #include "framework/scene/Button.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "ui/UiAssets.h"
 
 namespace velmar {

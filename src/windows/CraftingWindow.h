@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/graphics/Color.h"
-#include "hud/HudCraftingView.h"
+#include "hud/frame/HudCraftingView.h"
 
 namespace fw {
 class Actor;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hud/HudWindowFactory.h"
+#include "hud/frame/HudWindowFactory.h"
 
 namespace velmar {
 

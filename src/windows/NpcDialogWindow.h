@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/NpcDialogView.h"
+#include "net/windows/NpcDialogView.h"
 
 namespace fw {
 class Actor;

@@ -1,6 +1,6 @@
 #include "windows/TradeOptionForwarder.h"
 
-#include "hud/GameUI.h"
+#include "hud/frame/GameUI.h"
 
 namespace velmar {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "framework/graphics/Color.h"
-#include "hud/HudTradeView.h"
-#include "net/TradeItem.h"
-#include "net/TradeOffer.h"
+#include "hud/frame/HudTradeView.h"
+#include "net/windows/TradeItem.h"
+#include "net/windows/TradeOffer.h"
 
 namespace fw {
 class Actor;

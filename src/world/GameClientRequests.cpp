@@ -1,6 +1,6 @@
 #include "world/GameClientRequests.h"
 
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 
 namespace velmar {
 

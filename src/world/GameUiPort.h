@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/TilePosition.h"
-#include "net/GameHudPort.h"
-#include "net/GameScreenPort.h"
-#include "net/InventoryListener.h"
+#include "net/dispatch/GameScreenPort.h"
+#include "net/game/InventoryListener.h"
+#include "net/windows/GameHudPort.h"
 #include "world/WorldMaps.h"
 
 namespace fw {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/ViewWindow.h"
-#include "net/MapWindow.h"
+#include "net/map/MapWindow.h"
 #include "world/WorldMaps.h"
 
 namespace velmar {

@@ -12,7 +12,7 @@
 #include "core/MemoryCredentialStore.h"
 #include "framework/core/HeadlessApplication.h"
 #include "mapgen/ServerMessages.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 
 namespace velmar {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "TestApplication.h"
 #include "app/ClientGame.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 #include "screens/GameAttemptListener.h"
 
 namespace velmar {

@@ -15,7 +15,7 @@
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
 #include "game/GameScreen.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 #include "ui/PopupMessageOverlay.h"
 #include "ui/PopupMessageUpOverlay.h"
 

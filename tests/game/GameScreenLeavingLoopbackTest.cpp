@@ -6,9 +6,9 @@
 #include "GameScreenLoopback.h"
 #include "framework/core/Clock.h"
 #include "framework/graphics/Texture.h"
-#include "hud/GameUI.h"
-#include "hud/ItemDiscoveredPopup.h"
-#include "net/NpcDialogView.h"
+#include "hud/frame/GameUI.h"
+#include "hud/frame/ItemDiscoveredPopup.h"
+#include "net/windows/NpcDialogView.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/PopupMessageOverlay.h"
 

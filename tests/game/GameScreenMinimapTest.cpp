@@ -5,10 +5,10 @@
 #include "assets/Assets.h"
 #include "assets/TileLoader.h"
 #include "framework/graphics/AssetManager.h"
-#include "hud/GameUI.h"
-#include "hud/HudHost.h"
-#include "hud/MinimapPalette.h"
-#include "hud/MinimapPanel.h"
+#include "hud/frame/GameUI.h"
+#include "hud/frame/HudHost.h"
+#include "hud/map/MinimapPalette.h"
+#include "hud/map/MinimapPanel.h"
 #include "packgen/PackGenerator.h"
 
 namespace velmar::gametest {

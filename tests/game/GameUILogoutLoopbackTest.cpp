@@ -6,7 +6,7 @@
 #include "GameScreenLoopback.h"
 #include "core/ConfigManager.h"
 #include "framework/core/Log.h"
-#include "hud/GameUI.h"
+#include "hud/frame/GameUI.h"
 
 namespace velmar::gametest {
 namespace {

@@ -6,7 +6,7 @@
 #include "app/ClientGame.h"
 #include "core/ClientSettings.h"
 #include "mapgen/ServerMessages.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 #include "core/PlatformHooks.h"
 #include "ios/IOSLauncher.h"
 #include "TempDir.h"

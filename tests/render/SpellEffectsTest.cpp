@@ -10,7 +10,7 @@
 #include "fakegame/FakeGameServer.h"
 #include "framework/core/Clock.h"
 #include "mapgen/ServerMessages.h"
-#include "net/GameClient.h"
+#include "net/game/GameClient.h"
 #include "packgen/FigurePackWriter.h"
 #include "packgen/PackGenerator.h"
 #include "render/SpellEffectDef.h"

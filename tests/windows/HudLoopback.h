@@ -7,8 +7,8 @@
 #include "GameScreenLoopback.h"
 #include "HudFixture.h"
 #include "WindowTestSupport.h"
-#include "hud/GameUI.h"
-#include "net/PacketReader.h"
+#include "hud/frame/GameUI.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::windowtest {
 

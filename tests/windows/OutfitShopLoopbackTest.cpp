@@ -6,7 +6,7 @@
 #include "WindowTestSupport.h"
 #include "framework/core/Keys.h"
 #include "framework/scene/ImageButton.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::windowtest {
 namespace {

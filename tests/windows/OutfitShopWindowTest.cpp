@@ -17,7 +17,7 @@
 #include "framework/scene/Button.h"
 #include "framework/scene/Table.h"
 #include "framework/scene/TextButton.h"
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 #include "ui/GameMenuOverlay.h"
 #include "windows/OutfitShopWindow.h"
 

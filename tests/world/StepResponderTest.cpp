@@ -2,8 +2,8 @@
 
 #include "assets/TileDictionary.h"
 #include "mapgen/DictionaryGenerator.h"
-#include "net/MapStreamDecoder.h"
-#include "net/PacketReader.h"
+#include "net/map/MapStreamDecoder.h"
+#include "net/wire/PacketReader.h"
 #include "worldmap/StepResponder.h"
 
 namespace velmar {

@@ -6,7 +6,7 @@
 #include "FakeGameConnection.h"
 #include "mapgen/MapStreamEncoder.h"
 #include "mapgen/ServerMessages.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::localworld {
 

@@ -1,7 +1,7 @@
 #include "LocalOutfitShop.h"
 
 #include "mapgen/ServerMessages.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::localworld {
 

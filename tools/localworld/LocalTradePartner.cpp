@@ -2,7 +2,7 @@
 
 #include "LocalPlayerKit.h"
 #include "mapgen/ServerMessages.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::localworld {
 

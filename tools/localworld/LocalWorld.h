@@ -11,7 +11,7 @@
 #include "LocalMap.h"
 #include "WorldArtIds.h"
 #include "mapgen/DictionaryGenerator.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::test {
 class FakeGameConnection;

@@ -12,8 +12,8 @@
 #include "app/CrashReporter.h"
 #include "app/CrashScreenStyle.h"
 #include "framework/core/Thread.h"
-#include "net/GameClient.h"
-#include "net/PacketReader.h"
+#include "net/game/GameClient.h"
+#include "net/wire/PacketReader.h"
 
 // These tests install the process-wide crash reporter, so each runs in a
 // child process of its own. The children end without unwinding, so the

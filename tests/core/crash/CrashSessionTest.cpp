@@ -14,9 +14,9 @@
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "framework/core/Log.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
-#include "net/PacketReader.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameClientHost.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::crashtest {
 namespace {

@@ -156,8 +156,8 @@ TEST(ClientGame, SettingsAndServicesAreCreatedOnceAndKept) {
 #include <barrier>
 #include <thread>
 
-#include "net/GameClient.h"
-#include "net/LoginClient.h"
+#include "net/game/GameClient.h"
+#include "net/login/LoginClient.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "AllocationCounter.h"
 #include "WorldLoopback.h"
-#include "hud/GameUI.h"
-#include "hud/HudHost.h"
+#include "hud/frame/GameUI.h"
+#include "hud/frame/HudHost.h"
 
 namespace velmar::gametest {
 namespace {

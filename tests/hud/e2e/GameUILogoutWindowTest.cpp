@@ -18,7 +18,7 @@
 #include "mapgen/DictionaryGenerator.h"
 #include "mapgen/MapStreamEncoder.h"
 #include "mapgen/ServerMessages.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/MainMenuScreen.h"

@@ -6,7 +6,7 @@
 #include "HudFixture.h"
 #include "framework/graphics/SpriteBatch.h"
 #include "gl/GlTestContext.h"
-#include "hud/ChatPanel.h"
+#include "hud/chat/ChatPanel.h"
 
 namespace velmar::test {
 namespace {

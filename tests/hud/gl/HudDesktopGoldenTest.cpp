@@ -12,10 +12,10 @@
 #include "framework/graphics/SpriteBatch.h"
 #include "framework/scene/Stack.h"
 #include "gl/GlTestContext.h"
-#include "hud/ExplorationMap.h"
-#include "hud/InfoTextBox.h"
-#include "hud/MinimapPanel.h"
-#include "hud/TopButtons.h"
+#include "hud/frame/InfoTextBox.h"
+#include "hud/frame/TopButtons.h"
+#include "hud/map/ExplorationMap.h"
+#include "hud/map/MinimapPanel.h"
 
 namespace velmar::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/Label.h"
 #include "gl/GlTestContext.h"
-#include "hud/CreatureBar.h"
+#include "hud/status/CreatureBar.h"
 
 namespace velmar::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
-#include "hud/ItemDiscoveredPopup.h"
+#include "hud/frame/ItemDiscoveredPopup.h"
 
 namespace velmar::test {
 namespace {

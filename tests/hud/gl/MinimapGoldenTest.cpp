@@ -11,8 +11,8 @@
 #include "framework/scene/Image.h"
 #include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
-#include "hud/MinimapPanel.h"
-#include "hud/WorldMapWindow.h"
+#include "hud/map/MinimapPanel.h"
+#include "hud/map/WorldMapWindow.h"
 
 namespace velmar::test {
 namespace {

@@ -8,7 +8,7 @@
 #include "framework/graphics/GlContext.h"
 #include "framework/graphics/SpriteBatch.h"
 #include "gl/GlTestContext.h"
-#include "hud/MobileGameUI.h"
+#include "hud/touch/MobileGameUI.h"
 
 namespace velmar::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
-#include "hud/MobileGameUI.h"
+#include "hud/touch/MobileGameUI.h"
 
 namespace velmar::test {
 namespace {

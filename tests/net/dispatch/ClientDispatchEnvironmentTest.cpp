@@ -3,7 +3,7 @@
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "mapgen/DictionaryGenerator.h"
-#include "net/ClientDispatchEnvironment.h"
+#include "net/dispatch/ClientDispatchEnvironment.h"
 #include "assets/TileDictionary.h"
 
 namespace velmar {

@@ -1,6 +1,6 @@
 #include "DispatchTestSupport.h"
 #include "framework/core/Log.h"
-#include "net/PacketErrors.h"
+#include "net/wire/PacketErrors.h"
 
 namespace velmar::dispatchtest {
 namespace {

@@ -3,9 +3,9 @@
 
 #include "DispatchTestSupport.h"
 #include "framework/core/Log.h"
-#include "net/MapStreamDecoder.h"
+#include "net/map/MapStreamDecoder.h"
 #include "assets/MapStreamError.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::dispatchtest {
 namespace {

@@ -1,6 +1,6 @@
 #include "DispatchTestSupport.h"
-#include "net/PositionMapAssembler.h"
-#include "net/PositionMapDecoder.h"
+#include "net/map/PositionMapAssembler.h"
+#include "net/map/PositionMapDecoder.h"
 
 namespace velmar::dispatchtest {
 namespace {

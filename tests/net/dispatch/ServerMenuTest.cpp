@@ -1,9 +1,9 @@
 #include "DispatchTestSupport.h"
 #include "ServerMenuMessages.h"
 #include "framework/core/Log.h"
-#include "net/ServerMenuCollector.h"
-#include "net/ServerMenuPresenter.h"
-#include "net/TradeMenuReader.h"
+#include "net/menus/ServerMenuCollector.h"
+#include "net/menus/ServerMenuPresenter.h"
+#include "net/windows/TradeMenuReader.h"
 
 namespace velmar::dispatchtest {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "net/MapWindow.h"
-#include "net/ViewTileStore.h"
+#include "net/map/MapWindow.h"
+#include "net/map/ViewTileStore.h"
 
 namespace velmar {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "FakeGameServer.h"
 #include "TestGameSettings.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameClientHost.h"
 
 namespace velmar::logintest {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/GuideLinkHook.h"
 #include "core/PlatformHooks.h"
 #include "framework/core/Log.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::logintest {
 namespace {

@@ -13,9 +13,9 @@
 #include "TestFiles.h"
 #include "TestLoginSettings.h"
 #include "framework/core/Log.h"
-#include "net/IoError.h"
-#include "net/LoginClient.h"
-#include "net/RegionRouter.h"
+#include "net/login/LoginClient.h"
+#include "net/relay/RegionRouter.h"
+#include "net/socket/IoError.h"
 
 namespace velmar::logintest {
 

@@ -12,9 +12,9 @@
 #include "TestCertificates.h"
 #include "TestLoginSettings.h"
 #include "framework/core/Log.h"
-#include "net/RegionRouter.h"
-#include "net/RelayList.h"
-#include "net/RelayListFetcher.h"
+#include "net/relay/RegionRouter.h"
+#include "net/relay/RelayList.h"
+#include "net/relay/RelayListFetcher.h"
 
 namespace velmar {
 namespace {

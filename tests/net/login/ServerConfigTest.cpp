@@ -3,7 +3,7 @@
 #include <map>
 
 #include "framework/core/Log.h"
-#include "net/ServerConfig.h"
+#include "net/login/ServerConfig.h"
 
 namespace {
 

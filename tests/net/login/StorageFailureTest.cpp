@@ -3,7 +3,7 @@
 #include "FailingFileSystemCalls.h"
 #include "LoginTestSupport.h"
 #include "core/StorageFailureText.h"
-#include "net/PackTransfer.h"
+#include "net/login/PackTransfer.h"
 
 namespace velmar::logintest {
 namespace {

@@ -6,11 +6,11 @@
 #include "ThreadProbe.h"
 #include "TlsEchoServer.h"
 #include "framework/core/TextUtil.h"
-#include "net/CertificateError.h"
-#include "net/IoError.h"
-#include "net/PinnedTrustManager.h"
-#include "net/StreamSocket.h"
-#include "net/TlsSocketFactory.h"
+#include "net/socket/CertificateError.h"
+#include "net/socket/IoError.h"
+#include "net/socket/PinnedTrustManager.h"
+#include "net/socket/StreamSocket.h"
+#include "net/socket/TlsSocketFactory.h"
 
 namespace velmar::logintest {
 namespace {

@@ -8,7 +8,7 @@
 #include "framework/graphics/TextureRegionDrawable.h"
 #include "framework/scene/Image.h"
 #include "gl/GlTestContext.h"
-#include "net/CreatureIconSpec.h"
+#include "net/menus/CreatureIconSpec.h"
 #include "packgen/FigurePackWriter.h"
 #include "render/OutfitPortrait.h"
 #include "render/RenderStatics.h"

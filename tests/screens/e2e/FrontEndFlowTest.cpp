@@ -12,7 +12,7 @@
 #include "e2e/LoopbackFrontEnd.h"
 #include "e2e/WindowDriver.h"
 #include "framework/scene/TextField.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/MainMenuScreen.h"

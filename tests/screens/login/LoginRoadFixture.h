@@ -13,7 +13,7 @@
 #include "GameLogin.h"
 #include "core/ConfigManager.h"
 #include "framework/scene/TextField.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/LoginWorkers.h"

@@ -6,7 +6,7 @@
 #include "FailingFileSystemCalls.h"
 #include "FakeLoginServer.h"
 #include "core/StorageFailureText.h"
-#include "net/LoginClient.h"
+#include "net/login/LoginClient.h"
 #include "screens/ConnectingScreen.h"
 
 namespace velmar::test {

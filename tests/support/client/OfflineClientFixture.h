@@ -6,9 +6,9 @@
 #include "core/ClientSettings.h"
 #include "framework/core/Clock.h"
 #include "framework/graphics/RecordingBatch.h"
-#include "net/ClientSettingsGameView.h"
-#include "net/GameClient.h"
-#include "net/GameClientHost.h"
+#include "net/game/ClientSettingsGameView.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameClientHost.h"
 
 namespace velmar::test {
 

@@ -5,7 +5,7 @@
 #include "AccountBook.h"
 #include "core/MemoryCredentialStore.h"
 #include "game/GameScreen.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 #include "screens/AddCharacterScreen.h"
 #include "screens/ConnectingScreen.h"
 #include "screens/MainMenuScreen.h"

@@ -8,7 +8,7 @@
 #include "FakeLoginServer.h"
 #include "TempDir.h"
 #include "e2e/WindowDriver.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::e2e {
 

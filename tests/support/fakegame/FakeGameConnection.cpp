@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::test {
 

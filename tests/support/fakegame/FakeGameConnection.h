@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ServerSessionCipher.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::test {
 

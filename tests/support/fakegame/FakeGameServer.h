@@ -8,7 +8,7 @@
 
 #include "FakeGameConnection.h"
 #include "LoopbackListener.h"
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 
 namespace velmar::test {
 

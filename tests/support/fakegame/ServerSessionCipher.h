@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::test {
 

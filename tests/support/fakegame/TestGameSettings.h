@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/GameClientSettings.h"
+#include "net/game/GameClientSettings.h"
 
 namespace velmar::test {
 

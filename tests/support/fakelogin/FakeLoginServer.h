@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "net/ProtocolSecrets.h"
+#include "net/crypto/ProtocolSecrets.h"
 
 namespace velmar::test {
 

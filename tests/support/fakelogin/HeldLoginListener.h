@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "net/LoginProgressListener.h"
+#include "net/login/LoginProgressListener.h"
 
 namespace velmar::test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assets/AssetReloadTask.h"
-#include "net/LoginClientHost.h"
-#include "net/LoginProgressListener.h"
+#include "net/login/LoginClientHost.h"
+#include "net/login/LoginProgressListener.h"
 
 namespace velmar::test {
 

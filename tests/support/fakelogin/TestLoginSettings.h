@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "net/LoginClientSettings.h"
+#include "net/login/LoginClientSettings.h"
 
 namespace velmar::test {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "fakegame/LoopbackListener.h"
-#include "net/NoSignalSocketBio.h"
+#include "net/socket/NoSignalSocketBio.h"
 
 namespace velmar::test {
 

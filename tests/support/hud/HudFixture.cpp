@@ -12,7 +12,7 @@
 #include "framework/graphics/Pixmap.h"
 #include "framework/graphics/ScalingViewport.h"
 #include "framework/scene/Group.h"
-#include "hud/ItemDiscoveredPopup.h"
+#include "hud/frame/ItemDiscoveredPopup.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar::test {

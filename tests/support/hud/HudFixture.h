@@ -7,9 +7,9 @@
 #include "OfflineClientFixture.h"
 #include "framework/graphics/AssetManager.h"
 #include "framework/scene/Stage.h"
-#include "hud/GameUI.h"
-#include "hud/HudHost.h"
-#include "hud/MobileGameUI.h"
+#include "hud/frame/GameUI.h"
+#include "hud/frame/HudHost.h"
+#include "hud/touch/MobileGameUI.h"
 #include "render/PlayerAvatar.h"
 #include "world/WorldState.h"
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "../../net/GameClientTestSupport.h"
+#include "../../net/game/GameClientTestSupport.h"
 #include "../../net/login/LoginTestSupport.h"
 #include "AccountBook.h"
 #include "LocalWorld.h"
 #include "assets/TileDictionary.h"
 #include "core/ClientUtils.h"
-#include "net/DefaultDispatchEnvironment.h"
-#include "net/GameClient.h"
-#include "net/GameMessageDispatcher.h"
+#include "net/dispatch/DefaultDispatchEnvironment.h"
+#include "net/dispatch/GameMessageDispatcher.h"
+#include "net/game/GameClient.h"
 
 namespace velmar::localworld {
 

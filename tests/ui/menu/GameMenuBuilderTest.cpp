@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ClientSettings.h"
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 
 namespace velmar {
 namespace {

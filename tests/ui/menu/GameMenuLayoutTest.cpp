@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 #include "ui/GameMenuLayout.h"
 
 namespace velmar {

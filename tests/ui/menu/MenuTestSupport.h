@@ -16,7 +16,7 @@
 #include "framework/scene/Label.h"
 #include "framework/scene/Stage.h"
 #include "framework/scene/Table.h"
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar::menutest {

@@ -12,7 +12,7 @@
 #include "framework/scene/Label.h"
 #include "framework/scene/TextButton.h"
 #include "framework/scene/TextField.h"
-#include "net/PacketReader.h"
+#include "net/wire/PacketReader.h"
 #include "ui/GameMenuOverlay.h"
 #include "ui/StageMenuPresenter.h"
 

@@ -23,9 +23,9 @@
 #include "framework/scene/Table.h"
 #include "packgen/PackGenerator.h"
 #include "ui/AnimatedIconImage.h"
-#include "net/CreatureIconSpec.h"
+#include "net/menus/CreatureIconSpec.h"
 #include "ui/GameMenuOverlay.h"
-#include "net/GameMenuSpec.h"
+#include "net/menus/GameMenuSpec.h"
 #include "core/ClientSettings.h"
 #include "framework/core/Log.h"
 

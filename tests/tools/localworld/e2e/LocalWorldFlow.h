@@ -18,7 +18,7 @@
 #include "framework/scene/Stage.h"
 #include "game/GameScreen.h"
 #include "gl/GlTestContext.h"
-#include "hud/GameUI.h"
+#include "hud/frame/GameUI.h"
 
 namespace velmar::e2e {
 

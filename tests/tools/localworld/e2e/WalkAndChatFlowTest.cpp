@@ -8,7 +8,7 @@
 #include "framework/scene/ImageButton.h"
 #include "framework/scene/TextField.h"
 #include "game/TileMenu.h"
-#include "hud/ChatPanel.h"
+#include "hud/chat/ChatPanel.h"
 #include "assets/Assets.h"
 #include "screens/MainMenuScreen.h"
 #include "ui/GameMenuOverlay.h"

@@ -6,7 +6,7 @@
 #include "framework/graphics/ScreenViewport.h"
 #include "framework/scene/Stage.h"
 #include "gl/GlTestContext.h"
-#include "net/GameMenuBuilder.h"
+#include "net/menus/GameMenuBuilder.h"
 #include "ui/GameMenuOverlay.h"
 
 namespace velmar {

@@ -1,9 +1,0 @@
-#include "hud/DirectionPadToggleListener.h"
-
-namespace velmar {
-
-void DirectionPadToggleListener::clicked(fw::InputEvent&, float, float) {
-  if (toggle_) toggle_();
-}
-
-}  // namespace velmar

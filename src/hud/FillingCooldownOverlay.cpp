@@ -1,7 +1,0 @@
-#include "hud/FillingCooldownOverlay.h"
-
-namespace velmar {
-
-float FillingCooldownOverlay::fraction() const { return duration() > 0 ? elapsed() / duration() : 1.0f; }
-
-}  // namespace velmar

@@ -1,7 +1,0 @@
-#include "hud/InputCatcherListener.h"
-
-namespace velmar {
-
-bool InputCatcherListener::touchDown(fw::InputEvent&, float, float, int, int) { return true; }
-
-}  // namespace velmar

@@ -1,0 +1,193 @@
+#include "hud/map/MinimapFile.h"
+
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "framework/core/Log.h"
+#include "framework/core/TextUtil.h"
+
+namespace velmar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+uint16_t readU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+int32_t readI32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+void putU16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+// The whole file, or none on an I/O error (a directory, a failed read).
+std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (!in || in.gcount() != size) return std::nullopt;
+  return bytes;
+}
+
+bool isPresent(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+}  // namespace
+
+std::string MinimapFile::filteredName(std::string_view characterName) {
+  const icu::UnicodeString name = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(characterName.data(), static_cast<int32_t>(characterName.size())));
+  std::string out;
+  for (int32_t i = 0; i < name.length();) {
+    const UChar32 c = u_tolower(name.char32At(i));
+    i = name.moveIndex32(i, 1);
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) out.push_back(static_cast<char>(c));
+  }
+  if (out.size() > kMaxFilteredLength) out.resize(kMaxFilteredLength);
+  return out;
+}
+
+std::string MinimapFile::nameHash(std::string_view characterName) {
+  icu::UnicodeString name = icu::UnicodeString::fromUTF8(
+      icu::StringPiece(characterName.data(), static_cast<int32_t>(characterName.size())));
+  name.toLower(icu::Locale::getRoot());
+  std::string lower;
+  name.toUTF8String(lower);
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(fw::TextUtil::javaHash(lower)) & 0xFFFFu);
+  return hex;
+}
+
+std::optional<std::string> MinimapFile::fileNameFor(std::string_view characterName) {
+  std::string filtered = filteredName(characterName);
+  if (filtered.empty()) return std::nullopt;
+  return "minimap_" + filtered + "_" + nameHash(characterName) + ".dat";
+}
+
+std::optional<MinimapFile::Layout> MinimapFile::layoutOf(const uint8_t* data, size_t size) {
+  if (size <= 1) return std::nullopt;
+  const uint16_t first = readU16(data);
+  size_t at = 2;
+  size_t count = 0;
+  if (first == 0xFFFF) {
+    if (size - at < 4) return std::nullopt;
+    const int32_t stated = readI32(data + at);
+    at += 4;
+    const size_t fits = (size - at) / kRecordSize;
+    count = stated < 0 || static_cast<size_t>(stated) > fits ? fits : static_cast<size_t>(stated);
+  } else {
+    const size_t fits = (size - at) / kRecordSize;
+    count = first > fits ? fits : first;
+  }
+  return Layout{at, count};
+}
+
+MinimapFile::Record MinimapFile::recordAt(const uint8_t* p) {
+  // Positions are unsigned 16-bit on the wire, so they are read back so.
+  return Record{readU16(p), readU16(p + 2), p[4], p[5]};
+}
+
+std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_t* data, size_t size) {
+  const std::optional<Layout> layout = layoutOf(data, size);
+  if (!layout) return std::nullopt;
+  std::vector<Record> records;
+  records.reserve(layout->count);
+  for (size_t i = 0; i < layout->count; ++i) records.push_back(recordAt(data + layout->first + i * kRecordSize));
+  return records;
+}
+
+std::vector<uint8_t> MinimapFile::encode(const ExplorationMap& map) {
+  std::vector<uint8_t> out;
+  out.reserve(6 + kRecordSize * map.size());
+  putU16(out, 0xFFFF);
+  const uint32_t count = static_cast<uint32_t>(map.size());
+  putU16(out, count & 0xFFFF);
+  putU16(out, count >> 16);
+  for (const auto& [position, index] : map.entries()) {
+    putU16(out, static_cast<uint32_t>(position.getX()) & 0xFFFF);
+    putU16(out, static_cast<uint32_t>(position.getY()) & 0xFFFF);
+    out.push_back(static_cast<uint8_t>(position.getFloor()));
+    out.push_back(static_cast<uint8_t>(index));
+  }
+  return out;
+}
+
+MinimapFile::MinimapFile(fw::FileHandle folder, std::string_view characterName, fw::AtomicFileWriter writer)
+    : folder_(std::move(folder)), writer_(std::move(writer)) {
+  if (std::optional<std::string> name = fileNameFor(characterName)) file_ = folder_.child(*name);
+}
+
+bool MinimapFile::importLegacy() const {
+  if (!file_) return false;
+  try {
+    const fs::path target = file_->file();
+    const fw::FileHandle legacy = folder_.child(kLegacyName);
+    if (isPresent(target) || !isPresent(legacy.file())) return false;
+    std::optional<std::vector<uint8_t>> bytes = readWhole(legacy.file());
+    if (!bytes || bytes->size() <= 1) return false;
+    file_->writeBytes(*bytes, false);
+    legacy.moveTo(folder_.child(std::string(kLegacyName).append(".imported")));
+    std::cout << "[Minimap] imported the shared legacy map (" << bytes->size()
+              << " bytes) for this character; other characters start black" << std::endl;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+MinimapFile::LoadResult MinimapFile::load(ExplorationMap& map) const {
+  if (!file_) return LoadResult::NoFile;
+  importLegacy();
+  const fs::path path = file_->file();
+  if (!isPresent(path)) return LoadResult::NoFile;
+  std::optional<std::vector<uint8_t>> bytes = readWhole(path);
+  if (!bytes) {
+    fw::Log::error(kTag, "cannot read " + file_->path() + "; it stays as it is");
+    return LoadResult::ReadFailed;
+  }
+  if (bytes->size() <= 1) return LoadResult::NoFile;
+  const std::optional<Layout> layout = layoutOf(bytes->data(), bytes->size());
+  if (!layout) return LoadResult::Ignored;
+  // Decoded straight into the map's own storage.
+  const uint8_t* first = bytes->data() + layout->first;
+  map.replaceAll(layout->count, [first](size_t i) {
+    const Record r = recordAt(first + i * kRecordSize);
+    return ExplorationMap::Entry{TilePosition(r.x, r.y, r.floor), r.index};
+  });
+  return LoadResult::Loaded;
+}
+
+bool MinimapFile::write(const ExplorationMap& map) const {
+  if (!file_) return false;
+  try {
+    folder_.mkdirs();
+    const std::vector<uint8_t> bytes = encode(map);
+    writer_.write(file_->file(), bytes.data(), bytes.size());
+    return true;
+  } catch (const std::exception& failure) {
+    fw::Log::error(kTag, "saving " + file_->path() + " failed; it is tried again later", failure);
+    return false;
+  }
+}
+
+}  // namespace velmar

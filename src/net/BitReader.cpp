@@ -1,3 +1,0 @@
-#include "net/BitReader.h"
-
-// BitReader is header-only: the decoders call readBit once per bit.
