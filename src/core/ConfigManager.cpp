@@ -183,6 +183,14 @@ void ConfigManager::writeSettings(ClientSettings& settings) {
   writeCache(document);
 }
 
+bool ConfigManager::documentMatches(ClientSettings& settings, const std::string& text) {
+  try {
+    return buildDocument(settings) == text;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 void ConfigManager::save(ClientSettings& settings) {
   std::lock_guard<std::recursive_mutex> lock(storeMutex());
   if (applyingDocument) return;
@@ -205,14 +213,23 @@ void ConfigManager::resetToDefaults(ClientSettings& settings) {
 void ConfigManager::load(ClientSettings& settings) {
   std::lock_guard<std::recursive_mutex> lock(storeMutex());
   std::optional<std::string> text = readCache();
-  if (!text || isBlank(*text)) {
+  // Whether the store holds `text` as read from the disk this run; only
+  // then may an unchanged document skip its write below.
+  bool storedAsRead = text && !isBlank(*text);
+  if (!storedAsRead) {
     std::optional<std::string> legacy = readLegacyFile();
     if (legacy && !legacy->empty()) {
       writeCache(*legacy);
       text = legacy;
     } else {
-      save(settings);
-      text = readCache();
+      // A first start: the defaults' document is applied as if read; the
+      // save after applying stores it, so the store is written once.
+      try {
+        text = buildDocument(settings);
+      } catch (const std::exception& e) {
+        fw::Log::error(kTag, "Error creating settings (cache/file)", e);
+        text.reset();
+      }
     }
   }
   if (!text || isBlank(*text)) {
@@ -237,8 +254,9 @@ void ConfigManager::load(ClientSettings& settings) {
     fw::Log::error(kTag, "Error applying settings", e);
     return;
   }
-  // The one save of the setters held back above.
-  save(settings);
+  // The one save of the setters held back above; a document that loads
+  // back unchanged is already on the disk.
+  if (!storedAsRead || !documentMatches(settings, *text)) save(settings);
   fw::Log::info(kTag, "Settings loaded successfully.");
 }
 

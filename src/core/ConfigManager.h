@@ -56,6 +56,8 @@ class ConfigManager {
   static void writeCache(const std::string& text);
   static std::optional<std::string> readLegacyFile();
   static void writeSettings(ClientSettings& settings);
+  // Whether the document of the settings as they stand is exactly `text`.
+  static bool documentMatches(ClientSettings& settings, const std::string& text);
   static void apply(ClientSettings& settings, const fw::XmlElement& root);
   static std::string localTimeText();
 };

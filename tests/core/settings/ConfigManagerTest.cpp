@@ -4,7 +4,9 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "FailingFileSystemCalls.h"
 #include "SettingsFixture.h"
+#include "framework/core/AtomicFileWriter.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Log.h"
 
@@ -50,6 +52,64 @@ TEST_F(ConfigManagerTest, FirstStartStoresTheDefaults) {
   EXPECT_EQ(s->getProxyRegion(), "AUTO");
   EXPECT_TRUE(log.contains("ConfigManager", "Settings loaded successfully."));
   EXPECT_FALSE(legacyFile().exists());
+}
+
+// Each write of the store is one atomic replacement of its file (one
+// rename); the store is read back from the disk to see what a restart sees.
+class ConfigManagerWritesTest : public ConfigManagerTest {
+ protected:
+  ConfigManagerWritesTest() { prefs().setWriter(fw::AtomicFileWriter(calls)); }
+  size_t writes() const {
+    size_t count = 0;
+    for (const auto& call : calls->calls()) count += call == "rename" ? 1 : 0;
+    return count;
+  }
+  std::optional<std::string> documentOnDisk() {
+    prefs().reload();
+    return storedDocument();
+  }
+  std::shared_ptr<FailingFileSystemCalls> calls = std::make_shared<FailingFileSystemCalls>();
+};
+
+TEST_F(ConfigManagerWritesTest, ALoadWritesTheStoreOnlyWhenTheDocumentChanges) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> stored;  // none: a first start
+    size_t writes;
+  };
+  const Row rows[] = {
+      {"first start: the defaults, once", std::nullopt, 1},
+      {"restart with what the last run stored", std::string(kDefaultDocument), 0},
+      // The desktop forces its own window and tile size over the stored ones.
+      {"restart whose document loads differently",
+       settingsDocument("<gameResolution>800x600</gameResolution><res>32</res>"), 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    prefs().clear();
+    if (row.stored) storeDocument(*row.stored);
+    const size_t before = writes();
+    auto s = newSettings();
+    ConfigManager::load(*s);
+    EXPECT_EQ(writes() - before, row.writes);
+    EXPECT_EQ(documentOnDisk(), kDefaultDocument);
+  }
+}
+
+TEST_F(ConfigManagerWritesTest, ASettingChangedAfterAFirstStartIsOnTheDisk) {
+  auto s = newSettings();
+  ConfigManager::load(*s);
+  s->setLanguage("pt");
+  std::optional<std::string> stored = documentOnDisk();
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_NE(stored->find("<language>pt</language>"), std::string::npos);
+
+  // A restart loads it and leaves the file alone.
+  const size_t before = writes();
+  auto next = newSettings();
+  ConfigManager::load(*next);
+  EXPECT_EQ(next->getLanguage(), "pt");
+  EXPECT_EQ(writes(), before);
 }
 
 TEST_F(MobileConfigManagerTest, DocumentRoundTripsByteForByte) {
