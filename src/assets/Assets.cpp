@@ -539,8 +539,9 @@ void Assets::completeLoad(ClientSettings* settings) {
   cursor.fill();
   s.textCursor = std::make_shared<fw::TextureRegionDrawable>(std::make_shared<fw::Texture>(cursor));
 
-  // 8. Texts.
-  loadLanguage();
+  // 8. Texts: English and the player's language now, any other when first
+  // asked for.
+  s.translations.loadLanguageAndBase(settings ? settings->getLanguage() : Translations::kBaseLanguage);
 
   // 9. Sound.
   AudioManager::loadAudio(localFolderPath("VELMAR/pack5") + "/");

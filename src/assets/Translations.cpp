@@ -73,22 +73,59 @@ std::string Translations::nextLanguageCode(const std::optional<std::string>& cod
   return kLanguageCodes[(position + 1) % kLanguageCodes.size()];
 }
 
+bool Translations::isLanguageCode(const std::string& code) {
+  for (const char* known : kLanguageCodes) {
+    if (code == known) return true;
+  }
+  return false;
+}
+
+Translations::Table Translations::tableOver(const Table& english, const std::string& code) {
+  Table table = english;
+  for (auto& [key, text] : loadLanguageFile(code)) table[key] = std::move(text);
+  return table;
+}
+
 void Translations::loadLanguage() {
+  std::lock_guard building(buildMutex_);
   auto fresh = std::make_shared<Tables>();
   Table english = loadLanguageFile(kBaseLanguage);
   for (const char* code : kLanguageCodes) {
     if (std::string(code) == kBaseLanguage) continue;
-    Table table = english;
-    for (auto& [key, text] : loadLanguageFile(code)) table[key] = std::move(text);
-    (*fresh)[code] = std::move(table);
+    (*fresh)[code] = tableOver(english, code);
   }
   (*fresh)[kBaseLanguage] = std::move(english);
+  publish(std::move(fresh));
+}
+
+void Translations::loadLanguageAndBase(const std::string& code) {
+  std::lock_guard building(buildMutex_);
+  auto fresh = std::make_shared<Tables>();
+  Table english = loadLanguageFile(kBaseLanguage);
+  if (code != kBaseLanguage && isLanguageCode(code)) (*fresh)[code] = tableOver(english, code);
+  (*fresh)[kBaseLanguage] = std::move(english);
+  publish(std::move(fresh));
+}
+
+std::shared_ptr<const Translations::Tables> Translations::tablesWith(const std::string& code) const {
+  std::shared_ptr<const Tables> snapshot = tables();
+  if (snapshot->count(code) || !snapshot->count(kBaseLanguage) || !isLanguageCode(code)) return snapshot;
+  std::lock_guard building(buildMutex_);
+  snapshot = tables();
+  if (snapshot->count(code)) return snapshot;
+  auto fresh = std::make_shared<Tables>(*snapshot);
+  (*fresh)[code] = tableOver(snapshot->at(kBaseLanguage), code);
+  publish(fresh);
+  return fresh;
+}
+
+void Translations::publish(std::shared_ptr<const Tables> fresh) const {
   std::lock_guard lock(mutex_);
   tables_ = std::move(fresh);
 }
 
 std::string Translations::translate(const std::string& code, const std::string& key) const {
-  std::shared_ptr<const Tables> snapshot = tables();
+  std::shared_ptr<const Tables> snapshot = tablesWith(code);
   auto table = snapshot->find(code);
   if (table == snapshot->end()) return key;
   auto entry = table->second.find(key);

@@ -39,16 +39,31 @@ class Translations {
   // The first code after the given one, wrapping; an unknown code counts as "en".
   static std::string nextLanguageCode(const std::optional<std::string>& code);
 
+  static bool isLanguageCode(const std::string& code);
+
   // Rebuilds every table from the files and publishes them together.
   void loadLanguage();
+  // Rebuilds the English table and the one of `code` only (at start-up only
+  // those are needed); each other language's file is read, and its table
+  // published, the first time it is asked for.
+  void loadLanguageAndBase(const std::string& code);
   // The text, or the key itself when the language or key has none.
   std::string translate(const std::string& code, const std::string& key) const;
   // A snapshot of the published tables (empty before the first load).
   std::shared_ptr<const Tables> tables() const;
 
  private:
+  // English plus the file of `code` over it.
+  static Table tableOver(const Table& english, const std::string& code);
+  // The published tables with the one of `code` added when it is a
+  // language not read yet (and the tables have been loaded at all).
+  std::shared_ptr<const Tables> tablesWith(const std::string& code) const;
+  void publish(std::shared_ptr<const Tables> fresh) const;
+
   mutable std::mutex mutex_;
-  std::shared_ptr<const Tables> tables_ = std::make_shared<Tables>();
+  // Held while tables are built, so an added language never races a rebuild.
+  mutable std::mutex buildMutex_;
+  mutable std::shared_ptr<const Tables> tables_ = std::make_shared<Tables>();
 };
 
 }  // namespace velmar

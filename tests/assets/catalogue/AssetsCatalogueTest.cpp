@@ -97,6 +97,20 @@ TEST_F(AssetsCatalogueTest, QueuesAllUiTexturesInOrderAndFillsTheSlots) {
   for (AssetKind kind : kAllAssetKinds) EXPECT_FALSE(Assets::isLoaded(kind));
 }
 
+// The start-up reads the player's language; a switch to another reads its
+// file then, and its texts are the file's.
+TEST_F(AssetsCatalogueTest, ALanguageSwitchReadsTheNewLanguagesTexts) {
+  settings().setLanguage("th");
+  load();
+  const Translations::Table portuguese = Translations::loadLanguageFile("pt");
+  ASSERT_EQ(portuguese.count("id_action_chat"), 1u);
+  const Translations::Table thai = Translations::loadLanguageFile("th");
+  EXPECT_EQ(Assets::translate("th", "id_action_chat"), thai.at("id_action_chat"));
+  settings().setLanguage(Assets::nextLanguageCode("ms"));
+  EXPECT_EQ(Assets::translate(settings().getLanguage(), "id_action_chat"), portuguese.at("id_action_chat"));
+  EXPECT_NE(portuguese.at("id_action_chat"), Assets::translate("en", "id_action_chat"));
+}
+
 TEST_F(AssetsCatalogueTest, AMissingTextureFailsStartUpNamingTheFile) {
   std::filesystem::remove(internal("pack1/button_okchat_idle_125.png"));
   try {

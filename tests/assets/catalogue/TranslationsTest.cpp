@@ -143,6 +143,70 @@ TEST_F(TranslationsTest, ConcurrentReadersNeverSeeAnEmptyTableDuringRebuilds) {
   EXPECT_EQ(wrong.load(), 0);
 }
 
+// At start-up only English and the player's language are read; any other
+// language is read the first time it is asked for, with English under it
+// and its own file's log line then.
+TEST_F(TranslationsTest, OtherLanguagesAreReadWhenFirstAskedFor) {
+  writeInternal("en", document(unit("id_yes", "Yes") + unit("id_no", "No")));
+  writeInternal("pt", document(unit("id_yes", "Sim")));
+  writeInternal("th", document(unit("id_yes", "ใช่")));
+  Translations translations;
+  EXPECT_EQ(translations.translate("th", "id_yes"), "id_yes") << "nothing is read before the first load";
+  fw::ScopedLogCapture log;
+  translations.loadLanguageAndBase("pt");
+  EXPECT_EQ(translations.tables()->size(), 2u);
+  EXPECT_EQ(translations.translate("pt", "id_yes"), "Sim");
+  EXPECT_FALSE(log.contains("Assets", "velmar_lang_pl"));
+
+  struct Row {
+    const char* code;
+    const char* key;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"th", "id_yes", "ใช่"},    // its own file
+      {"th", "id_no", "No"},      // English under it
+      {"pl", "id_yes", "Yes"},    // no file of its own
+      {"de", "id_yes", "id_yes"}, // not a language of the list
+  };
+  for (const Row& row : rows) EXPECT_EQ(translations.translate(row.code, row.key), row.text) << row.code;
+  EXPECT_TRUE(log.contains("Assets", "Arquivo de idioma nao encontrado: lang/pl/velmar_lang_pl.xml"));
+  EXPECT_EQ(translations.tables()->count("de"), 0u);
+  EXPECT_EQ(translations.tables()->size(), 4u);
+
+  // A full rebuild still makes every table.
+  translations.loadLanguage();
+  for (const char* code : Translations::kLanguageCodes) EXPECT_EQ(translations.tables()->count(code), 1u) << code;
+}
+
+// Readers on other threads that ask for a language not read yet, while the
+// render thread rebuilds the start-up tables (which drop it again), always
+// get its text.
+TEST_F(TranslationsTest, ALanguageReadOnDemandNeverRacesARebuild) {
+  writeInternal("en", document(unit("id_yes", "Yes") + unit("id_no", "No")));
+  writeInternal("th", document(unit("id_yes", "ใช่")));
+  Translations translations;
+  translations.loadLanguageAndBase("en");
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::atomic<long> reads{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        if (translations.translate("th", "id_yes") != "ใช่") ++wrong;
+        if (translations.translate("th", "id_no") != "No") ++wrong;
+        ++reads;
+      }
+    });
+  }
+  for (int i = 0; i < 30; ++i) translations.loadLanguageAndBase("en");
+  while (reads.load() < 1000) std::this_thread::yield();
+  stop = true;
+  for (auto& reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0);
+}
+
 // Placeholders in a translated text are filled by the number formatter, so a
 // text with printf directives from a downloaded file stays inert.
 TEST_F(TranslationsTest, PlaceholdersInTranslatedTextsAreFilledSafely) {
