@@ -1,8 +1,13 @@
 #include "framework/graphics/AssetManager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 #include <exception>
 #include <optional>
+#include <system_error>
 
 #include "framework/core/Thread.h"
 #include "framework/graphics/Pixmap.h"
@@ -14,24 +19,49 @@ namespace {
 struct Decoded {
   std::string key;
   TextureParameters params;
+  std::optional<FileHandle> file;
   std::optional<Pixmap> pixmap;
   std::string error;
 };
 
-void decodeOne(const AssetManager::Resolver& resolver, Decoded& item) {
+// Finds the file of the item; the resolver is only ever called from one
+// thread at a time, in queue order.
+void resolveOne(const AssetManager::Resolver& resolver, Decoded& item) {
   try {
     FileHandle file = resolver(item.key);
     if (!file.exists()) {
       item.error = "Couldn't load asset: " + item.key + " (file not found: " + file.path() + ")";
       return;
     }
-    std::vector<uint8_t> bytes = file.readBytes();
-    item.pixmap = Pixmap::decodePng(bytes, file.path());
+    item.file = std::move(file);
   } catch (const std::exception& e) {
     item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
   } catch (...) {
     item.error = "Couldn't load asset: " + item.key;
   }
+}
+
+void decodeOne(Decoded& item) {
+  if (!item.file) return;
+  try {
+    std::vector<uint8_t> bytes = item.file->readBytes();
+    item.pixmap = Pixmap::decodePng(bytes, item.file->path());
+  } catch (const std::exception& e) {
+    item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
+  } catch (...) {
+    item.error = "Couldn't load asset: " + item.key;
+  }
+}
+
+// Files are independent, so a long queue is read and decoded by a few
+// threads at once.
+constexpr unsigned kMaxDecoders = 4;
+constexpr size_t kItemsPerDecoder = 8;
+
+unsigned decoderCount(size_t items) {
+  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  size_t wanted = std::max<size_t>(1, items / kItemsPerDecoder);
+  return static_cast<unsigned>(std::min<size_t>({wanted, cores, kMaxDecoders}));
 }
 
 }  // namespace
@@ -65,14 +95,30 @@ void AssetManager::finishLoading() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requireNotDisposed();
-    for (auto& q : queue_) work.push_back(Decoded{q.key, q.params, std::nullopt, {}});
+    for (auto& q : queue_) work.push_back(Decoded{q.key, q.params, std::nullopt, std::nullopt, {}});
   }
   if (work.empty()) return;
 
   // Reading and decoding happen off the calling thread, like a loader
   // thread would; the resolver must therefore be safe to call from there.
   Thread loader("AssetManager-loader", [&] {
-    for (auto& item : work) decodeOne(resolver_, item);
+    for (auto& item : work) resolveOne(resolver_, item);
+    std::atomic<size_t> next{0};
+    auto decodeNext = [&] {
+      for (size_t i = next++; i < work.size(); i = next++) decodeOne(work[i]);
+    };
+    std::vector<std::unique_ptr<Thread>> helpers;
+    for (unsigned i = 1; i < decoderCount(work.size()); ++i) {
+      try {
+        auto helper = std::make_unique<Thread>("AssetManager-loader", decodeNext);
+        helper->start();
+        helpers.push_back(std::move(helper));
+      } catch (const std::system_error&) {
+        break;  // no more threads: the ones running finish the queue
+      }
+    }
+    decodeNext();
+    for (auto& helper : helpers) helper->join();
   });
   loader.start();
   loader.join();

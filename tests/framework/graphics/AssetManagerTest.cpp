@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "TempDir.h"
 #include "framework/graphics/AssetManager.h"
@@ -60,6 +61,38 @@ TEST_F(AssetManagerTest, MissingOrUndecodableFilesAreLoadingErrorsNamingTheFile)
     EXPECT_EQ(manager.getQueuedAssets(), 0);
   }
   EXPECT_THROW(manager.get("never-queued.png"), AssetLoadingError);
+}
+
+// A long queue is decoded by several threads: each key still gets its own
+// file's texture, the resolver is still called in queue order from one
+// thread, and the error names the first failing file in queue order.
+TEST_F(AssetManagerTest, ALongQueueLoadsEveryFileAsItsOwnAndReportsTheFirstFailureInOrder) {
+  std::vector<std::string> queued;
+  for (int i = 0; i < 60; ++i) {
+    std::string key = "image_" + std::to_string(i) + ".png";
+    if (i == 23) key = "missing.png";
+    if (i == 41) key = "broken.png";
+    if (i != 23 && i != 41) Pixmap(i + 1, 2).writePng((dir.path() / key).string());
+    queued.push_back(key);
+  }
+  std::vector<std::string> resolved;
+  AssetManager ordered([&](const std::string& key) {
+    resolved.push_back(key);
+    return FileHandle(key, FileType::Local, dir.path());
+  });
+  for (const auto& key : queued) ordered.load(key);
+  try {
+    ordered.finishLoading();
+    ADD_FAILURE() << "two files cannot load";
+  } catch (const AssetLoadingError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(resolved, queued);
+  EXPECT_EQ(ordered.getLoadedAssets(), 58);
+  for (int i = 0; i < 60; ++i) {
+    if (i == 23 || i == 41) continue;
+    EXPECT_EQ(ordered.get(queued[static_cast<size_t>(i)])->getWidth(), i + 1) << queued[static_cast<size_t>(i)];
+  }
 }
 
 TEST_F(AssetManagerTest, AfterDisposeQueueingAndFinishingFailWithDisposed) {
