@@ -6,7 +6,9 @@
 // Run under a display (xvfb-run -a -s "-screen 0 1280x800x24"). Then the
 // in-process start-up (ClientGame.create with the generated internal
 // files, then one frame) beside a start-up that loads no assets. Five
-// repetitions each; the median is the figure to read.
+// repetitions each, all interleaved in a shuffled order (pass
+// --benchmark_enable_random_interleaving=false for the plain order); the
+// median is the figure to read.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -175,6 +177,18 @@ int main(int argc, char** argv) {
   // Headless runs (CI) draw offscreen; a real display is used when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The repetitions of the program and of its baseline run interleaved in
+  // a shuffled order, so both sides see the same load of the machine.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  bool ordered = false;
+  for (int i = 1; i < argc; ++i) {
+    ordered = ordered || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  }
+  if (!ordered) arguments.insert(arguments.begin() + 1, interleave.data());
+  argc = static_cast<int>(arguments.size());
+  arguments.push_back(nullptr);
+  argv = arguments.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
