@@ -4,6 +4,7 @@
 #include "core/AudioManager.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
+#include "framework/core/Application.h"
 #include "app/CrashReporter.h"
 #include "app/CrashScreenStyle.h"
 #include "app/WorldDrawingHooks.h"
@@ -38,7 +39,19 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     // before the document is read so that older documents migrate.
     if (credentialStore) settings.setCredentialStore(credentialStore());
     settings.setLanguageFontHook([](const std::string& code) { Assets::applyLanguageFont(code); });
-    ConfigManager::load(settings);
+    // A first start's document (the defaults) is stored after the first
+    // frame, off the path to it: a task posted while the queue drains runs
+    // in the next frame. A setter's save before then stores it anyway.
+    if (ConfigManager::load(settings, ConfigManager::FirstStartSave::HeldBack)) {
+      ClientSettings* held = &settings;
+      if (!fw::Application::hasCurrent()) {
+        ConfigManager::save(*held);
+        return;
+      }
+      fw::Application::current().postRunnable([held] {
+        fw::Application::current().postRunnable([held] { ConfigManager::save(*held); });
+      });
+    }
   };
   steps.logGlLimits = [] { Assets::logGlLimits(); };
   steps.loadUiAssets = [](ClientSettings& settings) {

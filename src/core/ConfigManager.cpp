@@ -210,8 +210,11 @@ void ConfigManager::resetToDefaults(ClientSettings& settings) {
   fw::Log::info(kTag, "Settings reset successfully.");
 }
 
-void ConfigManager::load(ClientSettings& settings) {
+void ConfigManager::load(ClientSettings& settings) { load(settings, FirstStartSave::Now); }
+
+bool ConfigManager::load(ClientSettings& settings, FirstStartSave firstStartSave) {
   std::lock_guard<std::recursive_mutex> lock(storeMutex());
+  bool firstStart = false;
   std::optional<std::string> text = readCache();
   // Whether the store holds `text` as read from the disk this run; only
   // then may an unchanged document skip its write below.
@@ -224,6 +227,7 @@ void ConfigManager::load(ClientSettings& settings) {
     } else {
       // A first start: the defaults' document is applied as if read; the
       // save after applying stores it, so the store is written once.
+      firstStart = true;
       try {
         text = buildDocument(settings);
       } catch (const std::exception& e) {
@@ -234,7 +238,7 @@ void ConfigManager::load(ClientSettings& settings) {
   }
   if (!text || isBlank(*text)) {
     resetToDefaults(settings);
-    return;
+    return false;
   }
   std::unique_ptr<fw::XmlElement> root;
   try {
@@ -242,7 +246,7 @@ void ConfigManager::load(ClientSettings& settings) {
   } catch (const std::exception& e) {
     fw::Log::error(kTag, "Config file corrupt or outdated. Resetting to defaults...", e);
     resetToDefaults(settings);
-    return;
+    return false;
   }
   // From here on the stored document stays: a value that does not read has
   // already counted as absent, and any other failure leaves what was applied
@@ -252,12 +256,14 @@ void ConfigManager::load(ClientSettings& settings) {
     apply(settings, *root);
   } catch (const std::exception& e) {
     fw::Log::error(kTag, "Error applying settings", e);
-    return;
+    return false;
   }
   // The one save of the setters held back above; a document that loads
   // back unchanged is already on the disk.
-  if (!storedAsRead || !documentMatches(settings, *text)) save(settings);
+  const bool heldBack = firstStart && firstStartSave == FirstStartSave::HeldBack;
+  if (!heldBack && (!storedAsRead || !documentMatches(settings, *text))) save(settings);
   fw::Log::info(kTag, "Settings loaded successfully.");
+  return heldBack;
 }
 
 void ConfigManager::apply(ClientSettings& settings, const fw::XmlElement& root) {

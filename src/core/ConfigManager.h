@@ -29,6 +29,11 @@ class ConfigManager {
   // value that does not read counts as absent; only a document without a
   // root element resets to the defaults.
   static void load(ClientSettings& settings);
+  // When a first start's document (the defaults as loaded) is written.
+  enum class FirstStartSave { Now, HeldBack };
+  // As load; with HeldBack a first start writes nothing and the result is
+  // true: the caller owes one save (the store is then empty until it).
+  static bool load(ClientSettings& settings, FirstStartSave firstStartSave);
   // Writes the document of the settings as they stand.
   static void save(ClientSettings& settings);
   static void resetToDefaults(ClientSettings& settings);

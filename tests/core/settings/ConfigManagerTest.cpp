@@ -96,6 +96,46 @@ TEST_F(ConfigManagerWritesTest, ALoadWritesTheStoreOnlyWhenTheDocumentChanges) {
   }
 }
 
+// Held back, a first start writes nothing and owes the one save; every
+// other start writes as it would and owes nothing.
+TEST_F(ConfigManagerWritesTest, AHeldBackFirstStartOwesItsOneSave) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> stored;
+    bool legacy;
+    bool owed;
+    size_t writes;
+  };
+  const std::string legacy = settingsDocument("<language>pt</language>");
+  const Row rows[] = {
+      {"first start", std::nullopt, false, true, 0},
+      {"restart", std::string(kDefaultDocument), false, false, 0},
+      {"legacy file", std::nullopt, true, false, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    prefs().clear();
+    prefs().flush();
+    if (row.stored) storeDocument(*row.stored);
+    if (row.legacy) {
+      legacyFile().parent().mkdirs();
+      legacyFile().writeString(legacy, false);
+    }
+    const size_t before = writes();
+    auto s = newSettings();
+    EXPECT_EQ(ConfigManager::load(*s, ConfigManager::FirstStartSave::HeldBack), row.owed);
+    EXPECT_EQ(writes() - before, row.writes);
+    if (row.owed) {
+      EXPECT_FALSE(documentOnDisk().has_value());
+      ConfigManager::save(*s);
+    }
+    std::optional<std::string> stored = documentOnDisk();
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_NE(stored->find(row.legacy ? "<language>pt</language>" : "<language>en</language>"), std::string::npos);
+    if (row.legacy) legacyFile().remove();
+  }
+}
+
 TEST_F(ConfigManagerWritesTest, ASettingChangedAfterAFirstStartIsOnTheDisk) {
   auto s = newSettings();
   ConfigManager::load(*s);
