@@ -5,11 +5,11 @@
 
 #include "FakeGameServer.h"
 #include "RepeatingSender.h"
+#include "LoopbackPlatform.h"
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "app/ClientGame.h"
 #include "app/ClientLauncher.h"
-#include "core/MemoryCredentialStore.h"
 #include "framework/core/HeadlessApplication.h"
 #include "mapgen/ServerMessages.h"
 #include "net/game/GameClient.h"
@@ -25,15 +25,6 @@ std::vector<uint8_t> topMessage() {
   mapgen::MessageBytes message;
   message.u8(180).text("still here");
   return mapgen::payloadOf({message});
-}
-
-ClientLauncher::Platform loopbackPlatform() {
-  ClientLauncher::Platform platform;
-  platform.credentialStore = [] { return std::make_shared<MemoryCredentialStore>(); };
-  ClientConfig config;
-  config.loginHost = "127.0.0.1";
-  platform.config = config;
-  return platform;
 }
 
 // The program's exit as the desktop main has it: the application is made
@@ -52,7 +43,7 @@ TEST(ClientLauncherExit, TheConnectionStopsPostingWhenTheLoopEndsBeforeTheApplic
   size_t postedAtExit = 0;
   size_t postedLater = 0;
 
-  const int code = ClientLauncher::run(loopbackPlatform(), [&](fw::ApplicationListener& client) {
+  const int code = ClientLauncher::run(test::loopbackPlatform(), [&](fw::ApplicationListener& client) {
     fw::HeadlessApplication app(client, fw::HeadlessConfig{fw::ApplicationType::Desktop, VELMAR_INTERNAL_FILES,
                                                            local.path(), 1280, 720});
     app.start();

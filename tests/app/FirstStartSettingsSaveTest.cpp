@@ -6,12 +6,12 @@
 #include <optional>
 #include <sstream>
 
+#include "LoopbackPlatform.h"
 #include "TempDir.h"
 #include "app/ClientGame.h"
 #include "app/ClientLauncher.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
-#include "core/MemoryCredentialStore.h"
 #include "framework/core/HeadlessApplication.h"
 
 namespace velmar {
@@ -23,15 +23,6 @@ std::optional<std::string> fileText(const std::filesystem::path& file) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-ClientLauncher::Platform loopbackPlatform() {
-  ClientLauncher::Platform platform;
-  platform.credentialStore = [] { return std::make_shared<MemoryCredentialStore>(); };
-  ClientConfig config;
-  config.loginHost = "127.0.0.1";
-  platform.config = config;
-  return platform;
 }
 
 struct Seen {
@@ -48,7 +39,7 @@ Seen runFirstStart(bool changeLanguageBeforeFirstFrame) {
   const std::filesystem::path store =
       local.path() / "preferences" / (std::string(ConfigManager::kPreferencesName) + ".xml");
   Seen seen;
-  ClientLauncher::run(loopbackPlatform(), [&](fw::ApplicationListener& client) {
+  ClientLauncher::run(test::loopbackPlatform(), [&](fw::ApplicationListener& client) {
     fw::HeadlessApplication app(client, fw::HeadlessConfig{fw::ApplicationType::Desktop, VELMAR_INTERNAL_FILES,
                                                            local.path(), 1280, 720});
     app.start();

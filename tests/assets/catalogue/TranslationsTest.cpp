@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -114,6 +115,37 @@ TEST(TranslationsCodes, NextLanguageCodeWraps) {
   EXPECT_EQ(Translations::nextLanguageCode(std::string("EN")), "id");
 }
 
+struct ExpectedText {
+  const char* code;
+  const char* key;
+  const char* text;
+};
+
+// Three reader threads look the texts up over and over while the calling
+// thread runs `rebuild` thirty times; the number of wrong answers.
+int wrongReadsDuring(const Translations& translations, const std::vector<ExpectedText>& expected,
+                     const std::function<void()>& rebuild) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::atomic<long> reads{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (!stop.load()) {
+        for (const ExpectedText& e : expected) {
+          if (translations.translate(e.code, e.key) != e.text) ++wrong;
+        }
+        ++reads;
+      }
+    });
+  }
+  for (int i = 0; i < 30; ++i) rebuild();
+  while (reads.load() < 1000) std::this_thread::yield();
+  stop = true;
+  for (auto& reader : readers) reader.join();
+  return wrong.load();
+}
+
 // Readers on other threads (the connections) never see a half-built or
 // emptied table while the render thread rebuilds.
 TEST_F(TranslationsTest, ConcurrentReadersNeverSeeAnEmptyTableDuringRebuilds) {
@@ -123,24 +155,9 @@ TEST_F(TranslationsTest, ConcurrentReadersNeverSeeAnEmptyTableDuringRebuilds) {
   writeInternal("th", document(unit("id_key_7", "เจ็ด")));
   Translations translations;
   translations.loadLanguage();
-  std::atomic<bool> stop{false};
-  std::atomic<int> wrong{0};
-  std::atomic<long> reads{0};
-  std::vector<std::thread> readers;
-  for (int t = 0; t < 3; ++t) {
-    readers.emplace_back([&] {
-      while (!stop.load()) {
-        if (translations.translate("th", "id_key_7") != "เจ็ด") ++wrong;
-        if (translations.translate("th", "id_key_299") != "Text 299") ++wrong;
-        ++reads;
-      }
-    });
-  }
-  for (int i = 0; i < 30; ++i) translations.loadLanguage();
-  while (reads.load() < 1000) std::this_thread::yield();
-  stop = true;
-  for (auto& reader : readers) reader.join();
-  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(wrongReadsDuring(translations, {{"th", "id_key_7", "เจ็ด"}, {"th", "id_key_299", "Text 299"}},
+                             [&] { translations.loadLanguage(); }),
+            0);
 }
 
 // At start-up only English and the player's language are read; any other
@@ -187,24 +204,9 @@ TEST_F(TranslationsTest, ALanguageReadOnDemandNeverRacesARebuild) {
   writeInternal("th", document(unit("id_yes", "ใช่")));
   Translations translations;
   translations.loadLanguageAndBase("en");
-  std::atomic<bool> stop{false};
-  std::atomic<int> wrong{0};
-  std::atomic<long> reads{0};
-  std::vector<std::thread> readers;
-  for (int t = 0; t < 3; ++t) {
-    readers.emplace_back([&] {
-      while (!stop.load()) {
-        if (translations.translate("th", "id_yes") != "ใช่") ++wrong;
-        if (translations.translate("th", "id_no") != "No") ++wrong;
-        ++reads;
-      }
-    });
-  }
-  for (int i = 0; i < 30; ++i) translations.loadLanguageAndBase("en");
-  while (reads.load() < 1000) std::this_thread::yield();
-  stop = true;
-  for (auto& reader : readers) reader.join();
-  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_EQ(wrongReadsDuring(translations, {{"th", "id_yes", "ใช่"}, {"th", "id_no", "No"}},
+                             [&] { translations.loadLanguageAndBase("en"); }),
+            0);
 }
 
 // Placeholders in a translated text are filled by the number formatter, so a
