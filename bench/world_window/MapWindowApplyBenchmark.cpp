@@ -91,8 +91,10 @@ void BM_ApplyAfterStripFlood(benchmark::State& state) {
   }
   state.counters["held_cells"] = static_cast<double>(held);
 }
-// Each round offers the whole walk untimed: a few rounds suffice.
-BENCHMARK(BM_ApplyAfterStripFlood)->Arg(10)->Arg(1000)->Arg(100'000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+// Each round offers the whole walk untimed: a few rounds suffice, and the
+// longest walk gets fewest (a sanitizer build's smoke run pays for each).
+BENCHMARK(BM_ApplyAfterStripFlood)->Arg(10)->Arg(1000)->Iterations(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyAfterStripFlood)->Arg(100'000)->Iterations(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
