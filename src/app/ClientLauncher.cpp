@@ -1,4 +1,4 @@
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 
 #include <utility>
 

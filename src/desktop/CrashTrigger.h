@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 
 namespace velmar::desktop {
 

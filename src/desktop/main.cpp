@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "core/SecretServiceCredentialStore.h"
 #include "desktop/CrashTrigger.h"
 #include "desktop/DesktopOptions.h"

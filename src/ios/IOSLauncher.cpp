@@ -1,6 +1,6 @@
 #include "ios/IOSLauncher.h"
 
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "core/ClientSettings.h"
 #include "core/PlatformHooks.h"
 #include "framework/core/TextUtil.h"

@@ -9,7 +9,7 @@
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "app/ClientGame.h"
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "framework/core/HeadlessApplication.h"
 #include "mapgen/ServerMessages.h"
 #include "net/game/GameClient.h"

@@ -8,7 +8,7 @@
 #include "TempDir.h"
 #include "WaitUntil.h"
 #include "app/ClientGame.h"
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "core/ClientSettings.h"
 #include "core/ClientUtils.h"
 #include "core/SavedPasswords.h"

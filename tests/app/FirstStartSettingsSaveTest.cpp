@@ -9,7 +9,7 @@
 #include "LoopbackPlatform.h"
 #include "TempDir.h"
 #include "app/ClientGame.h"
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "core/ClientSettings.h"
 #include "core/ConfigManager.h"
 #include "framework/core/HeadlessApplication.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/ClientLauncher.h"
+#include "core/ClientLauncher.h"
 #include "core/MemoryCredentialStore.h"
 
 namespace velmar::test {

@@ -13,8 +13,9 @@ namespace velmar {
 
 // The one entry of the platform programs: builds the client with its real
 // start-up steps from what differs per platform, so that the programs never
-// see how the client is put together: the one header of the composition root
-// that the programs include.
+// see how the client is put together. Declared here, below every layer that
+// uses it; the composition root (app/ClientLauncher.cpp) defines it, and only
+// the programs, which link the whole chain, call it.
 class ClientLauncher {
  public:
   struct Platform {
