@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a character's exploration file. The load never
 // takes more records than the bytes hold, and what was loaded is written
 // and read back unchanged.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!file.write(loaded)) std::abort();
   velmar::ExplorationMap again([](int) { return -1; });
   if (file.load(again) != velmar::MinimapFile::LoadResult::Loaded) std::abort();
-  if (again.entries() != loaded.entries()) std::abort();
+  if (!std::ranges::equal(again.entries(), loaded.entries())) std::abort();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -124,12 +125,17 @@ std::filesystem::path plainFile(const std::vector<uint8_t>& bytes) {
   return path;
 }
 
-// CPU time of this thread per run, so a busy machine does not skew the ratio.
+// CPU time of this thread for one run, so a busy machine does not skew it.
 template <typename Run>
-double secondsFor(Run run, int times) {
+double secondsOf(Run run) {
   const int64_t begin = velmar::bench::threadCpuNanos();
-  for (int i = 0; i < times; ++i) run();
-  return static_cast<double>(velmar::bench::threadCpuNanos() - begin) * 1e-9 / times;
+  run();
+  return static_cast<double>(velmar::bench::threadCpuNanos() - begin) * 1e-9;
+}
+
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
 }
 
 void BM_LoadRecords(benchmark::State& state) {
@@ -140,12 +146,21 @@ void BM_LoadRecords(benchmark::State& state) {
     file.load(loaded);
     benchmark::DoNotOptimize(loaded.size());
   }
-  // Both timed again side by side, so the ratio compares one run's figures.
+  // Both timed again in turns, so the ratio compares runs that saw the same
+  // machine; the medians leave out a run the scheduler broke into.
   const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
   const std::filesystem::path plain = plainFile(bytes);
-  const double load = secondsFor([&] { file.load(loaded); }, 20);
-  const double read = secondsFor([&] { plainRead(plain, bytes.size()); }, 20);
+  std::vector<double> loads;
+  std::vector<double> reads;
+  for (int round = 0; round < 31; ++round) {
+    loads.push_back(secondsOf([&] { file.load(loaded); }));
+    reads.push_back(secondsOf([&] { plainRead(plain, bytes.size()); }));
+  }
+  const double load = median(loads);
+  const double read = median(reads);
   state.counters["ratio_to_plain_read"] = load / read;
+  state.counters["load_ms"] = load * 1e3;
+  state.counters["read_ms"] = read * 1e3;
 }
 
 void BM_PlainReadOfTheSameBytes(benchmark::State& state) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,12 @@ namespace velmar {
 // Every map position this character has seen, with the palette index that
 // colours it. An entry, once made, never changes by exploring or merging.
 // Render thread only.
+//
+// Kept in squares of 8 x 8 cells of one floor: a bit per cell says whether
+// it is explored, a byte holds its index. Exploring fills whole areas, so a
+// square is one lookup for up to 64 positions, and a file read back is
+// mostly sequential writes. Indexes outside 0 to 255 (which paint colour 0)
+// are kept as 0, as they would be painted.
 class ExplorationMap {
  public:
   struct Entry {
@@ -23,10 +32,84 @@ class ExplorationMap {
     int index;
     bool operator==(const Entry& other) const = default;
   };
-  // In the order recorded, which means nothing more.
-  using Entries = std::vector<Entry>;
   // The minimap colour of a tile sprite, -1 for none or an unknown sprite.
   using ColourLookup = std::function<int(int spriteId)>;
+
+ private:
+  static constexpr int kSquareShift = 3;
+  static constexpr int kSquareSide = 1 << kSquareShift;
+  struct SquareKey {
+    int32_t column;
+    int32_t row;
+    int32_t floor;
+    bool operator==(const SquareKey& other) const = default;
+  };
+  struct Square {
+    SquareKey key;
+    uint64_t explored = 0;  // bit (y & 7) * 8 + (x & 7)
+    std::array<uint8_t, kSquareSide * kSquareSide> index{};
+  };
+
+ public:
+  // Walks the entries square by square; the order means nothing.
+  class EntryIterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using reference = Entry;
+    using pointer = void;
+
+    EntryIterator() = default;
+    Entry operator*() const {
+      const int cell = std::countr_zero(left_);
+      const SquareKey& key = square_->key;
+      return Entry{TilePosition(key.column * kSquareSide + (cell & (kSquareSide - 1)),
+                                key.row * kSquareSide + (cell >> kSquareShift), key.floor),
+                   square_->index[static_cast<size_t>(cell)]};
+    }
+    EntryIterator& operator++() {
+      left_ &= left_ - 1;
+      if (left_ == 0) {
+        ++square_;
+        settle();
+      }
+      return *this;
+    }
+    EntryIterator operator++(int) {
+      EntryIterator before = *this;
+      ++*this;
+      return before;
+    }
+    bool operator==(const EntryIterator& other) const { return square_ == other.square_ && left_ == other.left_; }
+
+   private:
+    friend class ExplorationMap;
+    EntryIterator(const Square* square, const Square* end) : square_(square), end_(end) { settle(); }
+    void settle() {
+      for (; square_ != end_; ++square_) {
+        if ((left_ = square_->explored) != 0) return;
+      }
+      left_ = 0;
+    }
+    const Square* square_ = nullptr;
+    const Square* end_ = nullptr;
+    uint64_t left_ = 0;
+  };
+
+  class EntryRange {
+   public:
+    EntryIterator begin() const { return EntryIterator(first_, last_); }
+    EntryIterator end() const { return EntryIterator(last_, last_); }
+    size_t size() const { return size_; }
+
+   private:
+    friend class ExplorationMap;
+    EntryRange(const Square* first, const Square* last, size_t size) : first_(first), last_(last), size_(size) {}
+    const Square* first_;
+    const Square* last_;
+    size_t size_;
+  };
 
   // Without a lookup the tile catalogue's sprites are asked.
   explicit ExplorationMap(ColourLookup lookup = {});
@@ -45,25 +128,19 @@ class ExplorationMap {
   int merge(const PositionMap& tiles);
 
   std::optional<int> indexAt(int x, int y, int floor) const;
-  bool contains(int x, int y, int floor) const { return find(TilePosition(x, y, floor)) != kNone; }
+  bool contains(int x, int y, int floor) const { return indexAt(x, y, floor).has_value(); }
   // Keeps an existing entry; true when the position was new.
   bool record(const TilePosition& position, int index);
-  // record for each in order (a file read back); returns how many were new.
-  size_t recordAll(const Entry* entries, size_t count);
-  // clear, then record each of the count entries entryAt(0), entryAt(1), ...
-  // in order, straight into the storage the map keeps; returns how many
-  // there are (repeats keep the first).
-  template <typename EntryAt>
-  size_t replaceAll(size_t count, EntryAt entryAt) {
-    clear();
-    entries_.reserve(count);
-    for (size_t i = 0; i < count; ++i) entries_.push_back(entryAt(i));
-    growTableFor(entries_.size());
-    return indexFrom(0);
-  }
+  // The stored file's records: x and y (unsigned 16-bit, little-endian),
+  // floor and palette index (a byte each).
+  static constexpr size_t kPackedRecordSize = 6;
+  // record for each of count packed records in order (a file read back;
+  // repeats keep the first); returns how many were new.
+  size_t recordPacked(const uint8_t* records, size_t count);
   void clear();
-  size_t size() const { return entries_.size(); }
-  const Entries& entries() const { return entries_; }
+  size_t size() const { return size_; }
+  EntryRange entries() const { return EntryRange(squares_.data(), squares_.data() + squares_.size(), size_); }
+  // Room for about count entries explored area by area.
   void reserve(size_t count);
 
   // Moves on with every growth and every clear, so copies of the map (the
@@ -71,36 +148,33 @@ class ExplorationMap {
   uint64_t generation() const { return generation_; }
 
  private:
-  // One slot of the open-addressed index over entries_: the position's
-  // hash and its entry's number + 1 (0: free). Positions are looked up
-  // without one allocation per entry; the positions' own hash, built for
-  // stored files, collides too often for a table this size.
+  class Recorder;
+
+  // One slot of the open-addressed index over squares_: the key's hash and
+  // the square's number + 1 (0: free).
   struct Slot {
     uint32_t hash = 0;
-    uint32_t entry = 0;
+    uint32_t square = 0;
   };
-  static constexpr size_t kNone = static_cast<size_t>(-1);
 
-  static uint32_t hashOf(const TilePosition& position);
-  // The entry's number, or kNone.
-  size_t find(const TilePosition& position) const;
-  // Keeps the table at most half full for count entries.
+  static int cellOf(int32_t x, int32_t y) {
+    return ((y & (kSquareSide - 1)) << kSquareShift) | (x & (kSquareSide - 1));
+  }
+  static uint8_t storedIndex(int index) { return index >= 0 && index <= 0xFF ? static_cast<uint8_t>(index) : 0; }
+  static uint32_t hashOf(const SquareKey& key);
+  const Square* findSquare(const SquareKey& key) const;
+  // The square of the key, made (empty) when there is none.
+  Square& squareFor(SquareKey key);
+  // Keeps the index at most half full for count squares.
   void growFor(size_t count);
-  // The same for a table about to be filled afresh: cleared, nothing placed.
-  void growTableFor(size_t count);
-  // Indexes entries_ from `first` on, dropping each whose position the map
-  // already holds (before it or earlier in the batch) and closing the gaps;
-  // the table has room for them all. Returns how many were kept.
-  size_t indexFrom(size_t first);
-  void place(uint32_t hash, uint32_t entryNumber);
-  // Into a table with room for one more.
-  bool insert(const TilePosition& position, int index, uint32_t hash);
+  void place(uint32_t hash, uint32_t squareNumber);
 
   int colourOf(int spriteId) const;
 
   ColourLookup lookup_;
-  Entries entries_;
+  std::vector<Square> squares_;
   std::vector<Slot> slots_;
+  size_t size_ = 0;
   uint64_t generation_ = 0;
 };
 

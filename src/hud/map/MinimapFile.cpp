@@ -4,6 +4,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,14 +85,14 @@ std::optional<std::string> MinimapFile::fileNameFor(std::string_view characterNa
   return "minimap_" + filtered + "_" + nameHash(characterName) + ".dat";
 }
 
-std::optional<MinimapFile::Layout> MinimapFile::layoutOf(const uint8_t* data, size_t size) {
+std::optional<MinimapFile::Layout> MinimapFile::layoutOf(const uint8_t* header, size_t size) {
   if (size <= 1) return std::nullopt;
-  const uint16_t first = readU16(data);
+  const uint16_t first = readU16(header);
   size_t at = 2;
   size_t count = 0;
   if (first == 0xFFFF) {
     if (size - at < 4) return std::nullopt;
-    const int32_t stated = readI32(data + at);
+    const int32_t stated = readI32(header + at);
     at += 4;
     const size_t fits = (size - at) / kRecordSize;
     count = stated < 0 || static_cast<size_t>(stated) > fits ? fits : static_cast<size_t>(stated);
@@ -100,20 +101,6 @@ std::optional<MinimapFile::Layout> MinimapFile::layoutOf(const uint8_t* data, si
     count = first > fits ? fits : first;
   }
   return Layout{at, count};
-}
-
-MinimapFile::Record MinimapFile::recordAt(const uint8_t* p) {
-  // Positions are unsigned 16-bit on the wire, so they are read back so.
-  return Record{readU16(p), readU16(p + 2), p[4], p[5]};
-}
-
-std::optional<std::vector<MinimapFile::Record>> MinimapFile::decode(const uint8_t* data, size_t size) {
-  const std::optional<Layout> layout = layoutOf(data, size);
-  if (!layout) return std::nullopt;
-  std::vector<Record> records;
-  records.reserve(layout->count);
-  for (size_t i = 0; i < layout->count; ++i) records.push_back(recordAt(data + layout->first + i * kRecordSize));
-  return records;
 }
 
 std::vector<uint8_t> MinimapFile::encode(const ExplorationMap& map) {
@@ -160,20 +147,39 @@ MinimapFile::LoadResult MinimapFile::load(ExplorationMap& map) const {
   importLegacy();
   const fs::path path = file_->file();
   if (!isPresent(path)) return LoadResult::NoFile;
-  std::optional<std::vector<uint8_t>> bytes = readWhole(path);
-  if (!bytes) {
-    fw::Log::error(kTag, "cannot read " + file_->path() + "; it stays as it is");
-    return LoadResult::ReadFailed;
-  }
-  if (bytes->size() <= 1) return LoadResult::NoFile;
-  const std::optional<Layout> layout = layoutOf(bytes->data(), bytes->size());
+  const LoadResult result = readRecords(path, map);
+  if (result == LoadResult::ReadFailed) fw::Log::error(kTag, "cannot read " + file_->path() + "; it stays as it is");
+  return result;
+}
+
+MinimapFile::LoadResult MinimapFile::readRecords(const fs::path& path, ExplorationMap& map) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return LoadResult::ReadFailed;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return LoadResult::ReadFailed;
+  in.seekg(0, std::ios::end);
+  const std::streamoff end = in.tellg();
+  if (end < 0) return LoadResult::ReadFailed;
+  const auto size = static_cast<size_t>(end);
+  if (size <= 1) return LoadResult::NoFile;
+  in.seekg(0, std::ios::beg);
+  uint8_t header[kHeaderSize] = {};
+  const auto headerSize = static_cast<std::streamsize>(std::min(size, kHeaderSize));
+  if (!in.read(reinterpret_cast<char*>(header), headerSize)) return LoadResult::ReadFailed;
+  const std::optional<Layout> layout = layoutOf(header, size);
   if (!layout) return LoadResult::Ignored;
-  // Decoded straight into the map's own storage.
-  const uint8_t* first = bytes->data() + layout->first;
-  map.replaceAll(layout->count, [first](size_t i) {
-    const Record r = recordAt(first + i * kRecordSize);
-    return ExplorationMap::Entry{TilePosition(r.x, r.y, r.floor), r.index};
-  });
+  map.clear();
+  in.seekg(static_cast<std::streamoff>(layout->first), std::ios::beg);
+  std::vector<uint8_t> piece(std::min(layout->count, kRecordsPerRead) * kRecordSize);
+  for (size_t left = layout->count; left > 0;) {
+    const size_t records = std::min(left, kRecordsPerRead);
+    if (!in.read(reinterpret_cast<char*>(piece.data()), static_cast<std::streamsize>(records * kRecordSize))) {
+      map.clear();
+      return LoadResult::ReadFailed;
+    }
+    map.recordPacked(piece.data(), records);
+    left -= records;
+  }
   return LoadResult::Loaded;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,16 +25,12 @@ class MinimapFile {
   static constexpr const char* kTag = "Minimap";
   static constexpr const char* kFolder = "VELMAR/map";
   static constexpr const char* kLegacyName = "minimap_progress.dat";
-  static constexpr size_t kRecordSize = 6;
+  static constexpr size_t kRecordSize = ExplorationMap::kPackedRecordSize;
+  // Records are read this many at a time, into a buffer that stays in the
+  // caches while the map takes them.
+  static constexpr size_t kRecordsPerRead = 8192;
   // Keeps the file name within what file systems allow (255 bytes).
   static constexpr size_t kMaxFilteredLength = 200;
-
-  struct Record {
-    uint16_t x = 0;
-    uint16_t y = 0;
-    uint8_t floor = 0;
-    uint8_t index = 0;
-  };
 
   enum class LoadResult {
     NoFile,      // nothing stored yet (or too short to mean anything)
@@ -51,10 +48,6 @@ class MinimapFile {
   // lower-case hexadecimal without leading zeros.
   static std::string nameHash(std::string_view characterName);
 
-  // The records of a file's bytes; none when they are to be ignored (one
-  // byte or none, a marker without its count). Counts beyond the bytes
-  // present shrink to the whole records there are.
-  static std::optional<std::vector<Record>> decode(const uint8_t* data, size_t size);
   static std::vector<uint8_t> encode(const ExplorationMap& map);
 
   // folder: the map folder in local storage.
@@ -68,7 +61,7 @@ class MinimapFile {
   // Failures are ignored.
   bool importLegacy() const;
   // Imports the legacy map if due, then replaces the map's entries with the
-  // file's records.
+  // file's records. A read that fails part-way leaves the map empty.
   LoadResult load(ExplorationMap& map) const;
   // Replaces the file through AtomicFileWriter, so a failed write or a
   // power cut leaves the old file whole. False (logged) on failure.
@@ -79,8 +72,10 @@ class MinimapFile {
     size_t first;  // offset of the first record
     size_t count;  // whole records to read
   };
-  static std::optional<Layout> layoutOf(const uint8_t* data, size_t size);
-  static Record recordAt(const uint8_t* p);
+  static constexpr size_t kHeaderSize = 6;
+  // header: the file's first min(size, kHeaderSize) bytes.
+  static std::optional<Layout> layoutOf(const uint8_t* header, size_t size);
+  LoadResult readRecords(const std::filesystem::path& path, ExplorationMap& map) const;
 
   fw::FileHandle folder_;
   std::optional<fw::FileHandle> file_;

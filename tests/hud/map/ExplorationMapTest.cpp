@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <map>
+#include <vector>
 
 #include "hud/map/ExplorationMap.h"
 #include "hud/map/MinimapPainter.h"
@@ -206,47 +209,93 @@ TEST(MinimapPainterTest, TheFloorCacheIsCopiedAgainOnlyWhenTheMapGrewOrTheFloorC
   EXPECT_TRUE(cache.refresh(map, 8));
 }
 
-// A file read back replaces the map in one go: what was there goes, the
-// first of repeated positions is kept (in file order), and the map goes on
-// answering and recording as one built entry by entry.
-TEST(ExplorationMapTest, AFileReadBackReplacesTheMapAndKeepsTheFirstOfRepeats) {
-  ExplorationMap map(colourOf);
-  ASSERT_TRUE(map.record(TilePosition(-5, -5, 1), 9));
-  ExplorationMap::Entries file;
-  // More than the first table holds; every third entry repeats one well
-  // before it with another index, some repeat a repeat.
-  for (int i = 0; i < 3000; ++i) {
-    if (i % 3 == 2) {
-      file.push_back({file[static_cast<size_t>(i / 2)].position, 100 + i % 7});
-    } else {
-      file.push_back({TilePosition(i % 50, i / 50, i % 2), i % 12});
+struct Packed {
+  int x;
+  int y;
+  int floor;
+  int index;
+};
+
+std::vector<uint8_t> packed(const std::vector<Packed>& records) {
+  std::vector<uint8_t> out;
+  for (const Packed& r : records) {
+    for (int v : {r.x & 0xFF, (r.x >> 8) & 0xFF, r.y & 0xFF, (r.y >> 8) & 0xFF, r.floor, r.index}) {
+      out.push_back(static_cast<uint8_t>(v));
     }
   }
-  std::map<TilePosition, int> firsts;
-  ExplorationMap::Entries kept;
-  for (const ExplorationMap::Entry& e : file) {
-    if (firsts.emplace(e.position, e.index).second) kept.push_back(e);
-  }
-  const uint64_t before = map.generation();
-  EXPECT_EQ(map.replaceAll(file.size(), [&](size_t i) { return file[i]; }), kept.size());
-  EXPECT_GT(map.generation(), before);
-  EXPECT_EQ(map.entries(), kept);
-  EXPECT_FALSE(map.contains(-5, -5, 1)) << "what was there before is gone";
-  for (const auto& [position, index] : firsts) {
-    EXPECT_EQ(map.indexAt(position.getX(), position.getY(), position.getFloor()), index);
-  }
-  EXPECT_FALSE(map.record(kept.back().position, 3));
-  EXPECT_TRUE(map.record(TilePosition(60, 60, 0), 3));
-  EXPECT_EQ(map.size(), kept.size() + 1);
-
-  EXPECT_EQ(map.replaceAll(0, [&](size_t i) { return file[i]; }), 0u);
-  EXPECT_EQ(map.size(), 0u);
-  EXPECT_FALSE(map.contains(60, 60, 0));
+  return out;
 }
 
-// The index behind the map grows, clears and takes a whole file at once;
-// what it answers must stay what a plain map of positions would answer.
-TEST(ExplorationMapTest, LookupsAgreeWithAPlainMapThroughGrowthClearAndABulkLoad) {
+std::map<TilePosition, int> contentsOf(const ExplorationMap& map) {
+  std::map<TilePosition, int> out;
+  for (const auto& [position, index] : map.entries()) EXPECT_TRUE(out.emplace(position, index).second) << "listed twice";
+  return out;
+}
+
+// Records read back from a file: the first of repeated positions is kept
+// (in file order), neighbours in one square and far-apart ones alike, and
+// the map goes on answering and recording as one built entry by entry.
+TEST(ExplorationMapTest, PackedRecordsKeepTheFirstOfRepeatsAndAnswerAsRecordedOnes) {
+  std::vector<Packed> file;
+  // Squares filled in and out of order, across square edges (7 | 8), on two
+  // floors; every third record repeats one well before it with another
+  // index, some repeat a repeat.
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 2) {
+      Packed again = file[static_cast<size_t>(i / 2)];
+      again.index = 100 + i % 7;
+      file.push_back(again);
+    } else {
+      file.push_back({(i * 7) % 50, i / 50, i % 2, i % 12});
+    }
+  }
+  // The corners of the stored range, and a cell whose neighbour in the
+  // next word belongs to another square.
+  file.push_back({65535, 65535, 255, 255});
+  file.push_back({0, 0, 0, 11});
+  file.push_back({65535, 65535, 255, 1});
+
+  std::map<TilePosition, int> firsts;
+  ExplorationMap oneByOne(colourOf);
+  for (const Packed& r : file) {
+    firsts.emplace(TilePosition(r.x, r.y, r.floor), r.index);
+    oneByOne.record(TilePosition(r.x, r.y, r.floor), r.index);
+  }
+
+  const std::vector<uint8_t> bytes = packed(file);
+  for (const size_t pieces : {size_t{1}, size_t{7}}) {
+    SCOPED_TRACE(pieces);
+    ExplorationMap map(colourOf);
+    const uint64_t before = map.generation();
+    size_t recorded = 0;
+    for (size_t piece = 0; piece < pieces; ++piece) {
+      const size_t first = file.size() * piece / pieces;
+      const size_t last = file.size() * (piece + 1) / pieces;
+      recorded += map.recordPacked(bytes.data() + first * ExplorationMap::kPackedRecordSize, last - first);
+    }
+    EXPECT_EQ(recorded, firsts.size());
+    EXPECT_EQ(map.size(), firsts.size());
+    EXPECT_GT(map.generation(), before);
+    EXPECT_EQ(contentsOf(map), firsts);
+    EXPECT_EQ(contentsOf(oneByOne), firsts);
+    for (const auto& [position, index] : firsts) {
+      ASSERT_EQ(map.indexAt(position.getX(), position.getY(), position.getFloor()), index);
+    }
+    EXPECT_FALSE(map.contains(0, 0, 1));
+    EXPECT_EQ(map.recordPacked(bytes.data(), file.size()), 0u) << "all known";
+    EXPECT_FALSE(map.record(TilePosition(65535, 65535, 255), 3));
+    EXPECT_TRUE(map.record(TilePosition(60, 60, 0), 3));
+    EXPECT_EQ(map.size(), firsts.size() + 1);
+    map.clear();
+    EXPECT_EQ(map.size(), 0u);
+    EXPECT_FALSE(map.contains(60, 60, 0));
+    EXPECT_EQ(map.recordPacked(bytes.data(), 0), 0u);
+  }
+}
+
+// The squares behind the map grow, clear and span every coordinate; what it
+// answers must stay what a plain map of positions would answer.
+TEST(ExplorationMapTest, LookupsAgreeWithAPlainMapThroughGrowthAndClear) {
   ExplorationMap map(colourOf);
   std::map<TilePosition, int> expected;
   auto agree = [&] {
@@ -254,35 +303,39 @@ TEST(ExplorationMapTest, LookupsAgreeWithAPlainMapThroughGrowthClearAndABulkLoad
     for (const auto& [position, index] : expected) {
       ASSERT_EQ(map.indexAt(position.getX(), position.getY(), position.getFloor()), index);
     }
-    for (const auto& [position, index] : map.entries()) ASSERT_EQ(expected.at(position), index);
+    EXPECT_EQ(contentsOf(map), expected);
   };
-  // Positions whose own hash codes coincide (x + 1, y - 31), far-apart and
-  // negative ones, on several floors: more than the first table holds.
+  // Neighbours across square edges, far-apart and negative positions, the
+  // ends of the 32-bit range, several floors: more than the first index holds.
   for (int i = 0; i < 3000; ++i) {
     const TilePosition p(100 + i % 60, 5000 - 31 * (i % 60) + i / 60, i % 3);
     const TilePosition far(-70000 * (i % 7), 65535 * (i % 5), 15);
-    for (const TilePosition& q : {p, far}) {
+    const TilePosition edge(i % 2 ? INT32_MIN + i % 9 : INT32_MAX - i % 9, i % 4 ? -1 - i % 8 : i % 8, -(i % 2));
+    for (const TilePosition& q : {p, far, edge}) {
       const bool fresh = expected.emplace(q, i % 12).second;
       ASSERT_EQ(map.record(q, i % 12), fresh);
     }
   }
   agree();
   EXPECT_FALSE(map.contains(99, 5000, 0));
+  EXPECT_FALSE(map.contains(-8, 0, 0));
 
-  // A file read back: its repeats keep the first, and what is already
-  // there stays as it is.
-  ExplorationMap::Entries file = {{TilePosition(1, 1, 7), 3}, {TilePosition(1, 2, 7), 4},
-                                  {TilePosition(1, 1, 7), 9}, {TilePosition(100, 5000, 0), 11}};
-  EXPECT_EQ(map.recordAll(file.data(), file.size()), 2u);
-  expected.emplace(TilePosition(1, 1, 7), 3);
-  expected.emplace(TilePosition(1, 2, 7), 4);
+  // Indexes beyond a byte paint colour 0 and are kept as 0.
+  EXPECT_TRUE(map.record(TilePosition(-3, -3, 2), 300));
+  EXPECT_TRUE(map.record(TilePosition(-4, -3, 2), -2));
+  EXPECT_EQ(map.indexAt(-3, -3, 2), 0);
+  EXPECT_EQ(map.indexAt(-4, -3, 2), 0);
+  expected.emplace(TilePosition(-3, -3, 2), 0);
+  expected.emplace(TilePosition(-4, -3, 2), 0);
   agree();
 
+  const uint64_t generation = map.generation();
   map.clear();
+  EXPECT_GT(map.generation(), generation);
   expected.clear();
   agree();
-  EXPECT_EQ(map.recordAll(file.data(), file.size()), 3u);
-  expected = {{TilePosition(1, 1, 7), 3}, {TilePosition(1, 2, 7), 4}, {TilePosition(100, 5000, 0), 11}};
+  EXPECT_TRUE(map.record(TilePosition(1, 1, 7), 3));
+  expected.emplace(TilePosition(1, 1, 7), 3);
   agree();
 }
 

@@ -193,6 +193,27 @@ TEST_F(MinimapFileTest, PositionsFrom32768SurviveASaveAndALoad) {
   EXPECT_EQ(again.size(), 2u);
 }
 
+// Records come in pieces of kRecordsPerRead; a repeat in a later piece
+// still loses to the first, and the old layout's odd offset splits no record.
+TEST_F(MinimapFileTest, AFileOfManyReadsLoadsEveryRecordAndKeepsTheFirstOfRepeats) {
+  const int records = static_cast<int>(2 * MinimapFile::kRecordsPerRead + 5);
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "marked" : "old layout");
+    // The old layout's count overstates and shrinks to the records there are.
+    const int count = marked ? records + 1 : 0xFFFE;
+    std::vector<uint8_t> bytes = marked ? markedFile(count, 0) : bytesOf({count & 0xFF, count >> 8});
+    for (int i = 0; i < records; ++i) appendRecord(bytes, i % 300, 1000 + i / 300, 7, 1 + i % 11);
+    appendRecord(bytes, 0, 1000, 7, 5);  // the first record's position again, in the last read
+    writeAll(pathFor("Alice"), bytes);
+    ExplorationMap map;
+    ASSERT_EQ(fileFor("Alice").load(map), MinimapFile::LoadResult::Loaded);
+    EXPECT_EQ(map.size(), static_cast<size_t>(records));
+    EXPECT_EQ(map.indexAt(0, 1000, 7), 1) << "the first kept";
+    const int last = records - 1;
+    EXPECT_EQ(map.indexAt(last % 300, 1000 + last / 300, 7), 1 + last % 11);
+  }
+}
+
 TEST_F(MinimapFileTest, AOneByteFileIsIgnoredAndOverwritten) {
   writeAll(pathFor("Alice"), bytesOf({7}));
   ExplorationMap map;
