@@ -66,8 +66,13 @@ BitmapFont::BitmapFont(std::shared_ptr<GlyphSource> source, TextureFilter minFil
 BitmapFont::~BitmapFont() = default;
 
 const Glyph* BitmapFont::getGlyph(uint32_t codePoint) {
+  const bool direct = codePoint < kDirect;
+  if (direct && directGlyphs_[codePoint]) return directGlyphs_[codePoint];
   auto found = glyphs_.find(codePoint);
-  if (found != glyphs_.end()) return found->second.get();
+  if (found != glyphs_.end()) {
+    if (direct) directGlyphs_[codePoint] = found->second.get();
+    return found->second.get();
+  }
   if (missing_.count(codePoint)) return missing_[codePoint] ? getGlyph(0xFFFFFFFFu) : nullptr;
   return addGlyph(codePoint);
 }
@@ -133,11 +138,22 @@ const Glyph* BitmapFont::addGlyph(uint32_t codePoint) {
 }
 
 int BitmapFont::getKerning(uint32_t left, uint32_t right) const {
+  int16_t* known = nullptr;
+  if (left < kDirect && right < kDirect) {
+    if (directKerning_.empty()) directKerning_.assign(kDirect * kDirect, kUnknownKerning);
+    known = &directKerning_[left * kDirect + right];
+    if (*known != kUnknownKerning) return *known;
+  }
   uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
   auto found = kerning_.find(key);
   if (found != kerning_.end()) return found->second;
   int value = source_->kerning(left, right);
-  kerning_.emplace(key, value);
+  // A value the table cannot hold stays in the map alone.
+  if (known && value > INT16_MIN && value <= INT16_MAX) {
+    *known = static_cast<int16_t>(value);
+  } else {
+    kerning_.emplace(key, value);
+  }
   return value;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <climits>
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -162,6 +165,13 @@ class BitmapFont {
   std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs_;
   std::unordered_map<uint32_t, bool> missing_;
   mutable std::unordered_map<uint64_t, int> kerning_;
+  // Code points below kDirect, most of any text, looked up without hashing:
+  // their glyphs once made, and their pairs' kerning once asked
+  // (kUnknownKerning until then).
+  static constexpr uint32_t kDirect = 128;
+  static constexpr int16_t kUnknownKerning = INT16_MIN;
+  std::array<const Glyph*, kDirect> directGlyphs_{};
+  mutable std::vector<int16_t> directKerning_;
   std::vector<std::unique_ptr<Page>> pages_;
 };
 

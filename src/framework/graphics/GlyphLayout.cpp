@@ -212,8 +212,77 @@ std::vector<std::vector<Item>> lineItems(BitmapFont& f, std::string_view text, c
 
 }  // namespace
 
+namespace {
+
+// A text without line breaks and without markup to read lays out as one
+// line of glyphs in order: walked here without the general path's lists,
+// with the same arithmetic, so both give the same layout to the bit.
+bool isPlainText(const BitmapFont& f, std::string_view text, bool markupWanted) {
+  if (text.find('\n') != std::string_view::npos) return false;
+  const bool markup = markupWanted || f.getData().markupEnabled;
+  return !markup || text.find('[') == std::string_view::npos;
+}
+
+struct PlainLine {
+  bool empty = true;
+  float width = 0;          // what place() gives the line
+  float lastX = 0;          // pen position of the last glyph
+  float lastRight = 0;      // itemRight() of the last glyph
+  float furthestLater = 0;  // the largest itemRight() after the first glyph
+};
+
+// Each glyph of a plain text goes to visit(glyph, pen position), as
+// readLines and place would give them.
+template <typename Visit>
+PlainLine walkPlainText(BitmapFont& font, std::string_view text, Visit visit) {
+  PlainLine line;
+  const float scaleX = font.getData().getScaleX();
+  float pen = 0;
+  uint32_t previous = 0;
+  const Glyph* last = nullptr;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const uint32_t cp = nextCodePoint(text, pos);
+    if (cp == '\r' || (cp < 0x20 && cp != '\t')) continue;
+    const Glyph* glyph = font.getGlyph(cp == '\t' ? ' ' : cp);
+    if (!glyph) continue;
+    if (last) pen += static_cast<float>(font.getKerning(previous, cp)) * scaleX;
+    visit(glyph, pen);
+    const float extent =
+        glyph->width > 0 ? static_cast<float>(glyph->xoffset + glyph->width) : static_cast<float>(glyph->xadvance);
+    const float right = pen + extent * scaleX;
+    if (last) line.furthestLater = std::max(line.furthestLater, right);
+    line.lastX = pen;
+    line.lastRight = right;
+    last = glyph;
+    previous = cp;
+    pen += static_cast<float>(glyph->xadvance) * scaleX;
+  }
+  if (last) {
+    line.empty = false;
+    const float end = last->width > 0 ? static_cast<float>(last->xoffset + last->width) * scaleX
+                                      : static_cast<float>(last->xadvance) * scaleX;
+    line.width = line.lastX + std::max(end, 0.0f);
+  }
+  return line;
+}
+
+// Whether wrapping would break the line (wrapLine keeps the first glyph on
+// a line whatever its width).
+bool wrapBreaks(const PlainLine& line, float targetWidth, bool wrap) {
+  return wrap && targetWidth > 0 && line.furthestLater > targetWidth;
+}
+
+}  // namespace
+
 GlyphLayout::Extent GlyphLayout::measure(BitmapFont& f, std::string_view text, float targetWidth, bool wrap,
                                          bool markup) {
+  if (isPlainText(f, text, markup)) {
+    const PlainLine line = walkPlainText(f, text, [](const Glyph*, float) {});
+    if (!wrapBreaks(line, targetWidth, wrap)) {
+      return Extent{std::max(0.0f, line.width), f.getData().getCapHeight() + static_cast<float>(0) * f.getData().getLineHeight()};
+    }
+  }
   std::vector<std::vector<Item>> lines = lineItems(f, text, Color(1, 1, 1, 1), targetWidth, wrap, std::nullopt, markup);
   Extent extent;
   for (auto& line : lines) extent.width = std::max(extent.width, place(f, std::move(line)).width);
@@ -224,6 +293,10 @@ GlyphLayout::Extent GlyphLayout::measure(BitmapFont& f, std::string_view text, f
 
 void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& color, float targetWidth, int halign,
                           bool wrap, std::optional<std::string_view> truncate) {
+  const bool cut = truncate && targetWidth > 0;
+  if (!cut && isPlainText(f, text, markup) && setPlainText(f, text, color, targetWidth, halign, wrap && !truncate)) {
+    return;
+  }
   reset();
   font = &f;
   const BitmapFont::Data& data = f.getData();
@@ -259,6 +332,43 @@ void GlyphLayout::setText(BitmapFont& f, std::string_view text, const Color& col
     }
   }
   height = data.getCapHeight() + static_cast<float>(lines.size() - 1) * lineHeight;
+}
+
+bool GlyphLayout::setPlainText(BitmapFont& f, std::string_view text, const Color& color, float targetWidth, int halign,
+                               bool wrap) {
+  // The first run's lists are kept, so laying a label out again allocates
+  // nothing.
+  if (runs.empty()) runs.emplace_back();
+  runs.resize(1);
+  GlyphRun& run = runs.front();
+  run.glyphs.clear();
+  run.xpositions.clear();
+  const PlainLine line = walkPlainText(f, text, [&run](const Glyph* glyph, float x) {
+    run.glyphs.push_back(glyph);
+    run.xpositions.push_back(x);
+  });
+  if (wrapBreaks(line, targetWidth, wrap)) return false;
+  font = &f;
+  const BitmapFont::Data& data = f.getData();
+  width = std::max(0.0f, line.width);
+  height = data.getCapHeight() + static_cast<float>(0) * data.getLineHeight();
+  if (line.empty) {
+    runs.clear();
+    return true;
+  }
+  float offset = 0;
+  if (Align::isRight(halign)) {
+    offset = targetWidth - line.width;
+  } else if (Align::isCenterHorizontal(halign)) {
+    offset = (targetWidth - line.width) / 2;
+  }
+  // As the general path computes them: positions relative to the run.
+  run.x = offset + run.xpositions.front();
+  run.y = -data.getCapHeight() - static_cast<float>(0) * data.getLineHeight();
+  run.color = color;
+  for (float& x : run.xpositions) x = offset + x - run.x;
+  run.width = line.lastX - (run.x - offset) + line.lastRight - line.lastX;
+  return true;
 }
 
 }  // namespace fw

@@ -53,6 +53,12 @@ class GlyphLayout {
   std::vector<GlyphRun> runs;
   // The font the runs were made for (their glyphs live in it).
   BitmapFont* font = nullptr;
+
+ private:
+  // One line of plain text, wrapped at nothing; false (the runs to be made
+  // again) when wrapping would break it.
+  bool setPlainText(BitmapFont& font, std::string_view text, const Color& color, float targetWidth, int halign,
+                    bool wrap);
 };
 
 }  // namespace fw

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "framework/core/FileHandle.h"
 #include "framework/graphics/Align.h"
@@ -108,6 +112,99 @@ TEST_F(FontLayoutTest, AMeasureIsTheSizeOfTheLayout) {
     EXPECT_FLOAT_EQ(extent.width, layout.width);
     EXPECT_FLOAT_EQ(extent.height, layout.height);
   }
+}
+
+// A line without breaks or markup to read is laid out on a path of its own;
+// it must give what the general path gives the same line followed by an
+// empty one, to the bit, and one layout object reused across texts must
+// keep nothing of the one before.
+TEST_F(FontLayoutTest, APlainLineLaysOutAsTheGeneralPathLaysOutTheSameLine) {
+  struct Case {
+    const char* text;
+    float width;
+    int halign;
+    bool wrap;
+    bool markup;
+    std::optional<std::string_view> truncate;
+  };
+  const Case cases[] = {
+      {"AVATAR To", 0, Align::left, false, false, std::nullopt},  // kerning pairs
+      {"AVATAR To", 200, Align::right, false, false, std::nullopt},
+      {"AVATAR To", 201, Align::center, true, false, std::nullopt},
+      {"wrapped at spaces and aligned", 70, Align::left, true, false, std::nullopt},  // breaks: general path
+      {"fits the width unbroken", 400, Align::left, true, false, std::nullopt},
+      {"tab\there", 0, Align::left, false, false, std::nullopt},
+      {"a\rb\x01c", 0, Align::left, false, false, std::nullopt},  // controls are skipped
+      {"\x01", 30, Align::center, true, false, std::nullopt},
+      {"", 40, Align::right, true, false, std::nullopt},
+      {"  spaced  ", 0, Align::left, false, false, std::nullopt},
+      {"W\u0174de \u00FCn\u00EFcode \uE000", 0, Align::left, false, false, std::nullopt},
+      {"[RED]kept as text", 0, Align::left, false, false, std::nullopt},
+      {"no tags at all", 90, Align::left, true, true, std::nullopt},
+      {"[RED]red[] read", 90, Align::left, true, true, std::nullopt},  // markup: general path
+      {"cut only when there is a width", 0, Align::left, true, false, "..."},
+      {"cut to the width", 40, Align::left, false, false, "..."},
+  };
+  GlyphLayout reused;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    GlyphLayout general;
+    general.markup = c.markup;
+    const std::string twoLines = std::string(c.text) + "\n";
+    general.setText(*font, twoLines, Color(1, 0.5f, 0, 1), c.width, c.halign, c.wrap, c.truncate);
+    reused.markup = c.markup;
+    reused.setText(*font, c.text, Color(1, 0.5f, 0, 1), c.width, c.halign, c.wrap, c.truncate);
+
+    EXPECT_EQ(reused.width, general.width);
+    EXPECT_EQ(reused.height + font->getData().getLineHeight(), general.height);
+    EXPECT_EQ(reused.font, font.get());
+    ASSERT_EQ(reused.runs.size(), general.runs.size());
+    for (size_t r = 0; r < reused.runs.size(); ++r) {
+      const GlyphLayout::GlyphRun& a = reused.runs[r];
+      const GlyphLayout::GlyphRun& b = general.runs[r];
+      EXPECT_EQ(a.glyphs, b.glyphs);
+      EXPECT_EQ(a.xpositions, b.xpositions);
+      EXPECT_EQ(a.x, b.x);
+      EXPECT_EQ(a.y, b.y);
+      EXPECT_EQ(a.width, b.width);
+      EXPECT_EQ(a.color, b.color);
+    }
+    const GlyphLayout::Extent plain = GlyphLayout::measure(*font, c.text, c.width, c.wrap, c.markup);
+    const GlyphLayout::Extent lines = GlyphLayout::measure(*font, twoLines, c.width, c.wrap, c.markup);
+    EXPECT_EQ(plain.width, lines.width);
+    EXPECT_EQ(plain.height + font->getData().getLineHeight(), lines.height);
+  }
+}
+
+// Kerning is asked of the source once per pair, whether the pair's answer
+// sits in the table of small code points or not.
+TEST(BitmapFontKerningTest, EachPairIsAskedOnceAndAnsweredAsTheSourceSays) {
+  class KerningSource : public GlyphSource {
+   public:
+    FontMetrics metrics() const override { return FontMetrics{10, -2, 12, 8, 5, 4}; }
+    bool loadGlyph(uint32_t, GlyphBitmap&) override { return false; }
+    int kerning(uint32_t left, uint32_t right) const override {
+      ++asked[{left, right}];
+      if (left == 'A' && right == 'V') return -2;
+      if (left == 5) return 40000;       // beyond the table's cells
+      if (left == 127) return INT16_MIN;  // the table's "not asked yet"
+      if (right == 0x1F600) return 3;     // beyond the table's code points
+      return 0;
+    }
+    mutable std::map<std::pair<uint32_t, uint32_t>, int> asked;
+  };
+  auto source = std::make_shared<KerningSource>();
+  BitmapFont font(source);
+  const struct {
+    uint32_t left;
+    uint32_t right;
+    int kerning;
+  } pairs[] = {{'A', 'V', -2}, {'V', 'A', 0},  {5, 6, 40000}, {127, 127, INT16_MIN}, {'x', 0x1F600, 3}, {0x1F600, 'x', 0}};
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& p : pairs) EXPECT_EQ(font.getKerning(p.left, p.right), p.kerning) << p.left << "," << p.right;
+  }
+  for (const auto& [pair, times] : source->asked) EXPECT_EQ(times, 1) << pair.first << "," << pair.second;
+  EXPECT_EQ(source->asked.size(), std::size(pairs));
 }
 
 TEST_F(FontLayoutTest, TruncateAppendsTheEllipsisWithinTheWidth) {
