@@ -1,10 +1,11 @@
 // Showing a game menu of 100 rows (and 25, to see how it grows) in three
-// columns with icons. The baseline
+// columns with icons, each alone and the two in turns. The baseline
 // builds the same texts as plain labels in one table; the frame share is
 // the time of one show against a 60 Hz frame (16.6 ms), in CPU time of the
 // thread so that a busy machine does not count.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,13 +43,16 @@ struct Fixture {
     velmar::UiAssets::replace(std::move(r));
     viewport->update(1280, 720, true);
     stage = std::make_unique<fw::Stage>(viewport, std::make_shared<fw::RecordingBatch>());
+    spec = specOf(rows);
+  }
+  static std::shared_ptr<const velmar::GameMenuSpec> specOf(int rows) {
     velmar::GameMenuBuilder b(nullptr);
     b.setTitle("Merchant").setHeader("Item", "Price", "Stock");
     for (int i = 0; i < rows; ++i) {
       b.addIconTextRow(i, i % 2, "Item number " + std::to_string(i), std::to_string(i * 3), std::to_string(i % 7), 6,
                        i % 48, nullptr);
     }
-    spec = b.build();
+    return b.build();
   }
   ~Fixture() {
     GameMenuOverlay::forgetStage(stage.get());
@@ -102,8 +106,38 @@ void BM_MenuShow_ThreeColumnsWithIcons(benchmark::State& state) {
   reportFrameShare(state, total);
 }
 
+double median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// 25 and 100 rows shown in turns, so their ratio compares shows that saw
+// the same machine (this one's speed moves by half between minutes); the
+// medians leave out a show the scheduler broke into.
+void BM_MenuShow_GrowthFrom25To100Rows(benchmark::State& state) {
+  Fixture f(25);
+  const std::shared_ptr<const velmar::GameMenuSpec> large = Fixture::specOf(100);
+  auto showFor = [&](const std::shared_ptr<const velmar::GameMenuSpec>& spec) {
+    const int64_t start = velmar::bench::threadCpuNanos();
+    GameMenuOverlay::show(*f.stage, spec);
+    const int64_t nanos = velmar::bench::threadCpuNanos() - start;
+    GameMenuOverlay::dismiss();
+    return static_cast<double>(nanos);
+  };
+  std::vector<double> small;
+  std::vector<double> big;
+  for (auto _ : state) {
+    small.push_back(showFor(f.spec));
+    big.push_back(showFor(large));
+  }
+  state.counters["ms_25"] = median(small) / 1e6;
+  state.counters["ms_100"] = median(big) / 1e6;
+  state.counters["ratio_100_to_25"] = median(big) / median(small);
+}
+
 BENCHMARK(BM_MenuTexts_PlainLabelsInOneTable_Baseline)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MenuShow_ThreeColumnsWithIcons)->Arg(25)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MenuShow_GrowthFrom25To100Rows)->Iterations(41)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

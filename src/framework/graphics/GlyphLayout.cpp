@@ -343,6 +343,9 @@ bool GlyphLayout::setPlainText(BitmapFont& f, std::string_view text, const Color
   GlyphRun& run = runs.front();
   run.glyphs.clear();
   run.xpositions.clear();
+  // At most a glyph per byte.
+  run.glyphs.reserve(text.size());
+  run.xpositions.reserve(text.size());
   const PlainLine line = walkPlainText(f, text, [&run](const Glyph* glyph, float x) {
     run.glyphs.push_back(glyph);
     run.xpositions.push_back(x);

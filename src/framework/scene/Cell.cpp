@@ -214,11 +214,13 @@ Cell& Cell::row() {
   return *this;
 }
 
+// The cell's own value or the default one, read in place: copying a Value
+// copies its function.
 float Cell::prefWidthValue() const {
-  return prefWidth_.value_or(Value::prefWidth()).get(actor_.get());
+  return (prefWidth_ ? *prefWidth_ : Value::prefWidth()).get(actor_.get());
 }
 float Cell::prefHeightValue() const {
-  return prefHeight_.value_or(Value::prefHeight()).get(actor_.get());
+  return (prefHeight_ ? *prefHeight_ : Value::prefHeight()).get(actor_.get());
 }
 float Cell::padTopValue() const { return padTop_ ? padTop_->get(actor_.get()) : 0; }
 float Cell::padLeftValue() const { return padLeft_ ? padLeft_->get(actor_.get()) : 0; }
@@ -226,16 +228,16 @@ float Cell::padBottomValue() const { return padBottom_ ? padBottom_->get(actor_.
 float Cell::padRightValue() const { return padRight_ ? padRight_->get(actor_.get()) : 0; }
 
 float Cell::minWidthValue() const {
-  return minWidth_.value_or(Value::minWidth()).get(actor_.get());
+  return (minWidth_ ? *minWidth_ : Value::minWidth()).get(actor_.get());
 }
 float Cell::minHeightValue() const {
-  return minHeight_.value_or(Value::minHeight()).get(actor_.get());
+  return (minHeight_ ? *minHeight_ : Value::minHeight()).get(actor_.get());
 }
 float Cell::maxWidthValue() const {
-  return maxWidth_.value_or(Value::maxWidth()).get(actor_.get());
+  return (maxWidth_ ? *maxWidth_ : Value::maxWidth()).get(actor_.get());
 }
 float Cell::maxHeightValue() const {
-  return maxHeight_.value_or(Value::maxHeight()).get(actor_.get());
+  return (maxHeight_ ? *maxHeight_ : Value::maxHeight()).get(actor_.get());
 }
 
 void Cell::merge(const Cell& other) {

@@ -334,7 +334,8 @@ void Table::computeSize() {
   rowPrefHeight_.assign(rows, 0);
   expandWidth_.assign(columns, 0);
   expandHeight_.assign(rows, 0);
-  std::vector<float> spaceRightLast(rows, 0), spaceBottomOfRow(rows, 0);
+  std::vector<float>& spaceBottomOfRow = spaceBottomOfRow_;
+  spaceBottomOfRow.assign(rows, 0);
 
   // Space between neighbours: the larger of the two facing spaces. The
   // right and bottom spaces apply in full, the left and top ones only by
@@ -345,16 +346,15 @@ void Table::computeSize() {
   }
   float lastSpaceRight = 0;
   for (auto& c : cells_) {
-    Actor* a = c->actor_.get();
     int column = c->column_, row = c->row_, colspan = c->getColspan();
     if (column == 0) lastSpaceRight = 0;
     float spaceLeft = c->spaceLeft_.value_or(0), spaceRight = c->spaceRight_.value_or(0);
     float spaceTop = c->spaceTop_.value_or(0), spaceBottom = spaceBottomOfRow[row];
-    c->computedPadLeft_ = c->padLeft_.value_or(0).get(a) + (column == 0 ? 0 : std::max(0.0f, spaceLeft - lastSpaceRight));
-    c->computedPadRight_ = c->padRight_.value_or(0).get(a) + (column + colspan == columns_ ? 0 : spaceRight);
+    c->computedPadLeft_ = c->padLeftValue() + (column == 0 ? 0 : std::max(0.0f, spaceLeft - lastSpaceRight));
+    c->computedPadRight_ = c->padRightValue() + (column + colspan == columns_ ? 0 : spaceRight);
     c->computedPadTop_ =
-        c->padTop_.value_or(0).get(a) + (row == 0 ? 0 : std::max(0.0f, spaceTop - spaceBottomOfRow[row - 1]));
-    c->computedPadBottom_ = c->padBottom_.value_or(0).get(a) + (row == rows_ - 1 ? 0 : spaceBottom);
+        c->padTopValue() + (row == 0 ? 0 : std::max(0.0f, spaceTop - spaceBottomOfRow[row - 1]));
+    c->computedPadBottom_ = c->padBottomValue() + (row == rows_ - 1 ? 0 : spaceBottom);
     lastSpaceRight = spaceRight;
 
     float minW = c->minWidthValue(), minH = c->minHeightValue();

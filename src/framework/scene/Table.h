@@ -119,6 +119,8 @@ class Table : public WidgetGroup {
 
   bool sizeInvalid_ = true;
   std::vector<float> columnMinWidth_, rowMinHeight_, columnPrefWidth_, rowPrefHeight_;
+  // Scratch of computeSize, kept so that laying out again allocates nothing.
+  std::vector<float> spaceBottomOfRow_;
   std::vector<float> columnWidth_, rowHeight_;
   std::vector<float> expandWidth_, expandHeight_;
   float tableMinWidth_ = 0, tableMinHeight_ = 0, tablePrefWidth_ = 0, tablePrefHeight_ = 0;
