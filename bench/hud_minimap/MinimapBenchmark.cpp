@@ -2,11 +2,13 @@
 // a world-map redraw at radius 60 from the floor cache beside one that scans
 // the whole exploration map, a minimap redraw, and writing and reading the
 // file beside a plain write and read of the same bytes (loading beside the
-// plain read alone: its target is at most three times that).
+// plain read alone: its target is at most three times that; and beside the
+// read with one pass over the records, the least a decoder does).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -118,6 +120,23 @@ void plainRead(const std::filesystem::path& path, size_t size) {
   benchmark::DoNotOptimize(back.data());
 }
 
+// The least any decoder does beyond the read: every record looked at once
+// (its six bytes summed).
+void plainReadAndOnePass(const std::filesystem::path& path, size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> back(size);
+  in.read(reinterpret_cast<char*>(back.data()), static_cast<std::streamsize>(back.size()));
+  uint64_t sum = 0;
+  for (size_t at = 6; at + MinimapFile::kRecordSize <= back.size(); at += MinimapFile::kRecordSize) {
+    uint32_t position = 0;
+    uint16_t floorAndIndex = 0;
+    std::memcpy(&position, back.data() + at, sizeof position);
+    std::memcpy(&floorAndIndex, back.data() + at + sizeof position, sizeof floorAndIndex);
+    sum += position + (uint64_t{floorAndIndex} << 32);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
 std::filesystem::path plainFile(const std::vector<uint8_t>& bytes) {
   const std::filesystem::path path = folder().path / "plain-read.dat";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -152,15 +171,20 @@ void BM_LoadRecords(benchmark::State& state) {
   const std::filesystem::path plain = plainFile(bytes);
   std::vector<double> loads;
   std::vector<double> reads;
+  std::vector<double> passes;
   for (int round = 0; round < 31; ++round) {
     loads.push_back(secondsOf([&] { file.load(loaded); }));
     reads.push_back(secondsOf([&] { plainRead(plain, bytes.size()); }));
+    passes.push_back(secondsOf([&] { plainReadAndOnePass(plain, bytes.size()); }));
   }
   const double load = median(loads);
   const double read = median(reads);
+  const double pass = median(passes);
   state.counters["ratio_to_plain_read"] = load / read;
+  state.counters["ratio_to_read_and_one_pass"] = load / pass;
   state.counters["load_ms"] = load * 1e3;
   state.counters["read_ms"] = read * 1e3;
+  state.counters["read_and_one_pass_ms"] = pass * 1e3;
 }
 
 void BM_PlainReadOfTheSameBytes(benchmark::State& state) {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <thread>
-#include <vector>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "framework/core/Thread.h"
 #include "framework/graphics/Pixmap.h"
