@@ -32,19 +32,29 @@ void putU16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-// The whole file, or none on an I/O error (a directory, a failed read).
-std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
+// A regular file opened at its start, and its size; none on an I/O error
+// (a directory, a failed open).
+std::optional<size_t> openRegular(const fs::path& path, std::ifstream& in) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
+  in.open(path, std::ios::binary);
   if (!in) return std::nullopt;
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) return std::nullopt;
   in.seekg(0, std::ios::beg);
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (size > 0) in.read(reinterpret_cast<char*>(bytes.data()), size);
-  if (!in || in.gcount() != size) return std::nullopt;
+  return static_cast<size_t>(size);
+}
+
+// The whole file, or none on an I/O error.
+std::optional<std::vector<uint8_t>> readWhole(const fs::path& path) {
+  std::ifstream in;
+  const std::optional<size_t> size = openRegular(path, in);
+  if (!size) return std::nullopt;
+  std::vector<uint8_t> bytes(*size);
+  const auto wanted = static_cast<std::streamsize>(*size);
+  if (wanted > 0) in.read(reinterpret_cast<char*>(bytes.data()), wanted);
+  if (!in || in.gcount() != wanted) return std::nullopt;
   return bytes;
 }
 
@@ -153,16 +163,11 @@ MinimapFile::LoadResult MinimapFile::load(ExplorationMap& map) const {
 }
 
 MinimapFile::LoadResult MinimapFile::readRecords(const fs::path& path, ExplorationMap& map) const {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return LoadResult::ReadFailed;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadResult::ReadFailed;
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  if (end < 0) return LoadResult::ReadFailed;
-  const auto size = static_cast<size_t>(end);
+  std::ifstream in;
+  const std::optional<size_t> opened = openRegular(path, in);
+  if (!opened) return LoadResult::ReadFailed;
+  const size_t size = *opened;
   if (size <= 1) return LoadResult::NoFile;
-  in.seekg(0, std::ios::beg);
   uint8_t header[kHeaderSize] = {};
   const auto headerSize = static_cast<std::streamsize>(std::min(size, kHeaderSize));
   if (!in.read(reinterpret_cast<char*>(header), headerSize)) return LoadResult::ReadFailed;
