@@ -165,7 +165,7 @@ void BM_LoadRecords(benchmark::State& state) {
     file.load(loaded);
     benchmark::DoNotOptimize(loaded.size());
   }
-  // Both timed again in turns, so the ratio compares runs that saw the same
+  // All timed again in turns, so the ratios compare runs that saw the same
   // machine; the medians leave out a run the scheduler broke into.
   const std::vector<uint8_t> bytes = MinimapFile::encode(explored());
   const std::filesystem::path plain = plainFile(bytes);
@@ -173,7 +173,11 @@ void BM_LoadRecords(benchmark::State& state) {
   std::vector<double> reads;
   std::vector<double> passes;
   for (int round = 0; round < 31; ++round) {
-    loads.push_back(secondsOf([&] { file.load(loaded); }));
+    // Into a fresh map, as the game screen does.
+    loads.push_back(secondsOf([&] {
+      ExplorationMap fresh([](int) { return -1; });
+      file.load(fresh);
+    }));
     reads.push_back(secondsOf([&] { plainRead(plain, bytes.size()); }));
     passes.push_back(secondsOf([&] { plainReadAndOnePass(plain, bytes.size()); }));
   }

@@ -210,10 +210,6 @@ std::vector<std::vector<Item>> lineItems(BitmapFont& f, std::string_view text, c
   return lines;
 }
 
-}  // namespace
-
-namespace {
-
 // A text without line breaks and without markup to read lays out as one
 // line of glyphs in order: walked here without the general path's lists,
 // with the same arithmetic, so both give the same layout to the bit.

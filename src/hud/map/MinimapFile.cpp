@@ -174,6 +174,8 @@ MinimapFile::LoadResult MinimapFile::readRecords(const fs::path& path, Explorati
   const std::optional<Layout> layout = layoutOf(header, size);
   if (!layout) return LoadResult::Ignored;
   map.clear();
+  // Room for the records if they fill their squares, as explored files do.
+  map.reserve(layout->count);
   in.seekg(static_cast<std::streamoff>(layout->first), std::ios::beg);
   std::vector<uint8_t> piece(std::min(layout->count, kRecordsPerRead) * kRecordSize);
   for (size_t left = layout->count; left > 0;) {
