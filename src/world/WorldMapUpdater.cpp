@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "assets/Assets.h"
 #include "assets/LocalMapCache.h"
@@ -61,7 +62,8 @@ bool WorldMapUpdater::isJump(const MapWindow& window, const ViewWindow& view) co
 
 void WorldMapUpdater::pruneIfLarge(const ViewWindow& view) {
   const size_t t = static_cast<size_t>(std::max(1, view.width())) * static_cast<size_t>(std::max(1, view.height()));
-  if (world_.tileMap().size() > t + t / 2) prune(view);
+  // Read through the const view: only a change moves the map's revision on.
+  if (std::as_const(world_).tileMap().size() > t + t / 2) prune(view);
 }
 
 void WorldMapUpdater::prune(const ViewWindow& view) {
@@ -116,7 +118,7 @@ void WorldMapUpdater::fillMissingAround(int x, int y, int floor, const ViewWindo
   const int rx = view.width() / 2 + 4, ry = view.height() / 2 + 4;
   for (int cx = x - rx; cx <= x + rx; ++cx) {
     for (int cy = y - ry; cy <= y + ry; ++cy) {
-      if (world_.tileMap().count(TilePosition(cx, cy, floor)) == 0) loadCellFromCache(cx, cy, floor);
+      if (std::as_const(world_).tileMap().count(TilePosition(cx, cy, floor)) == 0) loadCellFromCache(cx, cy, floor);
     }
   }
 }

@@ -121,7 +121,9 @@ TEST_F(MapWindowTest, PruningKeepsTheViewAndTwoCellsAround) {
   world.groundItems()[TilePosition(83, 100, 7)] = 1;
   world.groundItems()[TilePosition(84, 100, 7)] = 1;
   world.groundItemTiers()[TilePosition(84, 88, 7)] = 2;
+  const uint64_t revision = world.tileMapRevision();
   updater.pruneIfLarge(view);
+  EXPECT_EQ(world.tileMapRevision(), revision) << "a map left as it is keeps its revision (no step grid rebuilt)";
   EXPECT_EQ(world.tileMap().size(), 913u);  // at the limit: untouched
   world.tileMap().insert_or_assign(TilePosition(100, 100, 6), MapTile(100, 100, 6));
   updater.pruneIfLarge(view);
