@@ -43,11 +43,8 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     // frame, off the path to it: a task posted while the queue drains runs
     // in the next frame. A setter's save before then stores it anyway.
     if (ConfigManager::load(settings, ConfigManager::FirstStartSave::HeldBack)) {
+      // Loading read the application's store, so there is an application.
       ClientSettings* held = &settings;
-      if (!fw::Application::hasCurrent()) {
-        ConfigManager::save(*held);
-        return;
-      }
       fw::Application::current().postRunnable([held] {
         fw::Application::current().postRunnable([held] { ConfigManager::save(*held); });
       });

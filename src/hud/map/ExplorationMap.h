@@ -101,14 +101,12 @@ class ExplorationMap {
    public:
     EntryIterator begin() const { return EntryIterator(first_, last_); }
     EntryIterator end() const { return EntryIterator(last_, last_); }
-    size_t size() const { return size_; }
 
    private:
     friend class ExplorationMap;
-    EntryRange(const Square* first, const Square* last, size_t size) : first_(first), last_(last), size_(size) {}
+    EntryRange(const Square* first, const Square* last) : first_(first), last_(last) {}
     const Square* first_;
     const Square* last_;
-    size_t size_;
   };
 
   // Without a lookup the tile catalogue's sprites are asked.
@@ -139,7 +137,7 @@ class ExplorationMap {
   size_t recordPacked(const uint8_t* records, size_t count);
   void clear();
   size_t size() const { return size_; }
-  EntryRange entries() const { return EntryRange(squares_.data(), squares_.data() + squares_.size(), size_); }
+  EntryRange entries() const { return EntryRange(squares_.data(), squares_.data() + squares_.size()); }
   // Room for about count entries explored area by area.
   void reserve(size_t count);
 
