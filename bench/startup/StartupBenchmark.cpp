@@ -131,6 +131,7 @@ void startUp(benchmark::State& state, bool withAssets) {
     velmar::ClientGame::StartupSteps steps;
     if (withAssets) {
       steps.logGlLimits = [] { velmar::Assets::logGlLimits(); };
+      steps.prepareUiAssets = [] { velmar::Assets::startUiTextureReading(); };
       steps.loadUiAssets = [](velmar::ClientSettings& settings) {
         velmar::Assets::queueUiTextures(settings);
         velmar::Assets::completeLoad(settings);

@@ -110,6 +110,17 @@ void ClientGame::setLoadingScreen(std::shared_ptr<ConnectingScreen> screen) {
   loadingScreen_ = std::move(screen);
 }
 
+void ClientGame::prepare() {
+  if (!steps_.prepareUiAssets) return;
+  try {
+    steps_.prepareUiAssets();
+  } catch (const std::exception& e) {
+    // Only a head start: the load in create reads whatever is not read yet
+    // and reports what fails.
+    fw::Log::error("Velmar", "Cannot start reading the UI files early", e);
+  }
+}
+
 void ClientGame::create() {
   if (steps_.installCrashReporter) steps_.installCrashReporter(*this);
   // Before the settings load, whose saves may already fail.

@@ -36,6 +36,9 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
     std::function<void(ClientGame&)> installCrashReporter;
     std::function<void(ClientSettings&)> loadSettings;
     std::function<void()> logGlLimits;
+    // Begins reading the UI's files while the window opens; loadUiAssets
+    // collects what it read.
+    std::function<void()> prepareUiAssets;
     std::function<void(ClientSettings&)> loadUiAssets;
     std::function<std::shared_ptr<fw::Screen>(ClientGame&)> makeFirstScreen;
     // The batch each front-end screen draws its background with; a GL
@@ -50,6 +53,7 @@ class ClientGame : public fw::Game, public GameLeaveHost, public FrontEndHost, p
   ClientGame(StartupSteps steps, ClientConfig config);
   ~ClientGame() override;
 
+  void prepare() override;
   void create() override;
   void render() override;
   void dispose() override;

@@ -51,6 +51,7 @@ ClientGame::StartupSteps ClientStartup::standardSteps(CredentialStoreFactory cre
     }
   };
   steps.logGlLimits = [] { Assets::logGlLimits(); };
+  steps.prepareUiAssets = [] { Assets::startUiTextureReading(); };
   steps.loadUiAssets = [](ClientSettings& settings) {
     // Tiled backgrounds and the style font switch come from the toolkit.
     UiToolkit::installAssetHooks();

@@ -440,6 +440,12 @@ std::shared_ptr<fw::AssetManager> Assets::getAssetManager() {
 
 void Assets::setAssetManagerFactory(ManagerFactory factory) { state().factory = std::move(factory); }
 
+void Assets::startUiTextureReading() {
+  auto manager = getAssetManager();
+  for (const auto& name : uiTextureNames()) manager->load(name, fw::TextureParameters{});
+  manager->startLoading();
+}
+
 void Assets::queueUiTextures(ClientSettings& settings) {
   state().settings = &settings;
   try {

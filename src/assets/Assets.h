@@ -68,6 +68,9 @@ class Assets {
   static std::shared_ptr<fw::AssetManager> getAssetManager();
   // Where new managers come from (tests); none restores the standard one.
   static void setAssetManagerFactory(ManagerFactory factory);
+  // Queues every UI texture and starts reading them; needs no GL context.
+  // queueUiTextures then only waits for what is still being read.
+  static void startUiTextureReading();
   // Holds the settings, queues every UI texture and waits for them.
   static void queueUiTextures(ClientSettings& settings);
   // Waits for everything queued. A manager disposed under the catalogue is

@@ -23,7 +23,10 @@ class IOSApplication : public fw::Application {
   static std::optional<int> densityOf(const IOSApplicationConfiguration& config, const std::string& machine);
   bool openUri(const std::string& uri) override;
 
-  void start() { startListener(); }
+  void start() {
+    prepareListener();
+    startListener();
+  }
   // The system ends the application: pause, then dispose.
   void stop() { stopListener(); }
   void frame(float deltaSeconds = 1.0f / 60.0f) { runFrame(deltaSeconds); }

@@ -85,6 +85,8 @@ void Application::runFrame(float deltaSeconds) {
   input_.endFrame();
 }
 
+void Application::prepareListener() { listener_.prepare(); }
+
 void Application::startListener() {
   renderThread_ = std::this_thread::get_id();
   listener_.create();

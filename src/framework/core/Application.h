@@ -109,6 +109,8 @@ class Application {
   // One frame: posted tasks (within the budget, on the clock of Time), then
   // the listener renders; delta in seconds.
   void runFrame(float deltaSeconds);
+  // Calls prepare; before the GL context is made.
+  void prepareListener();
   // Calls create then resize with the current size.
   void startListener();
   void resizeTo(int width, int height);

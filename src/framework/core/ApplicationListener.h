@@ -6,6 +6,10 @@ namespace fw {
 class ApplicationListener {
  public:
   virtual ~ApplicationListener() = default;
+  // Before the window and its GL context are made, with the files already
+  // there: work that needs no GL (reading files) can start here, and the
+  // window opens meanwhile.
+  virtual void prepare() {}
   virtual void create() = 0;
   virtual void resize(int width, int height) = 0;
   virtual void render() = 0;

@@ -120,24 +120,27 @@ std::unique_ptr<std::istream> FileHandle::read() const {
   return readRaw();
 }
 
-std::string FileHandle::readString() const {
+template <typename Bytes>
+Bytes FileHandle::readWhole() const {
   auto in = read();
-  std::string text;
+  Bytes bytes;
   // The stored size as a first guess (a filter may read more or fewer
   // bytes): one buffer for the usual file instead of one doubled and copied
   // as it fills, and copied once more at the end.
   constexpr int64_t kLargestGuess = int64_t{64} << 20;
   int64_t stored = length();
-  if (stored > 0) text.reserve(static_cast<size_t>(std::min(stored, kLargestGuess)));
+  if (stored > 0) bytes.reserve(static_cast<size_t>(std::min(stored, kLargestGuess)));
   char chunk[16 * 1024];
-  while (in->read(chunk, sizeof chunk), in->gcount() > 0) text.append(chunk, static_cast<size_t>(in->gcount()));
-  return text;
+  while (in->read(chunk, sizeof chunk), in->gcount() > 0) {
+    const auto* first = reinterpret_cast<const typename Bytes::value_type*>(chunk);
+    bytes.insert(bytes.end(), first, first + in->gcount());
+  }
+  return bytes;
 }
 
-std::vector<uint8_t> FileHandle::readBytes() const {
-  auto in = read();
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>());
-}
+std::string FileHandle::readString() const { return readWhole<std::string>(); }
+
+std::vector<uint8_t> FileHandle::readBytes() const { return readWhole<std::vector<uint8_t>>(); }
 
 void FileHandle::requireWritable() const {
   if (type_ == FileType::Internal) throw FileError("Cannot write to an internal file: " + path_);

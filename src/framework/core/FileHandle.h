@@ -94,6 +94,9 @@ class FileHandle {
 
  private:
   void requireWritable() const;
+  // The whole content, read through the filter in large pieces.
+  template <typename Bytes>
+  Bytes readWhole() const;
 
   std::string path_;
   FileType type_ = FileType::Absolute;

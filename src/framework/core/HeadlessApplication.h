@@ -20,8 +20,11 @@ class HeadlessApplication : public Application {
  public:
   HeadlessApplication(ApplicationListener& listener, HeadlessConfig config = {});
 
-  // create and resize.
-  void start() { startListener(); }
+  // prepare, create and resize.
+  void start() {
+    prepareListener();
+    startListener();
+  }
   // pause and dispose.
   void stop() { stopListener(); }
   void frame(float deltaSeconds = 1.0f / 60.0f) { runFrame(deltaSeconds); }

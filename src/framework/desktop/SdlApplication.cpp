@@ -123,6 +123,7 @@ bool SdlApplication::openUri(const std::string& uri) {
 }
 
 int SdlApplication::run() {
+  prepareListener();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::error("Velmar", std::string("Cannot start the video system: ") + SDL_GetError());
     return 1;

@@ -14,9 +14,7 @@
 
 namespace fw {
 
-namespace {
-
-struct Decoded {
+struct AssetManager::Decoded {
   std::string key;
   TextureParameters params;
   std::optional<FileHandle> file;
@@ -24,34 +22,7 @@ struct Decoded {
   std::string error;
 };
 
-// Finds the file of the item; the resolver is only ever called from one
-// thread at a time, in queue order.
-void resolveOne(const AssetManager::Resolver& resolver, Decoded& item) {
-  try {
-    FileHandle file = resolver(item.key);
-    if (!file.exists()) {
-      item.error = "Couldn't load asset: " + item.key + " (file not found: " + file.path() + ")";
-      return;
-    }
-    item.file = std::move(file);
-  } catch (const std::exception& e) {
-    item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
-  } catch (...) {
-    item.error = "Couldn't load asset: " + item.key;
-  }
-}
-
-void decodeOne(Decoded& item) {
-  if (!item.file) return;
-  try {
-    std::vector<uint8_t> bytes = item.file->readBytes();
-    item.pixmap = Pixmap::decodePng(bytes, item.file->path());
-  } catch (const std::exception& e) {
-    item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
-  } catch (...) {
-    item.error = "Couldn't load asset: " + item.key;
-  }
-}
+namespace {
 
 // Files are independent, so a long queue is read and decoded by a few
 // threads at once.
@@ -70,7 +41,10 @@ AssetManager::AssetManager(Resolver resolver) : resolver_(std::move(resolver)) {
   if (!resolver_) throw std::invalid_argument("AssetManager needs a file resolver");
 }
 
-AssetManager::~AssetManager() { clear(); }
+AssetManager::~AssetManager() {
+  started_.reset();  // its threads call the resolver
+  clear();
+}
 
 void AssetManager::requireNotDisposed() const {
   if (disposed_) throw std::runtime_error("AssetManager has been disposed");
@@ -89,26 +63,37 @@ bool AssetManager::isLoaded(const std::string& key) const {
   return loaded_.count(key) != 0;
 }
 
-void AssetManager::finishLoading() {
-  std::lock_guard<std::mutex> loading(loadingMutex_);
-  std::vector<Decoded> work;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    requireNotDisposed();
-    for (auto& q : queue_) work.push_back(Decoded{q.key, q.params, std::nullopt, std::nullopt, {}});
+// Reads and decodes a batch of items on its own threads; the items stay
+// with the batch, so they outlive the threads writing them.
+class AssetManager::Reading {
+ public:
+  Reading(const Resolver& resolver, std::vector<Decoded> items)
+      : items_(std::move(items)), loader_("AssetManager-loader", [this, &resolver] { readAll(resolver); }) {
+    loader_.start();
   }
-  if (work.empty()) return;
+  ~Reading() { loader_.join(); }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
 
-  // Reading and decoding happen off the calling thread, like a loader
-  // thread would; the resolver must therefore be safe to call from there.
-  Thread loader("AssetManager-loader", [&] {
-    for (auto& item : work) resolveOne(resolver_, item);
+  // Waits for the batch; the items are the caller's from then on.
+  std::vector<Decoded> takeItems() {
+    loader_.join();
+    return std::move(items_);
+  }
+
+  bool covers(const std::string& key) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const Decoded& item) { return item.key == key; });
+  }
+
+ private:
+  void readAll(const Resolver& resolver) {
+    for (auto& item : items_) resolveOne(resolver, item);
     std::atomic<size_t> next{0};
     auto decodeNext = [&] {
-      for (size_t i = next++; i < work.size(); i = next++) decodeOne(work[i]);
+      for (size_t i = next++; i < items_.size(); i = next++) decodeOne(items_[i]);
     };
     std::vector<std::unique_ptr<Thread>> helpers;
-    for (unsigned i = 1; i < decoderCount(work.size()); ++i) {
+    for (unsigned i = 1; i < decoderCount(items_.size()); ++i) {
       try {
         auto helper = std::make_unique<Thread>("AssetManager-loader", decodeNext);
         helper->start();
@@ -119,9 +104,82 @@ void AssetManager::finishLoading() {
     }
     decodeNext();
     for (auto& helper : helpers) helper->join();
-  });
-  loader.start();
-  loader.join();
+  }
+
+  // Finds the file of the item; the resolver is only ever called from one
+  // thread at a time, in queue order.
+  static void resolveOne(const AssetManager::Resolver& resolver, Decoded& item) {
+    try {
+      FileHandle file = resolver(item.key);
+      if (!file.exists()) {
+        item.error = "Couldn't load asset: " + item.key + " (file not found: " + file.path() + ")";
+        return;
+      }
+      item.file = std::move(file);
+    } catch (const std::exception& e) {
+      item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
+    } catch (...) {
+      item.error = "Couldn't load asset: " + item.key;
+    }
+  }
+
+  static void decodeOne(Decoded& item) {
+    if (!item.file) return;
+    try {
+      std::vector<uint8_t> bytes = item.file->readBytes();
+      item.pixmap = Pixmap::decodePng(bytes, item.file->path());
+    } catch (const std::exception& e) {
+      item.error = "Couldn't load asset: " + item.key + " (" + e.what() + ")";
+    } catch (...) {
+      item.error = "Couldn't load asset: " + item.key;
+    }
+  }
+
+  std::vector<Decoded> items_;
+  Thread loader_;
+};
+
+std::vector<AssetManager::Decoded> AssetManager::queuedItems(const Reading* besides) const {
+  std::vector<Decoded> items;
+  for (const auto& q : queue_) {
+    if (besides == nullptr || !besides->covers(q.key)) items.push_back(Decoded{q.key, q.params, std::nullopt, std::nullopt, {}});
+  }
+  return items;
+}
+
+void AssetManager::startLoading() {
+  std::lock_guard<std::mutex> loading(loadingMutex_);
+  if (started_) return;
+  std::vector<Decoded> items;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requireNotDisposed();
+    items = queuedItems(nullptr);
+  }
+  if (!items.empty()) started_ = std::make_unique<Reading>(resolver_, std::move(items));
+}
+
+void AssetManager::finishLoading() {
+  std::lock_guard<std::mutex> loading(loadingMutex_);
+  std::unique_ptr<Reading> started = std::move(started_);
+  std::vector<Decoded> work;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requireNotDisposed();
+    // What was queued after the read started is read now.
+    work = queuedItems(started.get());
+  }
+  if (!work.empty()) {
+    // Reading and decoding happen off the calling thread, like a loader
+    // thread would; the resolver must therefore be safe to call from there.
+    std::vector<Decoded> late = Reading(resolver_, std::move(work)).takeItems();
+    work = std::move(late);
+  }
+  if (started) {
+    std::vector<Decoded> early = started->takeItems();
+    work.insert(work.begin(), std::make_move_iterator(early.begin()), std::make_move_iterator(early.end()));
+  }
+  if (work.empty()) return;
 
   std::string firstError;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -130,12 +188,14 @@ void AssetManager::finishLoading() {
   for (auto& item : work) {
     auto queued = std::find_if(queue_.begin(), queue_.end(), [&](const Queued& q) { return q.key == item.key; });
     if (queued == queue_.end()) continue;
+    const TextureParameters params = queued->params;
     queue_.erase(queued);
     if (!item.pixmap) {
       if (firstError.empty()) firstError = item.error.empty() ? "Couldn't load asset: " + item.key : item.error;
       continue;
     }
-    loaded_[item.key] = std::make_shared<Texture>(*item.pixmap, item.params);
+    // The queued parameters: a key queued again after a clear may ask for others.
+    loaded_[item.key] = std::make_shared<Texture>(*item.pixmap, params);
   }
   if (!firstError.empty()) throw AssetLoadingError(firstError);
 }

@@ -22,8 +22,10 @@ class AssetLoadingError : public std::runtime_error {
 
 // Loads textures by key through a file resolver. Files are resolved, read
 // and decoded on a loader thread; textures are made on the thread that
-// calls finishLoading (the render thread). Every operation may be called
-// from any thread; the manager serialises them.
+// calls finishLoading (the render thread). startLoading begins the reading
+// early, before there is a GL context; finishLoading then only waits for it.
+// Every operation may be called from any thread; the manager serialises
+// them.
 class AssetManager {
  public:
   using Resolver = std::function<FileHandle(const std::string& key)>;
@@ -37,6 +39,11 @@ class AssetManager {
   // Throws std::runtime_error ("... disposed") after dispose.
   void load(const std::string& key, const TextureParameters& params = {});
   bool isLoaded(const std::string& key) const;
+  // Starts reading and decoding everything queued, off the calling thread,
+  // and returns; finishLoading collects it. Needs no GL context. Nothing
+  // happens while an earlier start is not yet finished.
+  // Throws std::runtime_error ("... disposed") after dispose.
+  void startLoading();
   // Loads everything queued, blocking. The first missing or undecodable
   // file fails with AssetLoadingError naming it; the others still load.
   // Throws std::runtime_error ("... disposed") after dispose.
@@ -54,17 +61,23 @@ class AssetManager {
   bool isDisposed() const;
 
  private:
+  struct Decoded;
+  class Reading;
   struct Queued {
     std::string key;
     TextureParameters params;
   };
   void requireNotDisposed() const;
+  // The queue as items to read, leaving out those `besides` already reads.
+  std::vector<Decoded> queuedItems(const Reading* besides) const;
 
   Resolver resolver_;
   mutable std::mutex mutex_;
   // finishLoading runs one at a time; the state mutex is not held while
   // files are read.
   std::mutex loadingMutex_;
+  // The read startLoading began; guarded by loadingMutex_.
+  std::unique_ptr<Reading> started_;
   std::vector<Queued> queue_;
   std::map<std::string, std::shared_ptr<Texture>> loaded_;
   bool disposed_ = false;

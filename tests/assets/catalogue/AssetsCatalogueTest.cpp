@@ -132,6 +132,26 @@ TEST_F(AssetsCatalogueTest, ATextureThatIsNotAnImageFailsStartUpNamingTheFile) {
   }
 }
 
+// Reading starts before the window opens; queueing then only waits for it.
+TEST_F(AssetsCatalogueTest, AnEarlyReadLoadsEveryUiTextureOnceAndAMissingOneStillFailsStartUp) {
+  RecordingManagers managers;
+  Assets::setAssetManagerFactory(managers.factory());
+  Assets::startUiTextureReading();
+  Assets::queueUiTextures(settings());
+  EXPECT_EQ(managers.keys, Assets::uiTextureNames()) << "each file read once, in queue order";
+  EXPECT_EQ(Assets::getAssetManager()->getLoadedAssets(), 126);
+
+  Assets::disposeAll();
+  std::filesystem::remove(internal("pack1/QuestLog.png"));
+  Assets::startUiTextureReading();
+  try {
+    Assets::queueUiTextures(settings());
+    FAIL() << "loading should fail";
+  } catch (const fw::AssetLoadingError& failure) {
+    EXPECT_NE(std::string(failure.what()).find("pack1/QuestLog.png"), std::string::npos) << failure.what();
+  }
+}
+
 TEST_F(AssetsCatalogueTest, ADisposedManagerIsRebuiltOnceAndEverythingReloaded) {
   RecordingManagers managers;
   Assets::setAssetManagerFactory(managers.factory());

@@ -25,6 +25,7 @@ TEST(ClientGame, CreateRunsTheStartUpStepsInOrder) {
   steps.installCrashReporter = [&](ClientGame&) { order.push_back("crash"); };
   steps.loadSettings = [&](velmar::ClientSettings&) { order.push_back("settings"); };
   steps.logGlLimits = [&] { order.push_back("gl"); };
+  steps.prepareUiAssets = [&] { order.push_back("prepare"); };
   steps.loadUiAssets = [&](velmar::ClientSettings&) { order.push_back("assets"); };
   steps.makeFirstScreen = [&](ClientGame&) {
     order.push_back("screen");
@@ -34,11 +35,26 @@ TEST(ClientGame, CreateRunsTheStartUpStepsInOrder) {
   game.setPendingTask([&] { order.push_back("pending"); });
   velmar::test::TestApplication app(game);
   app->start();
-  EXPECT_EQ(order, (std::vector<std::string>{"crash", "settings", "gl", "assets", "screen", "pending"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"prepare", "crash", "settings", "gl", "assets", "screen", "pending"}));
   EXPECT_NE(game.getScreen(), nullptr);
   // The desktop window set-up is posted for the next frame and is harmless without a window.
   EXPECT_EQ(app->tasks().pending(), 1u);
   app.frame();
+}
+
+// The early read is only a head start: when it cannot start, the load in
+// create still runs and the first screen still comes.
+TEST(ClientGame, AnEarlyReadThatCannotStartLeavesTheStartUpToCreate) {
+  bool loaded = false;
+  ClientGame::StartupSteps steps;
+  steps.prepareUiAssets = [] { throw std::runtime_error("AssetManager has been disposed"); };
+  steps.loadUiAssets = [&](velmar::ClientSettings&) { loaded = true; };
+  ClientGame game(steps);
+  velmar::test::TestApplication app(game);
+  EXPECT_NO_THROW(app->start());
+  EXPECT_TRUE(loaded);
+  EXPECT_NE(game.getScreen(), nullptr);
 }
 
 TEST(ClientGame, AFailingScreenRenderGoesToTheCrashHandlerOncePerFailure) {

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -123,6 +128,78 @@ TEST_F(AssetManagerTest, ClearEmptiesButKeepsTheManagerUsable) {
   manager.load("ok.png");
   manager.finishLoading();
   EXPECT_TRUE(manager.isLoaded("ok.png"));
+}
+
+// A resolver held shut until the test opens it, so a read started early is
+// known to be still running when the test acts.
+class HeldResolver {
+ public:
+  explicit HeldResolver(std::filesystem::path root) : root_(std::move(root)), opened_(gate_.get_future().share()) {}
+  FileHandle operator()(const std::string& key) {
+    opened_.wait();
+    std::lock_guard<std::mutex> lock(mutex_);
+    resolved_.push_back(key);
+    return FileHandle(key, FileType::Local, root_);
+  }
+  void open() { gate_.set_value(); }
+  std::vector<std::string> resolved() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return resolved_;
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::promise<void> gate_;
+  std::shared_future<void> opened_;
+  std::mutex mutex_;
+  std::vector<std::string> resolved_;
+};
+
+TEST_F(AssetManagerTest, AReadStartedEarlyIsCollectedOnceAndWhatIsQueuedLaterIsReadOnFinishing) {
+  Pixmap(3, 3).writePng((dir.path() / "late.png").string());
+  HeldResolver resolver(dir.path());
+  AssetManager early([&](const std::string& key) { return resolver(key); });
+  early.load("ok.png");
+  early.startLoading();  // returns while its read waits at the gate
+  early.startLoading();  // a read is running: nothing more starts
+  early.load("broken.png");
+  early.load("late.png");
+  EXPECT_FALSE(early.isLoaded("ok.png")) << "textures are made on finishing only";
+  resolver.open();
+  try {
+    early.finishLoading();
+    ADD_FAILURE() << "broken.png cannot load";
+  } catch (const AssetLoadingError& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(early.get("ok.png")->getWidth(), 8);
+  EXPECT_EQ(early.get("late.png")->getWidth(), 3);
+  EXPECT_EQ(early.getQueuedAssets(), 0);
+  std::vector<std::string> resolved = resolver.resolved();
+  std::sort(resolved.begin(), resolved.end());
+  EXPECT_EQ(resolved, (std::vector<std::string>{"broken.png", "late.png", "ok.png"})) << "each file read once";
+}
+
+TEST_F(AssetManagerTest, AClearDuringAnEarlyReadDropsWhatItReadAndTheManagerLoadsAgain) {
+  HeldResolver resolver(dir.path());
+  AssetManager early([&](const std::string& key) { return resolver(key); });
+  early.load("ok.png");
+  early.startLoading();
+  early.clear();
+  resolver.open();
+  early.finishLoading();
+  EXPECT_EQ(early.getLoadedAssets(), 0);
+  early.load("ok.png");
+  early.finishLoading();
+  EXPECT_TRUE(early.isLoaded("ok.png"));
+  {
+    // A manager going away with a read under way waits for it.
+    AssetManager leaving([this](const std::string& key) { return FileHandle(key, FileType::Local, dir.path()); });
+    leaving.load("ok.png");
+    leaving.startLoading();
+  }
+  early.dispose();
+  EXPECT_THROW(early.startLoading(), std::runtime_error);
 }
 
 }  // namespace
