@@ -195,7 +195,7 @@ void AssetManager::finishLoading() {
       continue;
     }
     // The queued parameters: a key queued again after a clear may ask for others.
-    loaded_[item.key] = std::make_shared<Texture>(*item.pixmap, params);
+    loaded_[item.key] = Texture::uploadedOnFirstUse(std::move(*item.pixmap), params);
   }
   if (!firstError.empty()) throw AssetLoadingError(firstError);
 }

@@ -53,6 +53,28 @@ Texture::Texture(const Pixmap& pixmap, const TextureParameters& params)
   reload(pixmap);
 }
 
+std::shared_ptr<Texture> Texture::uploadedOnFirstUse(Pixmap pixmap, const TextureParameters& params) {
+  std::shared_ptr<Texture> texture(new Texture(pixmap.getWidth(), pixmap.getHeight()));
+  texture->minFilter_ = params.minFilter;
+  texture->magFilter_ = params.magFilter;
+  texture->wrapU_ = params.wrapU;
+  texture->wrapV_ = params.wrapV;
+  texture->contentChanged();
+  if (GlContext::isCurrent()) {
+    glGenTextures(1, &texture->handle_);
+    texture->kept_ = std::make_unique<Pixmap>(std::move(pixmap));
+  }
+  return texture;
+}
+
+void Texture::uploadKeptPixmap() const {
+  std::unique_ptr<Pixmap> pixmap = std::move(kept_);
+  glBindTexture(GL_TEXTURE_2D, handle_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->getPixels());
+  sendParameters();
+}
+
 std::shared_ptr<Texture> Texture::fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                const TextureParameters& params) {
   Pixmap pixmap = Pixmap::decodePng(bytes, name);
@@ -77,6 +99,10 @@ void Texture::contentChanged() {
 
 void Texture::applyParameters() {
   contentChanged();
+  sendParameters();
+}
+
+void Texture::sendParameters() const {
   GLint min = toGl(minFilter_);
   // Mip levels are not generated for non-power-of-two sizes in GL ES 2.
   if (isMipMap(minFilter_)) min = minFilter_ == TextureFilter::MipMapNearestNearest ? GL_NEAREST : GL_LINEAR;
@@ -89,6 +115,10 @@ void Texture::applyParameters() {
 void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
   minFilter_ = minFilter;
   magFilter_ = magFilter;
+  if (kept_) {
+    contentChanged();  // sent with the upload
+    return;
+  }
   if (handle_ == 0) return;
   bind();
   applyParameters();
@@ -97,12 +127,17 @@ void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
 void Texture::setWrap(TextureWrap u, TextureWrap v) {
   wrapU_ = u;
   wrapV_ = v;
+  if (kept_) {
+    contentChanged();  // sent with the upload
+    return;
+  }
   if (handle_ == 0) return;
   bind();
   applyParameters();
 }
 
 void Texture::reload(const Pixmap& pixmap) {
+  kept_.reset();
   width_ = pixmap.getWidth();
   height_ = pixmap.getHeight();
   if (handle_ == 0) return;
@@ -114,7 +149,7 @@ void Texture::reload(const Pixmap& pixmap) {
 
 void Texture::draw(const Pixmap& pixmap, int x, int y) {
   if (handle_ == 0) return;
-  bind();
+  bind();  // uploads a kept pixmap first, under the part drawn here
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pixmap.getWidth(), pixmap.getHeight(), GL_RGBA, GL_UNSIGNED_BYTE,
                   pixmap.getPixels());
@@ -124,10 +159,12 @@ void Texture::draw(const Pixmap& pixmap, int x, int y) {
 void Texture::bind(int unit) const {
   if (handle_ == 0) return;
   glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+  if (kept_) uploadKeptPixmap();
   glBindTexture(GL_TEXTURE_2D, handle_);
 }
 
 void Texture::dispose() {
+  kept_.reset();
   if (handle_ != 0) {
     glDeleteTextures(1, &handle_);
     handle_ = 0;

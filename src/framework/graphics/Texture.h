@@ -29,6 +29,10 @@ class Texture {
   // Uploads the pixmap. Without a current GL context the texture only has
   // a size (see sizeOnly).
   explicit Texture(const Pixmap& pixmap, const TextureParameters& params = {});
+  // Keeps the pixmap and uploads it when the texture is first bound or drawn
+  // into: a texture loaded at start-up but not drawn yet costs no upload.
+  // Its handle, size, sampling and content serial are there from the start.
+  static std::shared_ptr<Texture> uploadedOnFirstUse(Pixmap pixmap, const TextureParameters& params = {});
   // Decodes a PNG file and uploads it. Throws ImageError naming the file.
   static std::shared_ptr<Texture> fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
                                                const TextureParameters& params = {});
@@ -60,7 +64,8 @@ class Texture {
   void reload(const Pixmap& pixmap);
   // Uploads the pixmap into the texture at (x, y) from the top-left.
   void draw(const Pixmap& pixmap, int x, int y);
-  // Binds to texture unit 0 (or the given unit).
+  // Binds to texture unit 0 (or the given unit), uploading a kept pixmap
+  // first.
   void bind(int unit = 0) const;
   // Frees the GL object. Further uses draw nothing; calling twice is fine.
   void dispose();
@@ -68,9 +73,14 @@ class Texture {
  private:
   Texture(int width, int height);
   void applyParameters();
+  // Sends the sampling to GL without marking the content changed.
+  void sendParameters() const;
+  void uploadKeptPixmap() const;
   void contentChanged();
 
   unsigned int handle_ = 0;
+  // The pixmap still to be uploaded (uploadedOnFirstUse), else null.
+  mutable std::unique_ptr<Pixmap> kept_;
   uint64_t contentSerial_ = 0;
   int width_ = 0;
   int height_ = 0;
