@@ -268,7 +268,8 @@ void loadSkillIconsById() {
     try {
       fw::FileHandle file = files.internal(std::string("pack1/") + fileName);
       if (!file.exists()) continue;
-      auto texture = fw::Texture::fromFile(file);
+      // Most icons are first drawn long after start-up.
+      auto texture = fw::Texture::uploadedOnFirstUse(fw::Pixmap::fromFile(file));
       texture->setFilter(fw::TextureFilter::Nearest, fw::TextureFilter::Nearest);
       s.skillIconsById[std::stoi(idText)] = fw::TextureRegion(texture);
     } catch (...) {

@@ -42,7 +42,7 @@ AssetManager::AssetManager(Resolver resolver) : resolver_(std::move(resolver)) {
 }
 
 AssetManager::~AssetManager() {
-  started_.reset();  // its threads call the resolver
+  started_.reset();  // waits for its threads
   clear();
 }
 
@@ -64,46 +64,14 @@ bool AssetManager::isLoaded(const std::string& key) const {
 }
 
 // Reads and decodes a batch of items on its own threads; the items stay
-// with the batch, so they outlive the threads writing them.
+// with the batch, so they outlive the threads writing them. The files are
+// found through the resolver on the loader thread, or, with no resolver,
+// were found before (the threads then need nothing but the items).
 class AssetManager::Reading {
  public:
-  Reading(const Resolver& resolver, std::vector<Decoded> items)
-      : items_(std::move(items)), loader_("AssetManager-loader", [this, &resolver] { readAll(resolver); }) {
+  Reading(const Resolver* resolver, std::vector<Decoded> items)
+      : items_(std::move(items)), loader_("AssetManager-loader", [this, resolver] { readAll(resolver); }) {
     loader_.start();
-  }
-  ~Reading() { loader_.join(); }
-  Reading(const Reading&) = delete;
-  Reading& operator=(const Reading&) = delete;
-
-  // Waits for the batch; the items are the caller's from then on.
-  std::vector<Decoded> takeItems() {
-    loader_.join();
-    return std::move(items_);
-  }
-
-  bool covers(const std::string& key) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Decoded& item) { return item.key == key; });
-  }
-
- private:
-  void readAll(const Resolver& resolver) {
-    for (auto& item : items_) resolveOne(resolver, item);
-    std::atomic<size_t> next{0};
-    auto decodeNext = [&] {
-      for (size_t i = next++; i < items_.size(); i = next++) decodeOne(items_[i]);
-    };
-    std::vector<std::unique_ptr<Thread>> helpers;
-    for (unsigned i = 1; i < decoderCount(items_.size()); ++i) {
-      try {
-        auto helper = std::make_unique<Thread>("AssetManager-loader", decodeNext);
-        helper->start();
-        helpers.push_back(std::move(helper));
-      } catch (const std::system_error&) {
-        break;  // no more threads: the ones running finish the queue
-      }
-    }
-    decodeNext();
-    for (auto& helper : helpers) helper->join();
   }
 
   // Finds the file of the item; the resolver is only ever called from one
@@ -121,6 +89,42 @@ class AssetManager::Reading {
     } catch (...) {
       item.error = "Couldn't load asset: " + item.key;
     }
+  }
+  ~Reading() { loader_.join(); }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  // Waits for the batch; the items are the caller's from then on.
+  std::vector<Decoded> takeItems() {
+    loader_.join();
+    return std::move(items_);
+  }
+
+  bool covers(const std::string& key) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const Decoded& item) { return item.key == key; });
+  }
+
+ private:
+  void readAll(const Resolver* resolver) {
+    if (resolver != nullptr) {
+      for (auto& item : items_) resolveOne(*resolver, item);
+    }
+    std::atomic<size_t> next{0};
+    auto decodeNext = [&] {
+      for (size_t i = next++; i < items_.size(); i = next++) decodeOne(items_[i]);
+    };
+    std::vector<std::unique_ptr<Thread>> helpers;
+    for (unsigned i = 1; i < decoderCount(items_.size()); ++i) {
+      try {
+        auto helper = std::make_unique<Thread>("AssetManager-loader", decodeNext);
+        helper->start();
+        helpers.push_back(std::move(helper));
+      } catch (const std::system_error&) {
+        break;  // no more threads: the ones running finish the queue
+      }
+    }
+    decodeNext();
+    for (auto& helper : helpers) helper->join();
   }
 
   static void decodeOne(Decoded& item) {
@@ -156,7 +160,11 @@ void AssetManager::startLoading() {
     requireNotDisposed();
     items = queuedItems(nullptr);
   }
-  if (!items.empty()) started_ = std::make_unique<Reading>(resolver_, std::move(items));
+  if (items.empty()) return;
+  // Found here, so that the read needs nothing of what the resolver reaches
+  // (an application that may close before the read ends).
+  for (auto& item : items) Reading::resolveOne(resolver_, item);
+  started_ = std::make_unique<Reading>(nullptr, std::move(items));
 }
 
 void AssetManager::finishLoading() {
@@ -172,7 +180,7 @@ void AssetManager::finishLoading() {
   if (!work.empty()) {
     // Reading and decoding happen off the calling thread, like a loader
     // thread would; the resolver must therefore be safe to call from there.
-    std::vector<Decoded> late = Reading(resolver_, std::move(work)).takeItems();
+    std::vector<Decoded> late = Reading(&resolver_, std::move(work)).takeItems();
     work = std::move(late);
   }
   if (started) {

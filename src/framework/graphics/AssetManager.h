@@ -39,8 +39,9 @@ class AssetManager {
   // Throws std::runtime_error ("... disposed") after dispose.
   void load(const std::string& key, const TextureParameters& params = {});
   bool isLoaded(const std::string& key) const;
-  // Starts reading and decoding everything queued, off the calling thread,
-  // and returns; finishLoading collects it. Needs no GL context. Nothing
+  // Finds the files of everything queued on the calling thread, starts
+  // reading and decoding them off it, and returns; finishLoading collects
+  // them. Needs no GL context. Nothing
   // happens while an earlier start is not yet finished.
   // Throws std::runtime_error ("... disposed") after dispose.
   void startLoading();

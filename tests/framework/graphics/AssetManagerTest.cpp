@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -130,76 +128,66 @@ TEST_F(AssetManagerTest, ClearEmptiesButKeepsTheManagerUsable) {
   EXPECT_TRUE(manager.isLoaded("ok.png"));
 }
 
-// A resolver held shut until the test opens it, so a read started early is
-// known to be still running when the test acts.
-class HeldResolver {
+// A file whose bytes arrive only when the test writes them (a named pipe):
+// a read started early is known to be still running while the test acts.
+class HeldFile {
  public:
-  explicit HeldResolver(std::filesystem::path root) : root_(std::move(root)), opened_(gate_.get_future().share()) {}
-  FileHandle operator()(const std::string& key) {
-    opened_.wait();
-    std::lock_guard<std::mutex> lock(mutex_);
-    resolved_.push_back(key);
-    return FileHandle(key, FileType::Local, root_);
+  explicit HeldFile(std::filesystem::path path) : path_(std::move(path)) {
+    if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("cannot make a named pipe");
   }
-  void open() { gate_.set_value(); }
-  std::vector<std::string> resolved() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return resolved_;
+  // Blocks until the reader has the pipe open, then hands it the bytes.
+  void arrive(const std::filesystem::path& from) {
+    std::ifstream source(from, std::ios::binary);
+    std::ofstream(path_, std::ios::binary) << source.rdbuf();
   }
 
  private:
-  std::filesystem::path root_;
-  std::promise<void> gate_;
-  std::shared_future<void> opened_;
-  std::mutex mutex_;
-  std::vector<std::string> resolved_;
+  std::filesystem::path path_;
 };
 
 TEST_F(AssetManagerTest, AReadStartedEarlyIsCollectedOnceAndWhatIsQueuedLaterIsReadOnFinishing) {
   Pixmap(3, 3).writePng((dir.path() / "late.png").string());
-  HeldResolver resolver(dir.path());
-  AssetManager early([&](const std::string& key) { return resolver(key); });
-  early.load("ok.png");
-  early.startLoading();  // returns while its read waits at the gate
-  early.startLoading();  // a read is running: nothing more starts
-  early.load("broken.png");
-  early.load("late.png");
-  EXPECT_FALSE(early.isLoaded("ok.png")) << "textures are made on finishing only";
-  resolver.open();
+  HeldFile slow(dir.path() / "slow.png");
+  manager.load("slow.png");
+  manager.startLoading();  // returns while the read waits for the file's bytes
+  EXPECT_EQ(resolverCalls.load(), 1);
+  EXPECT_EQ(resolverThread, std::this_thread::get_id()) << "an early read finds its files before it returns";
+  manager.startLoading();  // a read is running: nothing more starts
+  manager.load("broken.png");
+  manager.load("late.png");
+  EXPECT_FALSE(manager.isLoaded("slow.png")) << "textures are made on finishing only";
+  slow.arrive(dir.path() / "ok.png");
   try {
-    early.finishLoading();
+    manager.finishLoading();
     ADD_FAILURE() << "broken.png cannot load";
   } catch (const AssetLoadingError& e) {
     EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(early.get("ok.png")->getWidth(), 8);
-  EXPECT_EQ(early.get("late.png")->getWidth(), 3);
-  EXPECT_EQ(early.getQueuedAssets(), 0);
-  std::vector<std::string> resolved = resolver.resolved();
-  std::sort(resolved.begin(), resolved.end());
-  EXPECT_EQ(resolved, (std::vector<std::string>{"broken.png", "late.png", "ok.png"})) << "each file read once";
+  EXPECT_EQ(manager.get("slow.png")->getWidth(), 8);
+  EXPECT_EQ(manager.get("late.png")->getWidth(), 3);
+  EXPECT_EQ(manager.getQueuedAssets(), 0);
+  EXPECT_EQ(resolverCalls.load(), 3) << "each file found once";
 }
 
 TEST_F(AssetManagerTest, AClearDuringAnEarlyReadDropsWhatItReadAndTheManagerLoadsAgain) {
-  HeldResolver resolver(dir.path());
-  AssetManager early([&](const std::string& key) { return resolver(key); });
-  early.load("ok.png");
-  early.startLoading();
-  early.clear();
-  resolver.open();
-  early.finishLoading();
-  EXPECT_EQ(early.getLoadedAssets(), 0);
-  early.load("ok.png");
-  early.finishLoading();
-  EXPECT_TRUE(early.isLoaded("ok.png"));
+  HeldFile slow(dir.path() / "slow.png");
+  manager.load("slow.png");
+  manager.startLoading();
+  manager.clear();
+  slow.arrive(dir.path() / "ok.png");
+  manager.finishLoading();
+  EXPECT_EQ(manager.getLoadedAssets(), 0);
+  manager.load("ok.png");
+  manager.finishLoading();
+  EXPECT_TRUE(manager.isLoaded("ok.png"));
   {
     // A manager going away with a read under way waits for it.
     AssetManager leaving([this](const std::string& key) { return FileHandle(key, FileType::Local, dir.path()); });
     leaving.load("ok.png");
     leaving.startLoading();
   }
-  early.dispose();
-  EXPECT_THROW(early.startLoading(), std::runtime_error);
+  manager.dispose();
+  EXPECT_THROW(manager.startLoading(), std::runtime_error);
 }
 
 }  // namespace
