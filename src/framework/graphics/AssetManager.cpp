@@ -16,7 +16,6 @@ namespace fw {
 
 struct AssetManager::Decoded {
   std::string key;
-  TextureParameters params;
   std::optional<FileHandle> file;
   std::optional<Pixmap> pixmap;
   std::string error;
@@ -146,7 +145,7 @@ class AssetManager::Reading {
 std::vector<AssetManager::Decoded> AssetManager::queuedItems(const Reading* besides) const {
   std::vector<Decoded> items;
   for (const auto& q : queue_) {
-    if (besides == nullptr || !besides->covers(q.key)) items.push_back(Decoded{q.key, q.params, std::nullopt, std::nullopt, {}});
+    if (besides == nullptr || !besides->covers(q.key)) items.push_back(Decoded{q.key, std::nullopt, std::nullopt, {}});
   }
   return items;
 }
@@ -159,6 +158,7 @@ void AssetManager::startLoading() {
     std::lock_guard<std::mutex> lock(mutex_);
     requireNotDisposed();
     items = queuedItems(nullptr);
+    startedAtClear_ = clears_;
   }
   if (items.empty()) return;
   // Found here, so that the read needs nothing of what the resolver reaches
@@ -171,11 +171,14 @@ void AssetManager::finishLoading() {
   std::lock_guard<std::mutex> loading(loadingMutex_);
   std::unique_ptr<Reading> started = std::move(started_);
   std::vector<Decoded> work;
+  bool clearedSinceStart = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     requireNotDisposed();
-    // What was queued after the read started is read now.
-    work = queuedItems(started.get());
+    // What was queued after the read started is read now; after a clear,
+    // everything queued is, since what the early read found is dropped.
+    clearedSinceStart = started && clears_ != startedAtClear_;
+    work = queuedItems(clearedSinceStart ? nullptr : started.get());
   }
   if (!work.empty()) {
     // Reading and decoding happen off the calling thread, like a loader
@@ -185,6 +188,7 @@ void AssetManager::finishLoading() {
   }
   if (started) {
     std::vector<Decoded> early = started->takeItems();
+    if (clearedSinceStart) early.clear();
     work.insert(work.begin(), std::make_move_iterator(early.begin()), std::make_move_iterator(early.end()));
   }
   if (work.empty()) return;
@@ -237,6 +241,7 @@ void AssetManager::clear() {
   for (auto& entry : loaded_) entry.second->dispose();
   loaded_.clear();
   queue_.clear();
+  ++clears_;
 }
 
 void AssetManager::dispose() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,8 +42,8 @@ class AssetManager {
   bool isLoaded(const std::string& key) const;
   // Finds the files of everything queued on the calling thread, starts
   // reading and decoding them off it, and returns; finishLoading collects
-  // them. Needs no GL context. Nothing
-  // happens while an earlier start is not yet finished.
+  // them. Needs no GL context. Nothing happens while an earlier start is
+  // not yet collected.
   // Throws std::runtime_error ("... disposed") after dispose.
   void startLoading();
   // Loads everything queued, blocking. The first missing or undecodable
@@ -79,9 +80,12 @@ class AssetManager {
   std::mutex loadingMutex_;
   // The read startLoading began; guarded by loadingMutex_.
   std::unique_ptr<Reading> started_;
+  // clears_ when started_ began; a clear since drops what it read.
+  uint64_t startedAtClear_ = 0;
   std::vector<Queued> queue_;
   std::map<std::string, std::shared_ptr<Texture>> loaded_;
   bool disposed_ = false;
+  uint64_t clears_ = 0;
 };
 
 }  // namespace fw

@@ -137,13 +137,16 @@ TEST_F(AssetsCatalogueTest, AnEarlyReadLoadsEveryUiTextureOnceAndAMissingOneStil
   RecordingManagers managers;
   Assets::setAssetManagerFactory(managers.factory());
   Assets::startUiTextureReading();
+  EXPECT_EQ(managers.keys, Assets::uiTextureNames()) << "found before the window opens";
   Assets::queueUiTextures(settings());
-  EXPECT_EQ(managers.keys, Assets::uiTextureNames()) << "each file read once, in queue order";
+  EXPECT_EQ(managers.keys, Assets::uiTextureNames()) << "each file found once, in queue order";
   EXPECT_EQ(Assets::getAssetManager()->getLoadedAssets(), 126);
 
   Assets::disposeAll();
   std::filesystem::remove(internal("pack1/QuestLog.png"));
+  managers.keys.clear();
   Assets::startUiTextureReading();
+  EXPECT_EQ(managers.keys, Assets::uiTextureNames());
   try {
     Assets::queueUiTextures(settings());
     FAIL() << "loading should fail";

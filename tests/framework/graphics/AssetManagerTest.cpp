@@ -169,6 +169,30 @@ TEST_F(AssetManagerTest, AReadStartedEarlyIsCollectedOnceAndWhatIsQueuedLaterIsR
   EXPECT_EQ(resolverCalls.load(), 3) << "each file found once";
 }
 
+TEST_F(AssetManagerTest, TheFirstFailureInQueueOrderIsReportedAcrossAnEarlyAndALateRead) {
+  manager.load("missing.png");
+  manager.startLoading();
+  manager.load("broken.png");
+  try {
+    manager.finishLoading();
+    ADD_FAILURE() << "neither file can load";
+  } catch (const AssetLoadingError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing.png"), std::string::npos) << e.what();
+  }
+}
+
+// A key queued again after a clear is read again: the early read found no
+// file, the file is there by the time the key comes back.
+TEST_F(AssetManagerTest, AKeyQueuedAgainAfterAClearIsNotTakenFromTheEarlyRead) {
+  manager.load("later.png");
+  manager.startLoading();
+  manager.clear();
+  Pixmap(5, 1).writePng((dir.path() / "later.png").string());
+  manager.load("later.png");
+  EXPECT_NO_THROW(manager.finishLoading());
+  EXPECT_EQ(manager.get("later.png")->getWidth(), 5);
+}
+
 TEST_F(AssetManagerTest, AClearDuringAnEarlyReadDropsWhatItReadAndTheManagerLoadsAgain) {
   HeldFile slow(dir.path() / "slow.png");
   manager.load("slow.png");
