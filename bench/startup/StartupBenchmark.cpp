@@ -1,8 +1,11 @@
 // Start-up time: from process start to the first frame on screen of the
 // real program, beside a bare SDL + GL ES program that opens a window of
-// the same size and swaps once (bare_first_frame); both are timed to their
-// first buffer swap by the preloaded swap counter, and the counter
-// "libraries" is the number of shared libraries each had loaded by then.
+// the same size and swaps once (bare_first_frame), and beside one that also
+// compiles one shader and draws one textured quad first (bare_textured_quad:
+// the first uses of the GL driver that any drawn frame pays once); all are
+// timed to their first buffer swap by the preloaded swap counter, and the
+// counter "libraries" is the number of shared libraries each had loaded by
+// then.
 // Run under a display (xvfb-run -a -s "-screen 0 1280x800x24"). Then the
 // in-process start-up (ClientGame.create with the generated internal
 // files, then one frame) beside a start-up that loads no assets. Five
@@ -112,6 +115,19 @@ void BM_Baseline_BareSdlGlesFirstFrame(benchmark::State& state) {
                   folder.path());
 }
 BENCHMARK(BM_Baseline_BareSdlGlesFirstFrame)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Baseline_BareSdlGlesTexturedQuadFirstFrame(benchmark::State& state) {
+  velmar::test::TempDir folder("velmar-bench-bare-quad");
+  const fw::SdlConfig defaults;
+  timeToFirstSwap(state,
+                  {VELMAR_BARE_QUAD_PROGRAM, std::to_string(defaults.width), std::to_string(defaults.height)},
+                  folder.path());
+}
+BENCHMARK(BM_Baseline_BareSdlGlesTexturedQuadFirstFrame)
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(5)
