@@ -73,6 +73,20 @@ class AssetManager::Reading {
     loader_.start();
   }
 
+  ~Reading() { loader_.join(); }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  // Waits for the batch; the items are the caller's from then on.
+  std::vector<Decoded> takeItems() {
+    loader_.join();
+    return std::move(items_);
+  }
+
+  bool covers(const std::string& key) const {
+    return std::any_of(items_.begin(), items_.end(), [&](const Decoded& item) { return item.key == key; });
+  }
+
   // Finds the file of the item; the resolver is only ever called from one
   // thread at a time, in queue order.
   static void resolveOne(const AssetManager::Resolver& resolver, Decoded& item) {
@@ -88,19 +102,6 @@ class AssetManager::Reading {
     } catch (...) {
       item.error = "Couldn't load asset: " + item.key;
     }
-  }
-  ~Reading() { loader_.join(); }
-  Reading(const Reading&) = delete;
-  Reading& operator=(const Reading&) = delete;
-
-  // Waits for the batch; the items are the caller's from then on.
-  std::vector<Decoded> takeItems() {
-    loader_.join();
-    return std::move(items_);
-  }
-
-  bool covers(const std::string& key) const {
-    return std::any_of(items_.begin(), items_.end(), [&](const Decoded& item) { return item.key == key; });
   }
 
  private:
@@ -183,8 +184,7 @@ void AssetManager::finishLoading() {
   if (!work.empty()) {
     // Reading and decoding happen off the calling thread, like a loader
     // thread would; the resolver must therefore be safe to call from there.
-    std::vector<Decoded> late = Reading(&resolver_, std::move(work)).takeItems();
-    work = std::move(late);
+    work = Reading(&resolver_, std::move(work)).takeItems();
   }
   if (started) {
     std::vector<Decoded> early = started->takeItems();
@@ -206,7 +206,6 @@ void AssetManager::finishLoading() {
       if (firstError.empty()) firstError = item.error.empty() ? "Couldn't load asset: " + item.key : item.error;
       continue;
     }
-    // The queued parameters: a key queued again after a clear may ask for others.
     loaded_[item.key] = Texture::uploadedOnFirstUse(std::move(*item.pixmap), params);
   }
   if (!firstError.empty()) throw AssetLoadingError(firstError);

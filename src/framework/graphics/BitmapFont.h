@@ -2,7 +2,6 @@
 
 #include <array>
 #include <climits>
-
 #include <cstdint>
 #include <memory>
 #include <string_view>

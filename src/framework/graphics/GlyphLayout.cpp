@@ -224,6 +224,7 @@ struct PlainLine {
   float width = 0;          // what place() gives the line
   float lastX = 0;          // pen position of the last glyph
   float lastRight = 0;      // itemRight() of the last glyph
+  float lastExtent = 0;     // the last glyph's scaled extent from its pen position
   float furthestLater = 0;  // the largest itemRight() after the first glyph
 };
 
@@ -250,15 +251,14 @@ PlainLine walkPlainText(BitmapFont& font, std::string_view text, Visit visit) {
     if (last) line.furthestLater = std::max(line.furthestLater, right);
     line.lastX = pen;
     line.lastRight = right;
+    line.lastExtent = extent * scaleX;
     last = glyph;
     previous = cp;
     pen += static_cast<float>(glyph->xadvance) * scaleX;
   }
   if (last) {
     line.empty = false;
-    const float end = last->width > 0 ? static_cast<float>(last->xoffset + last->width) * scaleX
-                                      : static_cast<float>(last->xadvance) * scaleX;
-    line.width = line.lastX + std::max(end, 0.0f);
+    line.width = line.lastX + std::max(line.lastExtent, 0.0f);
   }
   return line;
 }
@@ -276,7 +276,7 @@ GlyphLayout::Extent GlyphLayout::measure(BitmapFont& f, std::string_view text, f
   if (isPlainText(f, text, markup)) {
     const PlainLine line = walkPlainText(f, text, [](const Glyph*, float) {});
     if (!wrapBreaks(line, targetWidth, wrap)) {
-      return Extent{std::max(0.0f, line.width), f.getData().getCapHeight() + static_cast<float>(0) * f.getData().getLineHeight()};
+      return Extent{std::max(0.0f, line.width), f.getData().getCapHeight()};
     }
   }
   std::vector<std::vector<Item>> lines = lineItems(f, text, Color(1, 1, 1, 1), targetWidth, wrap, std::nullopt, markup);
@@ -350,7 +350,7 @@ bool GlyphLayout::setPlainText(BitmapFont& f, std::string_view text, const Color
   font = &f;
   const BitmapFont::Data& data = f.getData();
   width = std::max(0.0f, line.width);
-  height = data.getCapHeight() + static_cast<float>(0) * data.getLineHeight();
+  height = data.getCapHeight();
   if (line.empty) {
     runs.clear();
     return true;
@@ -363,7 +363,7 @@ bool GlyphLayout::setPlainText(BitmapFont& f, std::string_view text, const Color
   }
   // As the general path computes them: positions relative to the run.
   run.x = offset + run.xpositions.front();
-  run.y = -data.getCapHeight() - static_cast<float>(0) * data.getLineHeight();
+  run.y = -data.getCapHeight();
   run.color = color;
   for (float& x : run.xpositions) x = offset + x - run.x;
   run.width = line.lastX - (run.x - offset) + line.lastRight - line.lastX;

@@ -45,20 +45,21 @@ bool isMipMap(TextureFilter filter) { return filter != TextureFilter::Nearest &&
 
 }  // namespace
 
-Texture::Texture(int width, int height) : width_(width), height_(height) {}
+Texture::Texture(int width, int height, const TextureParameters& params)
+    : width_(width),
+      height_(height),
+      minFilter_(params.minFilter),
+      magFilter_(params.magFilter),
+      wrapU_(params.wrapU),
+      wrapV_(params.wrapV) {}
 
-Texture::Texture(const Pixmap& pixmap, const TextureParameters& params)
-    : minFilter_(params.minFilter), magFilter_(params.magFilter), wrapU_(params.wrapU), wrapV_(params.wrapV) {
+Texture::Texture(const Pixmap& pixmap, const TextureParameters& params) : Texture(0, 0, params) {
   if (GlContext::isCurrent()) glGenTextures(1, &handle_);
   reload(pixmap);
 }
 
 std::shared_ptr<Texture> Texture::uploadedOnFirstUse(Pixmap pixmap, const TextureParameters& params) {
-  std::shared_ptr<Texture> texture(new Texture(pixmap.getWidth(), pixmap.getHeight()));
-  texture->minFilter_ = params.minFilter;
-  texture->magFilter_ = params.magFilter;
-  texture->wrapU_ = params.wrapU;
-  texture->wrapV_ = params.wrapV;
+  std::shared_ptr<Texture> texture(new Texture(pixmap.getWidth(), pixmap.getHeight(), params));
   texture->contentChanged();
   if (GlContext::isCurrent()) {
     glGenTextures(1, &texture->handle_);
@@ -70,9 +71,13 @@ std::shared_ptr<Texture> Texture::uploadedOnFirstUse(Pixmap pixmap, const Textur
 void Texture::uploadKeptPixmap() const {
   std::unique_ptr<Pixmap> pixmap = std::move(kept_);
   glBindTexture(GL_TEXTURE_2D, handle_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixmap->getPixels());
+  sendPixels(*pixmap);
   sendParameters();
+}
+
+void Texture::sendPixels(const Pixmap& pixmap) const {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixmap.getPixels());
 }
 
 std::shared_ptr<Texture> Texture::fromPngBytes(const std::vector<uint8_t>& bytes, const std::string& name,
@@ -115,18 +120,16 @@ void Texture::sendParameters() const {
 void Texture::setFilter(TextureFilter minFilter, TextureFilter magFilter) {
   minFilter_ = minFilter;
   magFilter_ = magFilter;
-  if (kept_) {
-    contentChanged();  // sent with the upload
-    return;
-  }
-  if (handle_ == 0) return;
-  bind();
-  applyParameters();
+  samplingChanged();
 }
 
 void Texture::setWrap(TextureWrap u, TextureWrap v) {
   wrapU_ = u;
   wrapV_ = v;
+  samplingChanged();
+}
+
+void Texture::samplingChanged() {
   if (kept_) {
     contentChanged();  // sent with the upload
     return;
@@ -142,8 +145,7 @@ void Texture::reload(const Pixmap& pixmap) {
   height_ = pixmap.getHeight();
   if (handle_ == 0) return;
   bind();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixmap.getPixels());
+  sendPixels(pixmap);
   applyParameters();
 }
 

@@ -71,11 +71,15 @@ class Texture {
   void dispose();
 
  private:
-  Texture(int width, int height);
+  Texture(int width, int height, const TextureParameters& params = {});
   void applyParameters();
   // Sends the sampling to GL without marking the content changed.
   void sendParameters() const;
+  // The whole pixmap into the bound texture, at the texture's size.
+  void sendPixels(const Pixmap& pixmap) const;
   void uploadKeptPixmap() const;
+  // After a change of filter or wrap.
+  void samplingChanged();
   void contentChanged();
 
   unsigned int handle_ = 0;
